@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing need; does nothing when
+# they are all there already.
+set -euo pipefail
+packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
+          qt6-base-dev libgl-dev libsdl2-dev clang-14 libclang-rt-14-dev
+          xvfb xauth xdotool openbox imagemagick fonts-liberation)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the simulator from the build folder, beside its settings and plane files.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target avilowin
+cd build
+exec ./avilowin

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the whole suite normally, again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, and each fuzz target
+# for a bounded time. Fails on any failure or sanitizer finding.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+build() {  # build DIR extra-cmake-args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+}
+
+echo "== normal build"
+build build
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+
+echo "== address and undefined-behaviour sanitizers"
+build build-asan -DAVILO_SANITIZE=address -DAVILO_WITH_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:suppressions=$PWD/tests/sanitizer/lsan.supp \
+LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900
+
+echo "== thread sanitizer"
+build build-tsan -DAVILO_SANITIZE=thread -DAVILO_WITH_BENCH=OFF
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizer/tsan.supp \
+  ctest --test-dir build-tsan --output-on-failure -j"$jobs" --timeout 900 -L threads
+
+if [ -x tests/fuzz/run.sh ]; then
+  echo "== fuzzing"
+  tests/fuzz/run.sh
+fi
+echo "all test runs passed"

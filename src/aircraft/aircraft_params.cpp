@@ -1,0 +1,2 @@
+#include "aircraft/aircraft_params.h"
+namespace avilo { AircraftParams aircraft_params = default_aircraft_params; }

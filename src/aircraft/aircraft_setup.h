@@ -1,0 +1,29 @@
+#pragma once
+
+#include "sim/vector3.h"
+
+namespace avilo {
+
+inline constexpr int shape_vertex_count = 13;
+
+// The drawn model in body coordinates: x along side, y along forward, z along up.
+struct AircraftShape {
+    Vector3 vertex[shape_vertex_count];
+};
+
+extern AircraftShape aircraft_shape;
+extern double saved_view_scale;  // view_scale put back by every launch; 1024 after a glider launch
+
+// value when value >= 0.1, otherwise 0.1 (NaN included).
+double at_least_tenth(double value);
+
+// The wing half-span W for a lift coefficient, by its three cases.
+double wing_half_span(double lift_coef);
+
+// Reads the plane file and derives the shape, the gravity vector and the saved coefficients.
+void set_up_aircraft(const char* file_name);
+
+// Puts the aircraft at its start: on the runway for a powered aircraft, in the air for a glider.
+void launch_aircraft();
+
+}  // namespace avilo

@@ -1,0 +1,1 @@
+// About dialog: to be written.

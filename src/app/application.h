@@ -1,0 +1,20 @@
+#pragma once
+
+namespace avilo {
+
+// The start-up sequence, run once on the start message after the window is shown.
+void start_application();
+
+// The shut-down sequence, run on window destruction: stop the clock, release the surface.
+void shut_down_application();
+
+// The Restart command, under the tick lock.
+void restart_command();
+
+// A character typed into the window, under the tick lock.
+void char_command(unsigned int character_code);
+
+// The size handler: minimised pauses, anything else resumes and refits, once the surface exists.
+void size_command(bool minimized);
+
+}  // namespace avilo

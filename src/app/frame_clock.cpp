@@ -1,0 +1,2 @@
+#include "app/frame_clock.h"
+namespace avilo { std::atomic<std::int32_t> frame_paused{0}; std::uint32_t frame_timer_id = 0; std::mutex& tick_mutex() { static std::mutex m; return m; } void frame_tick(std::uint32_t) {} void frame_timer_proc(std::uint32_t, std::uint32_t, std::uintptr_t, std::uintptr_t, std::uintptr_t) {} void start_frame_clock(std::int32_t, std::int32_t) {} void stop_frame_clock() {} }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+namespace avilo {
+
+// While non-zero, timer firings run no tick. Written on the window thread, read by the timer.
+extern std::atomic<std::int32_t> frame_paused;
+extern std::uint32_t frame_timer_id;  // 0 when no timer was created
+
+// The one lock that serialises a whole tick against every command of the window thread.
+std::mutex& tick_mutex();
+
+// One frame: poll the controls, step_count flight steps, render.
+void frame_tick(std::uint32_t step_count);
+
+// The timer's callback: runs a tick with the user datum as step count unless paused or stopped.
+void frame_timer_proc(std::uint32_t id, std::uint32_t message, std::uintptr_t user, std::uintptr_t reserved1,
+                      std::uintptr_t reserved2);
+
+// Starts the periodic timer. A negative step count is treated as 0.
+void start_frame_clock(std::int32_t period_ms, std::int32_t step_count);
+
+// Pauses, ends the timer and waits for a running tick; no tick starts afterwards.
+void stop_frame_clock();
+
+}  // namespace avilo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace avilo {
+
+inline constexpr int settings_text_size = 80;
+
+// What the settings file hands to start-up beyond the values it stores in place.
+struct Settings {
+    char plane_file[settings_text_size];  // the plane file's name, cut to 79 characters
+    std::int32_t moves_per_frame;         // flight steps per frame tick
+    std::int32_t frame_period_ms;         // the timer period
+};
+
+// The directory of the executable with "AviloWin.ini" appended.
+std::string settings_file_path();
+
+// The reads in their order: weather (the colour indices), page_flip, plane_file,
+// moves_per_frame, frame_period_ms, joy_x_range and joy_y_range (stored in place).
+Settings read_settings(const std::string& path);
+
+}  // namespace avilo

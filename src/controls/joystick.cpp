@@ -1,0 +1,2 @@
+#include "controls/joystick.h"
+namespace avilo { platform::JoystickCaps joystick_caps{}; std::int32_t joy_x_range = 80; std::int32_t joy_y_range = 80; float joy_scale_x = 1.0f; float joy_scale_y = 1.0f; float joy_scale_z = 1.0f; std::int32_t joy_x = 0; std::int32_t joy_y = 0; std::int32_t joy_z = 0; std::int32_t joy_button1_up = 0; std::int32_t joy_button2_up = 0; void calibrate_joystick() {} int read_joystick() { return -1; } }

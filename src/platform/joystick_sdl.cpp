@@ -1,0 +1,1 @@
+// SDL joystick: to be written.

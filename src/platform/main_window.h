@@ -1,0 +1,12 @@
+#pragma once
+
+namespace avilo::platform {
+
+// What the logic asks of the main window itself.
+class MainWindow {
+public:
+    virtual ~MainWindow() = default;
+    virtual void minimize() = 0;
+};
+
+}  // namespace avilo::platform

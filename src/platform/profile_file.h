@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace avilo::platform {
+
+// Reads of an initialisation file with the semantics of the classic profile functions: names
+// matched without regard to case, blanks trimmed, ';' comments, matching quotes removed, the
+// first matching key of the first matching section. A missing file, section or key gives the
+// default. The text is cut to size - 1 characters; returns the number of characters copied.
+std::size_t get_private_profile_string(const char* section, const char* key, const char* default_value,
+                                       char* out, std::size_t size, const char* path);
+
+// Leading blanks, an optional sign, then decimal digits or 0x and hexadecimal digits, read up to
+// the first other character. A missing key gives the default; a value with no digits gives 0.
+std::int32_t get_private_profile_int(const char* section, const char* key, std::int32_t default_value,
+                                     const char* path);
+
+}  // namespace avilo::platform

@@ -1,0 +1,1 @@
+// Qt question box: to be written.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/joystick_device.h"
+#include "platform/main_window.h"
+#include "platform/periodic_timer.h"
+#include "platform/question_box.h"
+#include "platform/surface.h"
+
+namespace avilo::platform {
+
+// The platform as the logic sees it. The program, the tool and the tests each install their
+// own implementations; anything left null acts as a device that is not there: no surface draws
+// nothing, no joystick fails every read, no timer refuses every period, no question box answers
+// Yes, no window ignores the minimise.
+struct Services {
+    Surface* surface = nullptr;
+    JoystickDevice* joystick = nullptr;
+    PeriodicTimer* timer = nullptr;
+    QuestionBox* question = nullptr;
+    MainWindow* window = nullptr;
+    void (*debug_output)(const char* text) = nullptr;  // null writes to standard error
+    void (*end_program)(int exit_code) = nullptr;      // null calls std::exit
+};
+
+Services& services();
+
+// Convenience wrappers that apply the null rules above.
+Surface& surface();
+JoystickDevice& joystick();
+PeriodicTimer& timer();
+Answer ask_yes_no(const char* text, const char* caption);
+void minimize_main_window();
+void debug_output(const char* text);
+[[noreturn]] void end_program(int exit_code);
+
+}  // namespace avilo::platform

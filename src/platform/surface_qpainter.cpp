@@ -1,0 +1,1 @@
+// Qt surface: to be written.

@@ -1,0 +1,2 @@
+#include "sim/flight_state.h"
+namespace avilo { FlightState flight_state{}; }

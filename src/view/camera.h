@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "sim/screen_point.h"
+#include "sim/vector3.h"
+
+namespace avilo {
+
+// The pilot's turning eye at the origin, aimed at one world point.
+struct CameraBasis {
+    Vector3 right_axis;  // horizontal, to the right of the view; z is always 0
+    Vector3 up_axis;     // drawn upwards on the screen; z at least 0
+    Vector3 view_axis;   // from the eye toward the aimed-at point: the depth direction
+};
+
+// Angle in [0, 2*pi) of the plane vector (a, b), with the rounded constants of the model.
+double direction_angle(double a, double b);
+
+CameraBasis look_at_basis(const Vector3& target);
+
+// Camera coordinates (across, up, depth) of a world point, by Cramer's rule.
+Vector3 to_camera(const Vector3& point, const CameraBasis& basis);
+
+// Perspective projection of camera coordinates with the current view_scale.
+ScreenPoint project_point(const Vector3& camera_point);
+
+inline constexpr std::int32_t zoom_reset = 0;
+inline constexpr std::int32_t zoom_in = 1;
+inline constexpr std::int32_t zoom_out = 2;
+
+// Changes view_scale by mode (0 reset to 256, 1 in, 2 out, other none), then the marker sizes.
+void zoom(std::int32_t mode);
+
+}  // namespace avilo

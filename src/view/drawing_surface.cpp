@@ -1,0 +1,3 @@
+#include "view/drawing_surface.h"
+namespace avilo { DrawingSurface drawing_surface{}; std::int32_t sky_colour = 7; std::int32_t ground_colour = 7; std::int32_t line_colour = 8;
+void create_surface() {} void fit_to_client() {} void select_colour(std::int32_t) {} void select_brush(std::int32_t) {} void select_fill_colour(std::int32_t) {} void fill_screen() {} void draw_rectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {} void draw_polygon(std::int32_t, const ScreenPoint*) {} void draw_line(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {} void draw_text(std::int32_t, std::int32_t, const char*) {} void flip_page() {} void release_surface() {} }

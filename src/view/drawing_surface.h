@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "sim/screen_point.h"
+
+namespace avilo {
+
+// What the logic keeps of the drawing surface; the drawing objects themselves belong to the
+// platform's surface behind platform::Surface.
+struct DrawingSurface {
+    std::int32_t page_flip;    // frames go to a back page and are copied at flip_page
+    std::int32_t created;      // the surface exists (the drawing context is not null)
+    std::int32_t fill_colour;  // colour index of the fill brush used by fill_screen
+};
+
+extern DrawingSurface drawing_surface;
+
+// The weather's three colour indices, held beside the surface; cloudy values built in.
+extern std::int32_t sky_colour;
+extern std::int32_t ground_colour;
+extern std::int32_t line_colour;
+
+// The surface operations, forwarded to the installed platform surface.
+void create_surface();
+void fit_to_client();
+void select_colour(std::int32_t colour);
+void select_brush(std::int32_t colour);
+void select_fill_colour(std::int32_t colour);
+void fill_screen();
+void draw_rectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+void draw_polygon(std::int32_t count, const ScreenPoint* points);
+void draw_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+void draw_text(std::int32_t x, std::int32_t y, const char* text);
+void flip_page();
+void release_surface();
+
+}  // namespace avilo

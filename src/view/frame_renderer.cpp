@@ -1,0 +1,2 @@
+#include "view/frame_renderer.h"
+namespace avilo { void render_frame() {} }

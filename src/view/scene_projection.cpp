@@ -1,0 +1,2 @@
+#include "view/scene_projection.h"
+namespace avilo { void project_scene() {} }

@@ -1,0 +1,2 @@
+#include "view/scene_view.h"
+namespace avilo { SceneView scene_view{}; }

@@ -1,0 +1,69 @@
+#include "test_support/platform_doubles.h"
+
+#include <cstring>
+
+#include "aircraft/aircraft_params.h"
+#include "aircraft/aircraft_setup.h"
+#include "aircraft/airfield_markers.h"
+#include "aircraft/plane_file.h"
+#include "app/frame_clock.h"
+#include "controls/control_mapping.h"
+#include "controls/joystick.h"
+#include "platform/services.h"
+#include "sim/flight_state.h"
+#include "view/drawing_surface.h"
+#include "view/scene_view.h"
+
+namespace avilo::testing {
+
+void ScriptedJoystick::get_caps(platform::JoystickCaps& out) {
+    if (attached) {
+        out = caps;
+    }
+}
+
+int ScriptedJoystick::get_position(platform::JoystickPosition& out) {
+    ++reads;
+    if (!attached) {
+        return 1;
+    }
+    out = position;
+    return 0;
+}
+
+platform::Answer AnsweringQuestion::ask_yes_no(const char* asked_text, const char* asked_caption) {
+    ++asked;
+    text = asked_text;
+    caption = asked_caption;
+    return answer;
+}
+
+void reset_program_state() {
+    platform::services() = platform::Services{};
+    flight_state = FlightState{};
+    aircraft_params = default_aircraft_params;
+    std::memset(plane_file_values_read, 0, sizeof plane_file_values_read);
+    aircraft_shape = AircraftShape{};
+    saved_view_scale = 0.0;
+    for (auto& marker : airfield_markers) {
+        marker.half_size = 0;
+        marker.screen = ScreenPoint{0, 0};
+    }
+    scene_view = SceneView{};
+    drawing_surface = DrawingSurface{};
+    sky_colour = 7;
+    ground_colour = 7;
+    line_colour = 8;
+    joystick_caps = platform::JoystickCaps{};
+    joy_x_range = 80;
+    joy_y_range = 80;
+    joy_scale_x = joy_scale_y = joy_scale_z = 1.0f;
+    joy_x = joy_y = joy_z = 0;
+    joy_button1_up = joy_button2_up = 0;
+    speed_text[0] = '\0';
+    altitude_text[0] = '\0';
+    frame_paused.store(0);
+    frame_timer_id = 0;
+}
+
+}  // namespace avilo::testing

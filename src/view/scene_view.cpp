@@ -1,2 +1,7 @@
 #include "view/scene_view.h"
-namespace avilo { SceneView scene_view{}; }
+
+namespace avilo {
+
+SceneView scene_view{};
+
+}  // namespace avilo

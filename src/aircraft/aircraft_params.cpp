@@ -1,2 +1,7 @@
 #include "aircraft/aircraft_params.h"
-namespace avilo { AircraftParams aircraft_params = default_aircraft_params; }
+
+namespace avilo {
+
+AircraftParams aircraft_params = default_aircraft_params;
+
+}  // namespace avilo

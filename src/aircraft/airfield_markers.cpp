@@ -1,2 +1,51 @@
 #include "aircraft/airfield_markers.h"
-namespace avilo { AirfieldMarker airfield_markers[marker_count]{}; void update_marker_sizes() {} }
+
+#include <cmath>
+
+#include "aircraft/aircraft_params.h"
+#include "sim/truncate.h"
+
+namespace avilo {
+namespace {
+
+constexpr double one_sixth = 0.16666666666666666;
+constexpr std::int32_t screen_width = 640;
+constexpr std::int32_t screen_height = 350;
+
+std::int32_t clamped(std::int32_t value, std::int32_t high) {
+    if (value > high) {
+        return high;
+    }
+    if (value < 0) {
+        return 0;
+    }
+    return value;
+}
+
+}  // namespace
+
+// Four poles further out, then two rows of four boxes along the take-off run.
+AirfieldMarker airfield_markers[marker_count]{
+    {{-50.0f, -20.0f, -2.0f}, 0, {0, 0}}, {{-30.0f, -40.0f, -2.0f}, 0, {0, 0}},
+    {{40.0f, -40.0f, -2.0f}, 0, {0, 0}},  {{-40.0f, 50.0f, -2.0f}, 0, {0, 0}},
+    {{8.0f, -5.0f, -2.0f}, 0, {0, 0}},    {{8.0f, 10.0f, -2.0f}, 0, {0, 0}},
+    {{8.0f, 25.0f, -2.0f}, 0, {0, 0}},    {{8.0f, 40.0f, -2.0f}, 0, {0, 0}},
+    {{3.0f, -5.0f, -2.0f}, 0, {0, 0}},    {{3.0f, 10.0f, -2.0f}, 0, {0, 0}},
+    {{3.0f, 25.0f, -2.0f}, 0, {0, 0}},    {{3.0f, 40.0f, -2.0f}, 0, {0, 0}},
+};
+
+void update_marker_sizes() {
+    const double k = aircraft_params.view_scale * one_sixth;
+    for (auto& marker : airfield_markers) {
+        const double x = marker.position.x;
+        const double y = marker.position.y;
+        marker.half_size = truncate_to_int32(k / std::sqrt(y * y + x * x));
+    }
+    for (int i = 0; i < pole_marker_count; ++i) {
+        ScreenPoint& screen = airfield_markers[i].screen;
+        screen.x = clamped(screen.x, screen_width);
+        screen.y = clamped(screen.y, screen_height);
+    }
+}
+
+}  // namespace avilo

@@ -1,2 +1,7 @@
 #include "sim/flight_state.h"
-namespace avilo { FlightState flight_state{}; }
+
+namespace avilo {
+
+FlightState flight_state{};
+
+}  // namespace avilo

@@ -1,8 +1,18 @@
 #pragma once
 
+#include "sim/vector3.h"
+
 namespace avilo {
 
 // Advances the one FlightState by one step and ends with the scene projection of that step.
 void flight_step();
+
+// True when a step whose unrounded height sum is zsum ends on the ground: strictly below the
+// ground contact level -1.8, so a sum of exactly -1.8 ends in the air.
+bool ends_on_ground(double zsum);
+
+// out = v / |v| as vector_normalize does, when |v| is a positive finite number; otherwise
+// returns false and leaves out unchanged.
+bool normalize_axis(const Vector3& v, Vector3& out);
 
 }  // namespace avilo

@@ -1,2 +1,59 @@
 #include "app/application.h"
-namespace avilo { void start_application() {} void shut_down_application() {} void restart_command() {} void char_command(unsigned int) {} void size_command(bool) {} }
+
+#include "aircraft/aircraft_setup.h"
+#include "app/frame_clock.h"
+#include "app/settings.h"
+#include "controls/control_mapping.h"
+#include "controls/joystick.h"
+#include "controls/key_commands.h"
+#include "platform/services.h"
+#include "view/drawing_surface.h"
+
+namespace avilo {
+
+void start_application() { start_application(settings_file_path()); }
+
+void start_application(const std::string& settings_path) {
+    platform::debug_output("Start Application\n");
+    // All the settings are read at once: the reads only store values, and nothing before the
+    // frame clock looks at the timing or range values they also bring.
+    const Settings settings = read_settings(settings_path);
+    set_up_aircraft(settings.plane_file);
+    create_surface();
+    select_fill_colour(sky_colour);
+    check_joystick();
+    launch_aircraft();
+    calibrate_joystick();
+    start_frame_clock(settings.frame_period_ms, settings.moves_per_frame);
+}
+
+void shut_down_application() {
+    stop_frame_clock();
+    const TickLock lock;
+    release_surface();
+}
+
+void restart_command() {
+    const TickLock lock;
+    launch_aircraft();
+}
+
+void char_command(unsigned int character_code) {
+    const TickLock lock;
+    on_char(character_code);
+}
+
+void size_command(bool minimized) {
+    const TickLock lock;
+    if (drawing_surface.created == 0) {
+        return;
+    }
+    if (minimized) {
+        frame_paused.store(1);
+    } else {
+        frame_paused.store(0);
+        fit_to_client();
+    }
+}
+
+}  // namespace avilo

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <string>
+
 namespace avilo {
 
 // The start-up sequence, run once on the start message after the window is shown.
 void start_application();
+
+// The same sequence with the settings read from the file at settings_path.
+void start_application(const std::string& settings_path);
 
 // The shut-down sequence, run on window destruction: stop the clock, release the surface.
 void shut_down_application();

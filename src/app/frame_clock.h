@@ -13,6 +13,20 @@ extern std::uint32_t frame_timer_id;  // 0 when no timer was created
 // The one lock that serialises a whole tick against every command of the window thread.
 std::mutex& tick_mutex();
 
+// Holds tick_mutex() for its scope, unless this thread already holds it through an outer
+// TickLock: the minimise of the Escape key may deliver its size change on the same thread
+// while the key's lock is held, and locking again would deadlock.
+class TickLock {
+public:
+    TickLock();
+    ~TickLock();
+    TickLock(const TickLock&) = delete;
+    TickLock& operator=(const TickLock&) = delete;
+
+private:
+    bool owner_;  // this lock took the mutex and releases it
+};
+
 // One frame: poll the controls, step_count flight steps, render.
 void frame_tick(std::uint32_t step_count);
 

@@ -1,2 +1,60 @@
 #include "app/settings.h"
-namespace avilo { std::string settings_file_path() { return {}; } Settings read_settings(const std::string&) { return {}; } }
+
+#include "controls/joystick.h"
+#include "platform/profile_file.h"
+#include "platform/program.h"
+#include "view/drawing_surface.h"
+
+namespace avilo {
+namespace {
+
+constexpr const char* settings_section = "config";
+
+// Equal texts when only the letters A to Z are folded; no other character changes case.
+bool same_text_ignoring_case(const char* a, const char* b) {
+    const auto folded = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (folded(*a) != folded(*b)) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+}  // namespace
+
+std::string settings_file_path() {
+    // The directory is kept however long it is: a std::string has no fixed buffer to overflow.
+    // A program name without any '/' leaves the bare file name, taken in the current directory.
+    std::string path = platform::module_file_name();
+    const std::size_t slash = path.rfind('/');
+    path.erase(slash == std::string::npos ? 0 : slash + 1);
+    path += "AviloWin.ini";
+    return path;
+}
+
+Settings read_settings(const std::string& path) {
+    const char* file = path.c_str();
+    char text[settings_text_size];
+
+    platform::get_private_profile_string(settings_section, "weather", "CLOUDY", text, sizeof text, file);
+    if (!same_text_ignoring_case(text, "CLOUDY")) {
+        sky_colour = 9;
+        ground_colour = 10;
+        line_colour = 0;
+    }
+
+    platform::get_private_profile_string(settings_section, "page_flip", "NO", text, sizeof text, file);
+    drawing_surface.page_flip = same_text_ignoring_case(text, "NO") ? 0 : 1;
+
+    Settings settings{};
+    platform::get_private_profile_string(settings_section, "plane_file", "trner486.pla", settings.plane_file,
+                                         sizeof settings.plane_file, file);
+    settings.moves_per_frame = platform::get_private_profile_int(settings_section, "moves_per_frame", 1, file);
+    settings.frame_period_ms = platform::get_private_profile_int(settings_section, "frame_period_ms", 30, file);
+    joy_x_range = platform::get_private_profile_int(settings_section, "joy_x_range", joy_x_range, file);
+    joy_y_range = platform::get_private_profile_int(settings_section, "joy_y_range", joy_y_range, file);
+    return settings;
+}
+
+}  // namespace avilo

@@ -17,7 +17,11 @@ std::uint32_t ThreadTimer::set_event(std::uint32_t period_ms, TimerProc proc, st
     if (thread_.joinable()) {
         return 0;
     }
+    // Ids count up from 1 and skip 0, which means "no timer".
     id_ = next_id_++;
+    if (next_id_ == 0) {
+        next_id_ = 1;
+    }
     running_ = true;
     const std::uint32_t id = id_;
     thread_ = std::thread([this, period_ms, proc, user, id] {

@@ -1,2 +1,99 @@
 #include "controls/key_commands.h"
-namespace avilo { void on_char(unsigned int) {} void key_command(char) {} }
+
+#include <cstdint>
+
+#include "aircraft/aircraft_params.h"
+#include "aircraft/aircraft_setup.h"
+#include "controls/control_mapping.h"
+#include "platform/services.h"
+#include "sim/flight_state.h"
+#include "view/camera.h"
+
+namespace avilo {
+namespace {
+
+constexpr signed char escape_key = 27;
+constexpr signed char lowest_command = 27;
+constexpr signed char highest_command = 122;
+constexpr double trim_step = 0.1;      // control travel per trim or throttle key press
+constexpr double throttle_top = 0.9;   // "a" at or above this opens the throttle fully
+constexpr double throttle_bottom = 0.1;  // "z" at or below this closes it
+
+// The trim keys test before they step and do not clamp, so a value can end one step past 1.
+void raise(double& control) {
+    if (control < 1.0) {
+        control = control + trim_step;
+    }
+}
+
+void lower(double& control) {
+    if (control > -1.0) {
+        control = control - trim_step;
+    }
+}
+
+struct KeyCommand {
+    char key;
+    bool ignored_while_crashed;
+    void (*run)();
+};
+
+constexpr KeyCommand key_commands[] = {
+    {'+', false, [] { zoom(zoom_in); }},
+    {'-', false, [] { zoom(zoom_out); }},
+    {'8', true, [] { raise(flight_state.elevator); }},
+    {'2', true, [] { lower(flight_state.elevator); }},
+    {'4', true, [] { raise(flight_state.aileron); }},
+    {'6', true, [] { lower(flight_state.aileron); }},
+    {'5', true, [] { flight_state.aileron = 0.0; }},
+    {'a', true,
+     [] {
+         double& throttle = flight_state.throttle;
+         throttle = throttle < throttle_top ? throttle + trim_step : 1.0;
+     }},
+    {'z', true,
+     [] {
+         double& throttle = flight_state.throttle;
+         throttle = throttle > throttle_bottom ? throttle - trim_step : 0.0;
+     }},
+    {'s', true, [] { flight_state.throttle = 1.0; }},
+    {'x', false, [] { flight_state.throttle = 0.0; }},
+    {'i', false, [] { launch_aircraft(); }},
+    {'j', false,
+     [] {
+         aircraft_params.joystick_enabled ^= 1;
+         check_joystick();
+     }},
+    {'t', false, [] { aircraft_params.joystick_throttle ^= 1; }},
+};
+
+}  // namespace
+
+void on_char(unsigned int character_code) {
+    // The low 8 bits taken as a signed character: codes 128 to 255 become negative.
+    auto ch = static_cast<signed char>(character_code & 0xFFu);
+    if (ch == escape_key) {
+        platform::minimize_main_window();
+    }
+    if (ch >= 'A' && ch <= 'Z') {
+        ch = static_cast<signed char>(ch - 'A' + 'a');
+    }
+    key_command(static_cast<char>(ch));
+}
+
+void key_command(char ch) {
+    const auto code = static_cast<signed char>(ch);
+    if (code < lowest_command || code > highest_command) {
+        return;
+    }
+    for (const KeyCommand& command : key_commands) {
+        if (command.key == ch) {
+            if (!(command.ignored_while_crashed && flight_state.crashed != 0)) {
+                command.run();
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace avilo

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "arguments.h"
+
+namespace avilo::tool {
+
+// Each returns the tool's exit status.
+int run_plane_command(const Arguments& arguments);
+int run_fly_command(const Arguments& arguments);
+int run_render_command(const Arguments& arguments);
+
+}  // namespace avilo::tool

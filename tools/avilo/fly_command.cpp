@@ -1,0 +1,55 @@
+#include <cstdio>
+#include <string>
+
+#include "app/frame_clock.h"
+#include "commands.h"
+#include "controls/control_mapping.h"
+#include "csv_row.h"
+#include "script_player.h"
+#include "sim/flight_step.h"
+#include "start_up.h"
+#include "view/frame_renderer.h"
+
+namespace avilo::tool {
+namespace {
+
+constexpr std::size_t output_chunk = 1 << 16;  // bytes of CSV gathered before each write
+
+void write_out(std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    text.clear();
+}
+
+}  // namespace
+
+int run_fly_command(const Arguments& arguments) {
+    ScriptPlayer player;
+    if (auto status = player.load(arguments)) {
+        return *status;
+    }
+    start_up(arguments);
+
+    std::string out = csv_header(arguments.scene);
+    for (std::uint32_t tick = 1; tick <= arguments.ticks && tick != 0; ++tick) {
+        player.before_tick(tick);
+        if (arguments.row_every_step) {
+            // The phases of frame_tick, in its order, with a row after each flight step.
+            poll_controls();
+            for (std::uint32_t step = 1; step <= arguments.moves && step != 0; ++step) {
+                flight_step();
+                append_csv_row(out, tick, step, arguments.scene);
+            }
+            render_frame();
+        } else {
+            frame_tick(arguments.moves);
+            append_csv_row(out, tick, 0, arguments.scene);
+        }
+        if (out.size() >= output_chunk) {
+            write_out(out);
+        }
+    }
+    write_out(out);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace avilo::tool

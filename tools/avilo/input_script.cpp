@@ -1,0 +1,247 @@
+#include "input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+namespace avilo::tool {
+namespace {
+
+constexpr std::size_t shown_token_length = 40;  // longest piece of a bad line quoted in a message
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::vector<std::string_view> split_words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && is_blank(line[i])) {
+            ++i;
+        }
+        std::size_t start = i;
+        while (i < line.size() && !is_blank(line[i])) {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+// A word as it may be shown in a message: printable ASCII kept, every other byte as \xHH.
+std::string shown(std::string_view word) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "'";
+    for (std::size_t i = 0; i < word.size() && i < shown_token_length; ++i) {
+        auto byte = static_cast<unsigned char>(word[i]);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out += static_cast<char>(byte);
+        } else {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        }
+    }
+    if (word.size() > shown_token_length) {
+        out += "...";
+    }
+    return out + "'";
+}
+
+// Plain decimal digits with an optional minus sign, the whole word, within [low, high].
+bool parse_integer(std::string_view word, long long low, long long high, long long& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc{} && ptr == end && out >= low && out <= high;
+}
+
+// A finite decimal number, the whole word, read the same in every locale.
+bool parse_number(std::string_view word, double& out) {
+    if (!word.empty() && word.front() == '+') {
+        word.remove_prefix(1);
+    }
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out, std::chars_format::general);
+    return ec == std::errc{} && ptr == end && std::isfinite(out);
+}
+
+// Resolves \e (Escape), \s (space) and \\ (backslash); any other escape is an error.
+std::optional<std::string> unescape_keys(std::string_view word, std::string& keys) {
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '\\') {
+            keys += word[i];
+            continue;
+        }
+        if (++i == word.size()) {
+            return "key text ends with a lone backslash (write a backslash as \\\\)";
+        }
+        switch (word[i]) {
+            case 'e': keys += '\x1b'; break;
+            case 's': keys += ' '; break;
+            case '\\': keys += '\\'; break;
+            default:
+                return "unknown escape " + shown(word.substr(i - 1, 2)) + " in key text (use \\e, \\s or \\\\)";
+        }
+    }
+    return std::nullopt;
+}
+
+const char* command_word(InputKind kind) {
+    switch (kind) {
+        case InputKind::throttle: return "throttle";
+        case InputKind::elevator: return "elevator";
+        case InputKind::aileron: return "aileron";
+        case InputKind::key: return "key";
+        case InputKind::stick: return "stick";
+        case InputKind::unplug: return "unplug";
+        case InputKind::plug: return "plug";
+    }
+    return "";
+}
+
+std::optional<InputKind> kind_of(std::string_view word) {
+    for (InputKind kind : {InputKind::throttle, InputKind::elevator, InputKind::aileron, InputKind::key,
+                           InputKind::stick, InputKind::unplug, InputKind::plug}) {
+        if (word == command_word(kind)) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> parse_joystick_line(const std::vector<std::string_view>& words, InputScript& script) {
+    if (words.size() != 3) {
+        return "'joystick' needs AXES BUTTONS";
+    }
+    long long axes = 0;
+    long long buttons = 0;
+    if (!parse_integer(words[1], 0, max_joystick_axes, axes)) {
+        return "joystick axes " + shown(words[1]) + " is not a whole number from 0 to " +
+               std::to_string(max_joystick_axes);
+    }
+    if (!parse_integer(words[2], 0, max_joystick_buttons, buttons)) {
+        return "joystick buttons " + shown(words[2]) + " is not a whole number from 0 to " +
+               std::to_string(max_joystick_buttons);
+    }
+    if (script.has_joystick) {
+        return "a second 'joystick' line";
+    }
+    script.has_joystick = true;
+    script.joystick_axes = static_cast<int>(axes);
+    script.joystick_buttons = static_cast<int>(buttons);
+    return std::nullopt;
+}
+
+std::optional<std::string> parse_event_line(const std::vector<std::string_view>& words, InputEvent& event) {
+    long long tick = 0;
+    if (!parse_integer(words[0], 1, UINT32_MAX, tick)) {
+        return "expected a tick number from 1 or 'joystick', found " + shown(words[0]);
+    }
+    event.tick = static_cast<std::uint32_t>(tick);
+    if (words.size() < 2) {
+        return "tick " + std::to_string(tick) + " has no command";
+    }
+    std::optional<InputKind> kind = kind_of(words[1]);
+    if (!kind) {
+        return "unknown command " + shown(words[1]) +
+               " (known: throttle, elevator, aileron, key, stick, unplug, plug)";
+    }
+    event.kind = *kind;
+    const std::size_t arguments = words.size() - 2;
+    switch (*kind) {
+        case InputKind::throttle:
+        case InputKind::elevator:
+        case InputKind::aileron:
+            if (arguments != 1) {
+                return std::string("'") + command_word(*kind) + "' needs one value";
+            }
+            if (!parse_number(words[2], event.value)) {
+                return std::string(command_word(*kind)) + " value " + shown(words[2]) + " is not a finite number";
+            }
+            return std::nullopt;
+        case InputKind::key:
+            if (arguments != 1) {
+                return "'key' needs one text without blanks (write a space as \\s)";
+            }
+            return unescape_keys(words[2], event.keys);
+        case InputKind::stick:
+            if (arguments != 5) {
+                return "'stick' needs X Y Z B1 B2";
+            }
+            for (int a = 0; a < stick_axis_count; ++a) {
+                long long value = 0;
+                if (!parse_integer(words[2 + a], INT16_MIN, INT16_MAX, value)) {
+                    return "stick axis " + shown(words[2 + a]) + " is not a whole number from -32768 to 32767";
+                }
+                event.axis[a] = static_cast<std::int16_t>(value);
+            }
+            for (int b = 0; b < stick_button_count; ++b) {
+                long long value = 0;
+                if (!parse_integer(words[5 + b], 0, 1, value)) {
+                    return "stick button " + shown(words[5 + b]) + " is not 1 (held) or 0 (released)";
+                }
+                event.button_held[b] = value == 1;
+            }
+            return std::nullopt;
+        case InputKind::unplug:
+        case InputKind::plug:
+            if (arguments != 0) {
+                return std::string("'") + command_word(*kind) + "' takes no value";
+            }
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ScriptError> parse_input_script(const std::string& text, InputScript& script) {
+    script = InputScript{};
+    int line_number = 0;
+    int first_joystick_event = 0;  // line of the first stick, plug or unplug event
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        ++line_number;
+        line = line.substr(0, line.find('#'));
+        std::vector<std::string_view> words = split_words(line);
+        if (words.empty()) {
+            continue;
+        }
+        std::optional<std::string> reason;
+        if (words[0] == "joystick") {
+            reason = parse_joystick_line(words, script);
+        } else {
+            InputEvent event{};
+            event.line = line_number;
+            reason = parse_event_line(words, event);
+            if (!reason) {
+                bool needs_joystick = event.kind == InputKind::stick || event.kind == InputKind::plug ||
+                                      event.kind == InputKind::unplug;
+                if (needs_joystick && first_joystick_event == 0) {
+                    first_joystick_event = line_number;
+                }
+                script.events.push_back(std::move(event));
+            }
+        }
+        if (reason) {
+            return ScriptError{line_number, *reason};
+        }
+    }
+    if (first_joystick_event != 0 && !script.has_joystick) {
+        return ScriptError{first_joystick_event, "stick, plug and unplug need a 'joystick AXES BUTTONS' line"};
+    }
+    std::stable_sort(script.events.begin(), script.events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.tick < b.tick; });
+    return std::nullopt;
+}
+
+}  // namespace avilo::tool

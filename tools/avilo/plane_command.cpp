@@ -1,0 +1,60 @@
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "aircraft/aircraft_params.h"
+#include "aircraft/aircraft_setup.h"
+#include "aircraft/plane_file.h"
+#include "commands.h"
+#include "plane_question.h"
+#include "platform/services.h"
+
+namespace avilo::tool {
+namespace {
+
+constexpr double fin_height_share = 0.25;       // of the wing half-span
+constexpr double tailplane_span_share = 0.36;   // of the wing half-span
+
+// The shortest text that reads back as exactly this value, the same in every locale.
+template <typename Number>
+std::string exact(Number value) {
+    char text[64];
+    auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+void print_value(const char* name, const std::string& value, int value_index) {
+    std::printf("%-20s %-24s %s\n", name, value.c_str(), plane_file_values_read[value_index] ? "file" : "default");
+}
+
+}  // namespace
+
+int run_plane_command(const Arguments& arguments) {
+    PlaneFileQuestion question{arguments.plane_file};
+    platform::services().question = &question;
+    set_up_aircraft(arguments.plane_file.c_str());
+    platform::services().question = nullptr;
+
+    const AircraftParams& p = aircraft_params;
+    const char* number_names[] = {"thrust_coef", "drag_coef", "lift_coef", "gravity",
+                                  "roll_coef", "pitch_coef", "view_scale"};
+    const double numbers[] = {p.thrust_coef, p.drag_coef, p.lift_coef, p.gravity,
+                              p.roll_coef, p.pitch_coef, p.view_scale};
+    for (int i = 0; i < 7; ++i) {
+        print_value(number_names[i], exact(numbers[i]), i);
+    }
+    print_value("joystick_enabled", p.joystick_enabled ? "1 (on)" : "0 (off)", 7);
+    print_value("joystick_throttle", p.joystick_throttle ? "1 (on)" : "0 (off)", 8);
+
+    double w = wing_half_span(p.lift_coef);
+    std::printf("%-20s %s\n", "wing_half_span", exact(w).c_str());
+    std::printf("%-20s %s\n", "fin_height", exact(at_least_tenth(w * fin_height_share)).c_str());
+    std::printf("%-20s %s\n", "tailplane_half_span", exact(at_least_tenth(w * tailplane_span_share)).c_str());
+    for (int i = 0; i < shape_vertex_count; ++i) {
+        const Vector3& v = aircraft_shape.vertex[i];
+        std::printf("vertex %-13d %s %s %s\n", i, exact(v.x).c_str(), exact(v.y).c_str(), exact(v.z).c_str());
+    }
+    return 0;
+}
+
+}  // namespace avilo::tool

@@ -1,0 +1,32 @@
+#include "start_up.h"
+
+#include "aircraft/aircraft_setup.h"
+#include "controls/control_mapping.h"
+#include "controls/joystick.h"
+#include "plane_question.h"
+#include "platform/services.h"
+#include "view/drawing_surface.h"
+
+namespace avilo::tool {
+namespace {
+
+// An empty name, which no file can have, makes the reader's open fail at once without reading
+// anything, and with no question box installed the question answers Yes: the built-in aircraft
+// then goes through the very set-up and derivations of the simulator.
+constexpr const char* built_in_aircraft = "";
+
+}  // namespace
+
+void start_up(const Arguments& arguments) {
+    PlaneFileQuestion question{arguments.plane_file};
+    platform::services().question = arguments.has_plane_file ? &question : nullptr;
+    set_up_aircraft(arguments.has_plane_file ? arguments.plane_file.c_str() : built_in_aircraft);
+    platform::services().question = nullptr;
+    create_surface();
+    select_fill_colour(sky_colour);
+    check_joystick();
+    launch_aircraft();
+    calibrate_joystick();
+}
+
+}  // namespace avilo::tool

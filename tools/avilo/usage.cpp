@@ -1,0 +1,50 @@
+#include "arguments.h"
+
+namespace avilo::tool {
+
+const char* usage_text() {
+    return R"(Usage: avilo COMMAND [OPTIONS]
+
+Runs the simulator's own code without a window, for plane-file authors and for tests.
+
+Commands:
+  avilo plane FILE
+      Reads FILE as the simulator does and prints its nine values, each marked
+      "file" or "default", then the wing half-span, fin height, tailplane
+      half-span and the 13 vertices of the drawn model.
+  avilo fly [--plane FILE] [--ticks N] [--moves M] [--every step|tick]
+            [--input FILE] [--scene]
+      Sets up and launches the aircraft as the simulator's start-up does, runs
+      N frame ticks of M flight steps each and prints the flight as CSV.
+  avilo render [--plane FILE] [--ticks N] [--moves M] [--input FILE]
+               [--weather TEXT] [--page-flip yes|no] [--size WxH] --out FILE.png
+      Flies as 'avilo fly' does, drawing every tick, and writes the picture of
+      the last tick as PNG.
+
+Options:
+  --plane FILE        plane file to fly (default: the built-in trainer; no file is read)
+  --ticks N           frame ticks to run (default 100)
+  --moves M           flight steps in each tick (default 1)
+  --every step|tick   fly: one CSV row after every flight step (default) or every tick
+  --input FILE        input script: control positions, typed keys and a virtual joystick
+  --scene             fly: add the screen points of the model, shadow and markers
+  --weather TEXT      render: "CLOUDY" in any case gives the grey scene (default),
+                      anything else the blue sky and green ground
+  --page-flip yes|no  render: draw into an off-screen page and copy it (default no)
+  --size WxH          render: picture size in pixels (default 640x350)
+  --out FILE.png      render: where the picture goes
+  --help, -h          shows this text
+
+Input script, one event a line, '#' starts a comment:
+  joystick AXES BUTTONS      attach a virtual joystick before set-up
+  T throttle V               set the throttle before tick T (also elevator, aileron)
+  T key TEXT                 type TEXT before tick T: \e Escape, \s space, \\ backslash
+  T stick X Y Z B1 B2        from tick T on: SDL axis values -32768 to 32767,
+                             buttons 1 held, 0 released
+  T unplug, T plug           the joystick goes away, comes back before tick T
+
+Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments or script.
+)";
+}
+
+}  // namespace avilo::tool

@@ -1,14 +1,25 @@
 #pragma once
 
+#include <QBrush>
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
+#include <QPointF>
+#include <QRectF>
 #include <QSize>
+#include <QString>
+#include <QTransform>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "platform/surface.h"
 
 namespace avilo::platform {
+
+class QPainterSurface;
 
 // The window's client area as an image the window owns. The surface draws into it (or copies
 // its back page into it at flip_page); the window shows the latest presented copy.
@@ -18,22 +29,28 @@ public:
 
     // The live client image. Resized only on the window thread, under the tick lock.
     QImage& image() { return image_; }
+    // Ends the painter of a surface that draws straight into this image before the image is
+    // replaced; the window then calls fit_to_client, which opens it again on the new image.
     void resize(QSize size);
 
     // Copies the live image into the presented frame (called by the surface at the end of
     // flip_page, on the timer thread) and then calls the frame-ready callback, which must not
     // wait for the window thread (the window posts itself an update).
     void present();
+    // Set before the first frame is presented: present reads the callback without a lock.
     void set_frame_ready(std::function<void()> callback);
 
     // The latest presented frame; safe from any thread.
     QImage presented() const;
 
 private:
+    friend class QPainterSurface;
+
     QImage image_;
     mutable std::mutex present_mutex_;
-    QImage presented_;
+    QImage presented_;                       // guarded by present_mutex_
     std::function<void()> frame_ready_;
+    QPainterSurface* surface_ = nullptr;     // the surface drawing on this image, told of resizes
 };
 
 // The drawing surface on QImage and QPainter: 16 brushes and pens, the 12-unit "Arial" font and
@@ -43,6 +60,8 @@ class QPainterSurface final : public Surface {
 public:
     QPainterSurface(ClientImage& client, QSize full_screen_client);
     ~QPainterSurface() override;
+    QPainterSurface(const QPainterSurface&) = delete;
+    QPainterSurface& operator=(const QPainterSurface&) = delete;
 
     void create_surface(std::int32_t page_flip) override;
     void fit_to_client() override;
@@ -57,12 +76,35 @@ public:
     void flip_page() override;
     void release_surface() override;
 
+    // Ends the painter when it is open on the client image, which is about to be replaced.
+    // ClientImage::resize calls it itself; calling it again does no harm.
+    void client_about_to_resize();
+
 private:
-    // Implementation state is the surface's own business.
-    struct State;
-    State* state_ = nullptr;
+    void begin_painter();
+    void set_logical_screen();
+    QPointF to_device(std::int32_t x, std::int32_t y) const;
+    QRectF device_rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
+
     ClientImage& client_;
-    QSize full_screen_;
+    QSize full_screen_;                      // client size of a full-screen window, in pixels
+
+    bool created_ = false;                   // create_surface has run and release_surface has not
+    bool page_flip_ = false;                 // drawing goes to back_page_ and flip_page copies it
+    QImage back_page_;                       // full-screen sized, with page flipping only
+    QPainter painter_;                       // open on the draw target between calls
+    QColor colours_[palette_size];
+    QBrush brushes_[palette_size];
+    QPen pens_[palette_size];                // cosmetic, one device pixel wide
+    QFont font_;                             // 12 logical units
+    double font_ascent_ = 0.0;               // top of the text cell to its baseline, logical units
+    QSize client_size_;                      // the client area in pixels, as last read
+    QTransform to_device_;                   // the painter's window-to-viewport mapping
+    int brush_ = 15;                         // index of the selected brush
+    int pen_ = 0;                            // index of the selected pen, also the text colour
+    int fill_ = -1;                          // index of the fill_screen brush, -1 until selected
+    QString text_;                           // reused text buffer of draw_text
+    std::vector<QPointF> polygon_;           // reused device points of draw_polygon
 };
 
 }  // namespace avilo::platform

@@ -1,0 +1,88 @@
+#include "platform/offscreen_client.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/surface_qpainter.h"
+
+namespace avilo::platform {
+
+void ensure_gui_application() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    }
+    // The application keeps references to its arguments for as long as it lives, which is the
+    // rest of the process.
+    static int argc = 1;
+    static char name[] = "avilo";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    (void)application;
+}
+
+struct OffscreenClient::Parts {
+    ClientImage client;
+    QPainterSurface surface;
+
+    Parts(QSize size, QSize full_screen) : client(size), surface(client, full_screen) {}
+};
+
+OffscreenClient::OffscreenClient(int width, int height) {
+    ensure_gui_application();
+    const QSize size(std::max(width, 0), std::max(height, 0));
+    const QSize full_screen(std::max(size.width(), 1920), std::max(size.height(), 1080));
+    parts_ = std::make_unique<Parts>(size, full_screen);
+}
+
+OffscreenClient::~OffscreenClient() = default;
+
+Surface& OffscreenClient::surface() { return parts_->surface; }
+
+int OffscreenClient::width() const { return parts_->client.image().width(); }
+
+int OffscreenClient::height() const { return parts_->client.image().height(); }
+
+bool OffscreenClient::save_png(const char* path, std::string& error) const {
+    if (path == nullptr || path[0] == '\0') {
+        error = "no file name given";
+        return false;
+    }
+    const QImage frame = parts_->client.presented();
+    if (frame.isNull()) {
+        error = "the client area is empty";
+        return false;
+    }
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = file.errorString().toStdString();
+        return false;
+    }
+    QImageWriter writer(&file, "png");
+    if (!writer.write(frame)) {
+        error = writer.errorString().toStdString();
+        return false;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t OffscreenClient::pixel(int x, int y) const {
+    const QImage frame = parts_->client.presented();
+    if (x < 0 || y < 0 || x >= frame.width() || y >= frame.height()) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(frame.pixel(x, y)) & 0xffffffu;
+}
+
+}  // namespace avilo::platform

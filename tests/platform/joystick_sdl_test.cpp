@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
+#include <thread>
 
 #include "aircraft/aircraft_params.h"
 #include "controls/control_mapping.h"
@@ -143,6 +145,30 @@ TEST_F(SdlJoystickTest, AnotherInstanceComingAndGoingLeavesTheDeviceReadable) {
     JoystickPosition position{};
     EXPECT_EQ(device.get_position(position), 0);
     EXPECT_EQ(position.buttons, joystick_button1);
+}
+
+TEST_F(SdlJoystickTest, ReadsOnTheTimerThreadWhileTheDeviceComesAndGoes) {
+    attach_stick();
+    std::atomic<bool> done{false};
+    std::atomic<int> bad_readings{0};
+    std::thread timer_thread([&] {
+        JoystickPosition position{};
+        while (!done.load()) {
+            if (device.get_position(position) == 0 && (position.x > 65535u || position.buttons > 3u)) {
+                ++bad_readings;
+            }
+        }
+    });
+    for (int round = 0; round < 50; ++round) {
+        set_stick(static_cast<std::int16_t>(round * 600), 0, 0, round % 2 == 0, false);
+        detach_virtual_joystick();
+        attach_stick();
+    }
+    done.store(true);
+    timer_thread.join();
+    EXPECT_EQ(bad_readings.load(), 0);
+    JoystickPosition position{};
+    EXPECT_EQ(device.get_position(position), 0);
 }
 
 TEST_F(SdlJoystickTest, SdlTakesNoSignalAndQueuesNoEvent) {

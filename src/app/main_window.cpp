@@ -1,1 +1,202 @@
-// Main window: to be written.
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <utility>
+
+#include "app/about_dialog.h"
+#include "app/application.h"
+#include "app/frame_clock.h"
+#include "platform/services.h"
+
+namespace avilo {
+namespace {
+
+constexpr int escape_code = 27;
+
+// The first window size: the 640 x 350 logical screen at one and a quarter times.
+constexpr int first_client_width = 800;
+constexpr int first_client_height = 437;
+
+// The client area. It never clears its own background: every frame covers it whole, and
+// between frames it shows the latest presented one again.
+class ClientView final : public QWidget {
+public:
+    ClientView(QWidget* parent, platform::ClientImage& image, std::function<void()> resized)
+        : QWidget(parent), image_(image), resized_(std::move(resized)) {
+        setObjectName("client_view");
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, image_.presented());
+    }
+
+    void resizeEvent(QResizeEvent*) override { resized_(); }
+
+private:
+    platform::ClientImage& image_;
+    std::function<void()> resized_;
+};
+
+// The large icon at its own 32 x 32 and the small one at the 16 x 16 the platform shows small
+// icons at, so that each is picked where its size is asked for.
+QIcon window_icon() {
+    load_pictures();
+    QIcon icon;
+    icon.addPixmap(QPixmap(":/icon_large.png"));
+    icon.addPixmap(QPixmap(":/icon_small.png").scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return icon;
+}
+
+}  // namespace
+
+MainWindow::MainWindow() : client_image_(QSize(first_client_width, first_client_height)) {
+    setObjectName("AviloWin");
+    setWindowTitle("AviloWin");
+    setWindowIcon(window_icon());
+
+    QMenu* file_menu = menuBar()->addMenu("&File");
+    add_command(file_menu, "&Restart", restart_command_id);
+    add_command(file_menu, "E&xit", exit_command_id);
+    add_command(menuBar(), "&About", about_command_id);
+
+    client_view_ = new ClientView(this, client_image_, [this] {
+        if (!isMinimized()) {
+            fit_client_image();
+        }
+    });
+    setCentralWidget(client_view_);
+    resize(first_client_width, first_client_height + menuBar()->sizeHint().height());
+
+    // Called on the timer thread after each presented frame: the repaint is posted to the window
+    // thread, never waited for, so a tick does not depend on the message loop.
+    QWidget* view = client_view_;
+    client_image_.set_frame_ready([view] { QMetaObject::invokeMethod(view, [view] { view->update(); }, Qt::QueuedConnection); });
+
+    platform::debug_output("Creation\n");
+    show_about_dialog(this, true);
+}
+
+MainWindow::~MainWindow() { shut_down(); }
+
+void MainWindow::add_command(QWidget* menu, const char* text, int command) {
+    auto* action = new QAction(text, menu);
+    action->setData(command);
+    connect(action, &QAction::triggered, this, [this, command] { on_command(command); });
+    menu->addAction(action);
+}
+
+void MainWindow::show_and_start() {
+    show();
+    QCoreApplication::postEvent(this, new QEvent(start_message));
+}
+
+void MainWindow::minimize() {
+    // Posted: the Escape key asks for the minimise from inside its key command, and the size
+    // change it brings is handled once that command has finished and released the tick lock.
+    QMetaObject::invokeMethod(this, &QWidget::showMinimized, Qt::QueuedConnection);
+}
+
+void MainWindow::on_command(int command) {
+    switch (command) {
+    case exit_command_id:
+        close();
+        break;
+    case restart_command_id:
+        restart_command();
+        break;
+    case about_command_id:
+        // Modal on the window thread; the ticks go on behind it on the timer thread.
+        show_about_dialog(this, false);
+        break;
+    default:
+        break;
+    }
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == start_message) {
+        if (!started_ && !shut_down_) {
+            started_ = true;
+            start_application();
+        }
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isMinimized()) {
+            size_command(true);
+        } else {
+            fit_client_image();
+        }
+    }
+}
+
+void MainWindow::fit_client_image() {
+    // An empty client area (the window shrunk to its menu) keeps a one-pixel image, so that
+    // there is always something to draw into.
+    const QSize size = client_view_->size().expandedTo(QSize(1, 1));
+    {
+        const TickLock lock;
+        client_image_.resize(size);
+    }
+    size_command(false);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    if (text.isEmpty()) {
+        if (event->key() == Qt::Key_Escape) {
+            char_command(escape_code);
+            return;
+        }
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    // Characters outside Latin-1 become 0, which no command takes.
+    for (const QChar ch : text) {
+        char_command(static_cast<unsigned char>(ch.toLatin1()));
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    shut_down();
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::shut_down() {
+    if (!shut_down_) {
+        shut_down_ = true;
+        shut_down_application();
+    }
+}
+
+void end_program_at_once(int exit_code) {
+    // The question comes in the middle of start-up, inside the window's event handling and
+    // before the frame clock has started: nothing is left to shut down, and a normal exit would
+    // run the destructors of Qt's globals while the application object still lives.
+    std::fflush(nullptr);
+    std::_Exit(exit_code);
+}
+
+}  // namespace avilo

@@ -1,1 +1,24 @@
-// Qt question box: to be written.
+#include "platform/question_box_qmessagebox.h"
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QMessageBox>
+#include <QString>
+
+namespace avilo::platform {
+
+QMessageBoxQuestion::QMessageBoxQuestion(QWidget* owner) : owner_(owner) {}
+
+Answer QMessageBoxQuestion::ask_yes_no(const char* text, const char* caption) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLocal8Bit(caption), QString::fromLocal8Bit(text),
+                    QMessageBox::Yes | QMessageBox::No, owner_);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    // Plain buttons: the style's pictures on Yes and No would be icons of a kind.
+    for (QAbstractButton* button : box.buttons()) {
+        button->setIcon(QIcon());
+    }
+    return box.exec() == QMessageBox::Yes ? Answer::yes : Answer::no;
+}
+
+}  // namespace avilo::platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QEvent>
+#include <QMainWindow>
+
+#include "platform/main_window.h"
+#include "platform/surface_qpainter.h"
+
+class QAction;
+class QCloseEvent;
+class QKeyEvent;
+
+namespace avilo {
+
+// The menu's commands.
+inline constexpr int exit_command_id = 40002;
+inline constexpr int restart_command_id = 40003;
+inline constexpr int about_command_id = 65535;
+
+// The private start message that the window posts itself once it is shown. The number is that
+// of the message on the original platform; it lies in Qt's range of user event types.
+inline constexpr QEvent::Type start_message = static_cast<QEvent::Type>(1025);
+
+// The one main window, "AviloWin": the menu, the client area that shows the latest frame, the
+// keys, the size handling and the start-up and shut-down sequences.
+class MainWindow final : public QMainWindow, public platform::MainWindow {
+    Q_OBJECT
+
+public:
+    // Creation: the debug text "Creation\n", then the About dialog as a splash that closes
+    // itself after one second. The window is still hidden when this returns.
+    MainWindow();
+    ~MainWindow() override;
+
+    platform::ClientImage& client_image() { return client_image_; }
+    QWidget* client_view() { return client_view_; }
+
+    // Shows the window and posts it the start message, which runs the start-up sequence.
+    void show_and_start();
+
+    // Minimises the window later, from the event loop (the Escape key asks for it).
+    void minimize() override;
+
+    // One menu command; a command without a row is ignored.
+    void on_command(int command);
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void add_command(QWidget* menu, const char* text, int command);
+    void fit_client_image();
+    void shut_down();
+
+    platform::ClientImage client_image_;
+    QWidget* client_view_;
+    bool started_ = false;    // the start message has run the start-up sequence
+    bool shut_down_ = false;  // the shut-down sequence has run; nothing starts afterwards
+};
+
+// The program's end when the user declines the default aircraft: flushes the output and ends
+// the process at once with the exit code.
+[[noreturn]] void end_program_at_once(int exit_code);
+
+}  // namespace avilo

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "platform/offscreen_client.h"
 #include "test_support/platform_doubles.h"
@@ -299,6 +300,35 @@ TEST_F(SurfaceTest, PenStaysOnePixelWideWhenStretched) {
     const int column = 300 * 6;
     EXPECT_EQ(pixel_letters(image, 1000, row - 2, 0, 1, 5, {{'l', rgb(15)}}), "..l..");
     EXPECT_EQ(pixel_letters(image, column - 2, 1000, 1, 0, 5, {{'l', rgb(15)}}), "..l..");
+}
+
+// The window thread creates and refits the surface; the timer thread draws the frames.
+TEST_F(SurfaceTest, FramesDrawnOnAnotherThreadArePresented) {
+    Screen screen(QSize(640, 350), 1);
+    const auto draw_frame = [&screen] {
+        std::thread timer([&screen] {
+            screen.surface.select_fill_colour(7);
+            screen.surface.fill_screen();
+            screen.surface.select_colour(4);
+            screen.surface.draw_text(10, 10, "alt:    12");
+            screen.surface.flip_page();
+        });
+        timer.join();
+    };
+    draw_frame();
+    screen.client.resize(QSize(1280, 700));
+    screen.surface.fit_to_client();
+    draw_frame();
+    const QImage frame = screen.client.presented();
+    ASSERT_EQ(frame.size(), QSize(1280, 700));
+    EXPECT_EQ(frame.pixel(1279, 699), rgb(7));
+    bool ink = false;
+    for (int y = 20; y < 60 && !ink; ++y) {
+        for (int x = 20; x < 200 && !ink; ++x) {
+            ink = frame.pixel(x, y) == rgb(4);
+        }
+    }
+    EXPECT_TRUE(ink);
 }
 
 TEST_F(SurfaceTest, ReleaseIsSafeBeforeCreateAndTwice) {

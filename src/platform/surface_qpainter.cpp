@@ -88,7 +88,7 @@ void QPainterSurface::create_surface(std::int32_t page_flip) {
         colours_[i] = palette_colour(palette[i]);
         brushes_[i] = QBrush(colours_[i], Qt::SolidPattern);
         // Width 0 makes a cosmetic pen: one device pixel wide however far the screen is stretched.
-        // The flat cap leaves out the last point of a line, as the platform's line drawing does.
+        // The flat cap leaves out the last point of a line, as a GDI line does.
         pens_[i] = QPen(brushes_[i], 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     }
     // "Arial" is found through the font configuration, which offers a metric-compatible face
@@ -131,8 +131,8 @@ void QPainterSurface::begin_painter() {
     set_logical_screen();
 }
 
-// The painter's window and viewport hold the logical screen. Like the platform, which rounds
-// every logical point to its device pixel before it draws, the surface maps the points itself
+// The painter's window and viewport hold the logical screen. Like GDI, which rounds every
+// logical point to its device pixel before it draws, the surface maps the points itself
 // with that mapping and draws lines, rectangles and polygons in device pixels; only text is
 // drawn through the mapping, so that the font is stretched with the screen.
 void QPainterSurface::set_logical_screen() {
@@ -160,8 +160,8 @@ void QPainterSurface::client_about_to_resize() {
     }
 }
 
-// The nearest device pixel; a point exactly half-way goes right and down, where the platform's
-// own rounding of halves may differ by one pixel.
+// The nearest device pixel; a point exactly half-way goes right and down, where GDI's own
+// rounding of halves may differ by one pixel.
 QPointF QPainterSurface::to_device(std::int32_t x, std::int32_t y) const {
     qreal device_x = 0.0;
     qreal device_y = 0.0;
@@ -265,8 +265,8 @@ void QPainterSurface::draw_polygon(std::int32_t count, const ScreenPoint* points
 // The line runs between the device pixels of its two ends and leaves out the last one. Qt
 // leaves out the end with the larger coordinate along the line's longer axis, so a line that
 // runs toward smaller coordinates is moved one pixel step along itself, away from its last
-// point; its pixels in between may then differ by one from the platform's where the line
-// passes exactly half-way between two.
+// point. The ends are then GDI's; a slanting line's pixels in between may differ by one from
+// GDI's where the line passes exactly half-way between two.
 void QPainterSurface::draw_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     if (!painter_.isActive()) {
         return;
@@ -289,8 +289,8 @@ void QPainterSurface::draw_line(std::int32_t x1, std::int32_t y1, std::int32_t x
 }
 
 // The text cell's top-left corner is put at (x, y). Qt's pixel size is the height of the font's
-// em square, where the platform's font height of 12 is that of the whole cell, so the glyphs
-// come out a little larger than the platform's; the cell's top still lies at y.
+// em square, where GDI's font height of 12 is that of the whole cell, so the glyphs come out
+// about a tenth larger than GDI's; the cell's top still lies at y.
 void QPainterSurface::draw_text(std::int32_t x, std::int32_t y, const char* text) {
     if (!painter_.isActive() || text == nullptr || text[0] == '\0') {
         return;

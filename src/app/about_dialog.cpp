@@ -1,8 +1,11 @@
 #include "app/about_dialog.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QRect>
+#include <QScreen>
 #include <QShowEvent>
 
 // Outside any namespace, as Qt's resource initialiser needs.
@@ -41,6 +44,14 @@ AboutDialog::AboutDialog(QWidget* owner, bool closes_itself) : QDialog(owner), c
     const QPixmap pixmap(":/about.bmp");
     picture->setPixmap(pixmap);
     picture->setGeometry(picture_left, picture_top, pixmap.width(), pixmap.height());
+
+    // Centred on the working area of the owner's screen, also while the owner is still hidden
+    // (as it is during the splash), instead of over the owner's not yet placed frame.
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(dialog_width / 2, dialog_height / 2));
+    }
 
     close_timer_.setSingleShot(true);
     connect(&close_timer_, &QTimer::timeout, this, &QDialog::accept);

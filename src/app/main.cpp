@@ -14,6 +14,8 @@ int main(int argc, char* argv[]) {
     // The class name of the window is the program's name; the desktop entry is avilowin.desktop.
     QGuiApplication::setApplicationName("AviloWin");
     QGuiApplication::setDesktopFileName("avilowin");
+    // Closing the main window, by its close box, its window menu or "Exit", ends the loop with 0.
+    QGuiApplication::setQuitOnLastWindowClosed(true);
 
     avilo::platform::Services& services = avilo::platform::services();
     services.end_program = avilo::end_program_at_once;  // debug_output stays on standard error

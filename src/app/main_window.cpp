@@ -157,7 +157,9 @@ void MainWindow::fit_client_image() {
     const QSize size = client_view_->size().expandedTo(QSize(1, 1));
     {
         const TickLock lock;
-        client_image_.resize(size);
+        if (client_image_.image().size() != size) {
+            client_image_.resize(size);
+        }
     }
     size_command(false);
 }
@@ -180,8 +182,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     shut_down();
+    // Closing the program's one window ends the message loop with exit code 0, as Qt does when
+    // the last window closes.
     event->accept();
-    QCoreApplication::exit(0);
 }
 
 void MainWindow::shut_down() {

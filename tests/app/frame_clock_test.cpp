@@ -1,0 +1,228 @@
+#include "app/frame_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <latch>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "aircraft/aircraft_setup.h"
+#include "app_test_doubles.h"
+#include "controls/control_mapping.h"
+#include "platform/services.h"
+#include "platform/timer_std_thread.h"
+#include "sim/flight_state.h"
+#include "sim/flight_step.h"
+#include "test_support/recording_surface.h"
+#include "view/drawing_surface.h"
+#include "view/frame_renderer.h"
+
+namespace avilo {
+namespace {
+
+// Every field of the flight state, floats in hexadecimal so that equal texts mean equal bits.
+std::string state_text(const FlightState& s) {
+    std::string text;
+    const auto add = [&text](double value) {
+        char field[40];
+        std::snprintf(field, sizeof field, "%a ", value);
+        text += field;
+    };
+    for (const Vector3& v : {s.position, s.velocity, s.forward, s.side, s.up, s.gravity_vector}) {
+        add(v.x);
+        add(v.y);
+        add(v.z);
+    }
+    for (const double d : {s.speed, s.elevator, s.aileron, s.throttle, s.current_drag_coef, s.saved_drag_coef}) {
+        add(d);
+    }
+    return text + std::to_string(s.airborne) + " " + std::to_string(s.crashed);
+}
+
+// The default aircraft, loaded with the surface created and launched, as start-up leaves it.
+void ready_default_aircraft() {
+    set_up_aircraft("no such plane file");
+    create_surface();
+    launch_aircraft();
+}
+
+class FrameClockTest : public ::testing::Test {
+protected:
+    void SetUp() override { start_flying(); }
+
+    // A powered aircraft at full throttle on its runway, so every step moves it.
+    void start_flying() {
+        testing::reset_program_state();
+        platform::services().question = &question_;
+        platform::services().surface = &surface_;
+        ready_default_aircraft();
+        flight_state.throttle = 1.0;
+        surface_.calls.clear();
+    }
+
+    testing::AnsweringQuestion question_;
+    testing::RecordingSurface surface_;
+};
+
+TEST_F(FrameClockTest, TickPollsThenStepsThenRendersOnce) {
+    struct Case {
+        const char* name;
+        std::uint32_t step_count;
+    };
+    const Case cases[] = {{"no step", 0}, {"one step", 1}, {"three steps", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_flying();
+        const std::string before = state_text(flight_state);
+        poll_controls();
+        for (std::uint32_t i = 0; i < c.step_count; ++i) {
+            flight_step();
+        }
+        render_frame();
+        const std::string expected_state = state_text(flight_state);
+        const std::string expected_speed = speed_text;
+        const std::vector<std::string> expected_calls = surface_.calls;
+
+        start_flying();
+        frame_tick(c.step_count);
+        EXPECT_EQ(state_text(flight_state), expected_state);
+        EXPECT_EQ(std::string(speed_text), expected_speed);
+        EXPECT_EQ(surface_.calls, expected_calls);
+        ASSERT_FALSE(surface_.calls.empty());
+        EXPECT_EQ(surface_.calls.back(), "flip_page");
+        if (c.step_count == 0) {
+            EXPECT_EQ(state_text(flight_state), before);
+        } else {
+            EXPECT_NE(state_text(flight_state), before);
+        }
+    }
+}
+
+TEST_F(FrameClockTest, ThreeStepsAreNeitherTwoNorFour) {
+    // Guards the comparison above: a step count off by one gives another state.
+    std::vector<std::string> states;
+    for (const std::uint32_t count : {2u, 3u, 4u}) {
+        start_flying();
+        frame_tick(count);
+        states.push_back(state_text(flight_state));
+    }
+    EXPECT_NE(states[0], states[1]);
+    EXPECT_NE(states[1], states[2]);
+}
+
+TEST_F(FrameClockTest, StartHandsPeriodAndStepCountToTheTimer) {
+    struct Case {
+        const char* name;
+        std::int32_t period_ms;
+        std::int32_t step_count;
+        const char* expected_call;  // nullptr: no timer asked for
+        std::uint32_t expected_id;
+    };
+    const Case cases[] = {
+        {"defaults", 30, 1, "set_event 30 1", 7},
+        {"no steps", 30, 0, "set_event 30 0", 7},
+        {"negative steps run none", 30, -5, "set_event 30 0", 7},
+        {"smallest step count", 30, INT32_MIN, "set_event 30 0", 7},
+        {"large step count", 1, INT32_MAX, "set_event 1 2147483647", 7},
+        {"period 0", 0, 1, nullptr, 0},
+        {"negative period", -10, 1, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::reset_program_state();
+        frame_timer_id = 99;
+        std::vector<std::string> log;
+        testing::LoggingTimer timer(log);
+        platform::services().timer = &timer;
+        start_frame_clock(c.period_ms, c.step_count);
+        EXPECT_EQ(frame_timer_id, c.expected_id);
+        EXPECT_EQ(log, c.expected_call != nullptr ? std::vector<std::string>{c.expected_call}
+                                                  : std::vector<std::string>{});
+        stop_frame_clock();
+    }
+}
+
+TEST_F(FrameClockTest, FiringsRunNoTickWhilePausedOrOnceStopped) {
+    std::vector<std::string> log;
+    testing::LoggingTimer timer(log);
+    platform::services().timer = &timer;
+    start_frame_clock(30, 0);
+    ASSERT_NE(timer.proc, nullptr);
+    const auto fire = [&timer] { timer.proc(7, 0, timer.user, 0, 0); };
+
+    fire();
+    EXPECT_EQ(surface_.calls.back(), "flip_page");
+    surface_.calls.clear();
+    frame_paused.store(1);
+    fire();
+    EXPECT_TRUE(surface_.calls.empty());
+    frame_paused.store(0);
+    fire();
+    EXPECT_FALSE(surface_.calls.empty());
+    surface_.calls.clear();
+
+    stop_frame_clock();
+    EXPECT_EQ(frame_paused.load(), 1);
+    EXPECT_EQ(log.back(), "kill_event 7");
+    frame_paused.store(0);  // even a resume after the stop starts no tick
+    fire();
+    EXPECT_TRUE(surface_.calls.empty());
+}
+
+class FrameClockThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::reset_program_state();
+        platform::services().timer = &timer_;
+        platform::services().surface = &surface_;
+        ready_default_aircraft();
+    }
+    void TearDown() override { stop_frame_clock(); }
+
+    testing::CountingSurface surface_;
+    platform::ThreadTimer timer_;  // declared after the surface, so it stops before the surface goes
+    testing::Watchdog watchdog_{std::chrono::seconds(120)};
+};
+
+TEST_F(FrameClockThreadTest, RealTimerTicksUntilStopped) {
+    start_frame_clock(1, 1);
+    ASSERT_NE(frame_timer_id, 0u);
+    ASSERT_TRUE(surface_.wait_for_flips(2));
+    stop_frame_clock();
+    const int flips_at_stop = surface_.flips.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(surface_.flips.load(), flips_at_stop);
+}
+
+TEST_F(FrameClockThreadTest, StopWaitsForTheRunningTickAndNoneFollows) {
+    std::latch entered(1);
+    std::latch release(1);
+    surface_.hold_next_tick(entered, release);
+    start_frame_clock(1, 1);
+    entered.wait();
+
+    std::atomic<bool> stop_returned{false};
+    bool held_tick_done_at_stop = false;
+    std::thread window_thread([&] {
+        stop_frame_clock();
+        held_tick_done_at_stop = surface_.held_tick_flipped.load();
+        stop_returned.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(stop_returned.load());
+    release.count_down();
+    window_thread.join();
+    EXPECT_TRUE(held_tick_done_at_stop);
+
+    const int flips_at_stop = surface_.flips.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(surface_.flips.load(), flips_at_stop);
+}
+
+}  // namespace
+}  // namespace avilo

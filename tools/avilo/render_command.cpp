@@ -59,7 +59,7 @@ int run_render_command(const Arguments& arguments) {
     }
 
     std::string error;
-    bool written = client.save_png(arguments.out_file, error);
+    bool written = client.save_png(arguments.out_file.c_str(), error);
     release_surface();
     platform::services().surface = nullptr;
     if (!written) {

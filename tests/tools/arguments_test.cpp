@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support/platform_doubles.h"
+#include "tool_runner.h"
+
+namespace avilo::testing {
+namespace {
+
+class ArgumentsTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_program_state(); }
+};
+
+TEST_F(ArgumentsTest, BadArgumentsNameTheProblemAndExitWithTwo) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"nothing", {}, "no command given"},
+        {"unknown command", {"crash"}, "unknown command 'crash' (known: plane, fly, render)"},
+        {"plane without file", {"plane"}, "plane needs exactly one FILE"},
+        {"plane with two files", {"plane", "a.pla", "b.pla"}, "plane needs exactly one FILE"},
+        {"plane with an option", {"plane", "--ticks"}, "unknown option '--ticks'"},
+        {"unknown option", {"fly", "--speed", "3"}, "unknown option '--speed'"},
+        {"stray word", {"fly", "100"}, "unexpected argument '100'"},
+        {"missing value", {"fly", "--ticks"}, "option '--ticks' needs a value"},
+        {"ticks not a number", {"fly", "--ticks", "ten"},
+         "--ticks needs a whole number from 0 to 4294967295, not 'ten'"},
+        {"negative moves", {"fly", "--moves=-1"}, "--moves needs a whole number from 0 to 4294967295, not '-1'"},
+        {"ticks beyond 32 bits", {"fly", "--ticks", "4294967296"},
+         "--ticks needs a whole number from 0 to 4294967295, not '4294967296'"},
+        {"bad every", {"fly", "--every", "frame"}, "--every needs 'step' or 'tick', not 'frame'"},
+        {"scene with a value", {"fly", "--scene=yes"}, "option '--scene' takes no value"},
+        {"render option in fly", {"fly", "--out", "x.png"}, "option '--out' does not belong to 'fly'"},
+        {"fly option in render", {"render", "--scene", "--out", "x.png"}, "option '--scene' does not belong to 'render'"},
+        {"render without out", {"render", "--ticks", "1"}, "render needs --out FILE.png"},
+        {"bad page flip", {"render", "--page-flip", "YES", "--out", "x.png"},
+         "--page-flip needs 'yes' or 'no', not 'YES'"},
+        {"size without x", {"render", "--size", "640", "--out", "x.png"},
+         "--size needs WIDTHxHEIGHT, each from 1 to 8192, not '640'"},
+        {"size of zero", {"render", "--size", "0x350", "--out", "x.png"},
+         "--size needs WIDTHxHEIGHT, each from 1 to 8192, not '0x350'"},
+        {"size too large", {"render", "--size=640x9000", "--out", "x.png"},
+         "--size needs WIDTHxHEIGHT, each from 1 to 8192, not '640x9000'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolRun run = run_avilo(c.arguments);
+        EXPECT_EQ(run.exit_status, 2);
+        EXPECT_EQ(run.err, std::string("avilo: ") + c.message + "\nTry 'avilo --help'.\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(ArgumentsTest, HelpListsEveryCommandAndOption) {
+    for (const char* help : {"--help", "-h"}) {
+        SCOPED_TRACE(help);
+        ToolRun run = run_avilo({"fly", help});
+        EXPECT_EQ(run.exit_status, 0);
+        EXPECT_EQ(run.err, "");
+        for (const char* word : {"avilo plane FILE", "avilo fly", "avilo render", "--plane FILE", "--ticks N",
+                                 "--moves M", "--every step|tick", "--input FILE", "--scene", "--weather TEXT",
+                                 "--page-flip yes|no", "--size WxH", "--out FILE.png", "--help", "joystick AXES BUTTONS",
+                                 "T throttle V", "T key TEXT", "T stick X Y Z B1 B2", "T unplug", "T plug"}) {
+            EXPECT_NE(run.out.find(word), std::string::npos) << word;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace avilo::testing

@@ -1,0 +1,159 @@
+#include "input_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "test_support/platform_doubles.h"
+
+namespace avilo::tool {
+namespace {
+
+class InputScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override { avilo::testing::reset_program_state(); }
+};
+
+// One event written out as text, so that a whole script compares as one string.
+std::string describe(const InputEvent& e) {
+    std::string text = "line " + std::to_string(e.line) + " tick " + std::to_string(e.tick) + " ";
+    switch (e.kind) {
+        case InputKind::throttle: text += "throttle"; break;
+        case InputKind::elevator: text += "elevator"; break;
+        case InputKind::aileron: text += "aileron"; break;
+        case InputKind::key: text += "key"; break;
+        case InputKind::stick: text += "stick"; break;
+        case InputKind::unplug: text += "unplug"; break;
+        case InputKind::plug: text += "plug"; break;
+    }
+    if (e.kind == InputKind::throttle || e.kind == InputKind::elevator || e.kind == InputKind::aileron) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &e.value, sizeof bits);
+        text += " bits " + std::to_string(bits);
+    }
+    if (e.kind == InputKind::key) {
+        for (char c : e.keys) {
+            text += " " + std::to_string(static_cast<unsigned char>(c));
+        }
+    }
+    if (e.kind == InputKind::stick) {
+        for (std::int16_t a : e.axis) {
+            text += " " + std::to_string(a);
+        }
+        for (bool b : e.button_held) {
+            text += b ? " held" : " up";
+        }
+    }
+    return text;
+}
+
+std::string bits_of(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return std::to_string(bits);
+}
+
+TEST_F(InputScriptTest, GoodScriptsGiveTheirEventsInTickOrder) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool has_joystick;
+        int axes;
+        int buttons;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"empty", "", false, 0, 0, {}},
+        {"comments and blank lines", "# a remark\n\n   \t\n  # indented remark\n", false, 0, 0, {}},
+        {"throttle", "5 throttle 0.5", false, 0, 0, {"line 1 tick 5 throttle bits " + bits_of(0.5)}},
+        {"carriage return and remark", "3 elevator -0.25 # trim\r\n", false, 0, 0,
+         {"line 1 tick 3 elevator bits " + bits_of(-0.25)}},
+        {"plus sign and exponent", "1 aileron +1e-1", false, 0, 0, {"line 1 tick 1 aileron bits " + bits_of(0.1)}},
+        {"tabs between words", "\t2\tthrottle\t1\t", false, 0, 0, {"line 1 tick 2 throttle bits " + bits_of(1.0)}},
+        {"key escapes", "2 key 8\\s\\e\\\\Ai", false, 0, 0, {"line 1 tick 2 key 56 32 27 92 65 105"}},
+        {"key bytes above 127", "1 key \xff\x80", false, 0, 0, {"line 1 tick 1 key 255 128"}},
+        {"comment right after key text", "1 key a#b", false, 0, 0, {"line 1 tick 1 key 97"}},
+        {"joystick and stick", "joystick 3 2\n4 stick -32768 32767 0 1 0", true, 3, 2,
+         {"line 2 tick 4 stick -32768 32767 0 held up"}},
+        {"joystick after its events", "7 unplug\n9 plug\njoystick 2 0", true, 2, 0,
+         {"line 1 tick 7 unplug", "line 2 tick 9 plug"}},
+        {"events sorted by tick, stable within a tick", "9 throttle 1\n2 throttle 0\n9 key a", false, 0, 0,
+         {"line 2 tick 2 throttle bits " + bits_of(0.0), "line 1 tick 9 throttle bits " + bits_of(1.0),
+          "line 3 tick 9 key 97"}},
+        {"largest tick", "4294967295 key x", false, 0, 0, {"line 1 tick 4294967295 key 120"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputScript script;
+        std::optional<ScriptError> error = parse_input_script(c.text, script);
+        ASSERT_FALSE(error.has_value()) << error->line << ": " << error->reason;
+        EXPECT_EQ(script.has_joystick, c.has_joystick);
+        EXPECT_EQ(script.joystick_axes, c.axes);
+        EXPECT_EQ(script.joystick_buttons, c.buttons);
+        std::vector<std::string> events;
+        for (const InputEvent& e : script.events) {
+            events.push_back(describe(e));
+        }
+        EXPECT_EQ(events, c.events);
+    }
+}
+
+TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int line;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"no tick", "throttle 1", 1, "expected a tick number from 1 or 'joystick', found 'throttle'"},
+        {"tick 0 after blank lines", "\n# remark\n0 throttle 1", 3,
+         "expected a tick number from 1 or 'joystick', found '0'"},
+        {"tick beyond 32 bits", "4294967296 key a", 1,
+         "expected a tick number from 1 or 'joystick', found '4294967296'"},
+        {"negative tick", "-1 key a", 1, "expected a tick number from 1 or 'joystick', found '-1'"},
+        {"tick alone", "1 throttle 0\n5", 2, "tick 5 has no command"},
+        {"unknown command", "1 rudder 1", 1,
+         "unknown command 'rudder' (known: throttle, elevator, aileron, key, stick, unplug, plug)"},
+        {"missing value", "1 throttle", 1, "'throttle' needs one value"},
+        {"two values", "1 elevator 1 2", 1, "'elevator' needs one value"},
+        {"not a number", "1 throttle abc", 1, "throttle value 'abc' is not a finite number"},
+        {"comma", "1 aileron 1,5", 1, "aileron value '1,5' is not a finite number"},
+        {"not finite", "1 throttle nan", 1, "throttle value 'nan' is not a finite number"},
+        {"overflowing number", "1 throttle 1e999", 1, "throttle value '1e999' is not a finite number"},
+        {"control byte shown escaped", "1 throttle \x01", 1, "throttle value '\\x01' is not a finite number"},
+        {"key with two texts", "1 key a b", 1, "'key' needs one text without blanks (write a space as \\s)"},
+        {"key without text", "1 key", 1, "'key' needs one text without blanks (write a space as \\s)"},
+        {"unknown escape", "1 key a\\qb", 1, "unknown escape '\\q' in key text (use \\e, \\s or \\\\)"},
+        {"lone backslash", "1 key a\\", 1, "key text ends with a lone backslash (write a backslash as \\\\)"},
+        {"joystick without buttons", "joystick 3", 1, "'joystick' needs AXES BUTTONS"},
+        {"joystick with too many axes", "joystick 17 2", 1, "joystick axes '17' is not a whole number from 0 to 16"},
+        {"joystick with bad buttons", "joystick 3 x", 1, "joystick buttons 'x' is not a whole number from 0 to 32"},
+        {"second joystick", "joystick 3 2\njoystick 3 2", 2, "a second 'joystick' line"},
+        {"short stick", "joystick 3 2\n1 stick 0 0 0 1", 2, "'stick' needs X Y Z B1 B2"},
+        {"stick axis out of range", "joystick 3 2\n1 stick 0 40000 0 0 0", 2,
+         "stick axis '40000' is not a whole number from -32768 to 32767"},
+        {"stick button not 0 or 1", "joystick 3 2\n1 stick 0 0 0 0 2", 2,
+         "stick button '2' is not 1 (held) or 0 (released)"},
+        {"plug with a value", "joystick 3 2\n1 plug now", 2, "'plug' takes no value"},
+        {"stick without joystick line", "1 throttle 0\n2 unplug\n3 stick 0 0 0 0 0", 2,
+         "stick, plug and unplug need a 'joystick AXES BUTTONS' line"},
+        {"long word cut short", "1 " + std::string(50, 'w'), 1,
+         "unknown command '" + std::string(40, 'w') + "...' (known: throttle, elevator, aileron, key, stick, "
+         "unplug, plug)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputScript script;
+        std::optional<ScriptError> error = parse_input_script(c.text, script);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->line, c.line);
+        EXPECT_EQ(error->reason, c.reason);
+    }
+}
+
+}  // namespace
+}  // namespace avilo::tool

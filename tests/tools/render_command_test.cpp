@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "test_support/platform_doubles.h"
+#include "tool_runner.h"
+
+namespace avilo::testing {
+namespace {
+
+class RenderCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_program_state(); }
+};
+
+std::uint32_t big_endian(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = at; i < at + 4 && i < bytes.size(); ++i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[i]);
+    }
+    return value;
+}
+
+TEST_F(RenderCommandTest, ThePictureIsAPngOfTheRequestedSize) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::uint32_t width;
+        std::uint32_t height;
+    };
+    const Case cases[] = {
+        {"default size", {}, 640, 350},
+        {"small, clear weather, page flipping", {"--size", "160x90", "--weather", "clear", "--page-flip", "yes"},
+         160, 90},
+        {"one pixel", {"--size=1x1", "--ticks", "0"}, 1, 1},
+        {"glider with a script", {"--plane", "data/glider.pla", "--input", "tests/tools/scripts/glider_circuit.txt",
+                                  "--ticks", "50", "--size", "321x177"},
+         321, 177},
+    };
+    const std::string path = "/tmp/avilo_render_command_test.png";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(path.c_str());
+        std::vector<std::string> arguments{"render", "--ticks", "5", "--out", path};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ToolRun run = run_avilo(arguments);
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        const std::string png = read_file(path);
+        ASSERT_GE(png.size(), 24u);
+        EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        EXPECT_EQ(png.substr(12, 4), "IHDR");
+        EXPECT_EQ(big_endian(png, 16), c.width);
+        EXPECT_EQ(big_endian(png, 20), c.height);
+    }
+    std::remove(path.c_str());
+}
+
+TEST_F(RenderCommandTest, AnUnwritablePathEndsWithStatusOne) {
+    const std::string path = "/tmp/avilo_no_such_folder/picture.png";
+    ToolRun run = run_avilo({"render", "--ticks", "2", "--out", path});
+    EXPECT_EQ(run.exit_status, 1);
+    // Qt may warn about its environment first; the tool's own message is the last line.
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.back(), '\n');
+    const std::size_t line_start = run.err.rfind('\n', run.err.size() - 2) + 1;  // 0 when it is the only line
+    const std::string last_line = run.err.substr(line_start);
+    const std::string start = "avilo: cannot write '" + path + "': ";
+    EXPECT_EQ(last_line.substr(0, start.size()), start);
+    EXPECT_GT(last_line.size(), start.size() + 1);  // a reason follows
+    EXPECT_EQ(read_file(path), "");
+}
+
+}  // namespace
+}  // namespace avilo::testing

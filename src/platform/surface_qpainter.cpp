@@ -93,9 +93,14 @@ void QPainterSurface::create_surface(std::int32_t page_flip) {
     }
     // "Arial" is found through the font configuration, which offers a metric-compatible face
     // where Arial itself is not installed.
+    // A font height of 12 is the height of the whole cell (ascent and descent), where Qt's pixel
+    // size is the em square's, so the em is chosen to give the face a cell as near 12 as whole
+    // pixels allow (11 for Arial's proportions).
     font_ = QFont(QStringLiteral("Arial"));
-    font_.setPixelSize(12);
     font_.setStyleStrategy(QFont::NoAntialias);
+    font_.setPixelSize(120);
+    const double cell_per_em = QFontMetricsF(font_).height() / 120.0;
+    font_.setPixelSize(std::max(1, static_cast<int>(std::lround(12.0 / cell_per_em))));
     font_ascent_ = QFontMetricsF(font_).ascent();
     text_.reserve(64);
     polygon_.reserve(16);
@@ -288,9 +293,8 @@ void QPainterSurface::draw_line(std::int32_t x1, std::int32_t y1, std::int32_t x
     painter_.drawLine(QLineF(from, to));
 }
 
-// The text cell's top-left corner is put at (x, y). Qt's pixel size is the height of the font's
-// em square, where GDI's font height of 12 is that of the whole cell, so the glyphs come out
-// about a tenth larger than GDI's; the cell's top still lies at y.
+// The text cell's top-left corner is put at (x, y). The em is a whole number of logical units,
+// so the cell comes out within half a unit of GDI's 12.
 void QPainterSurface::draw_text(std::int32_t x, std::int32_t y, const char* text) {
     if (!painter_.isActive() || text == nullptr || text[0] == '\0') {
         return;

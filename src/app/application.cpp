@@ -15,8 +15,8 @@ void start_application() { start_application(settings_file_path()); }
 
 void start_application(const std::string& settings_path) {
     platform::debug_output("Start Application\n");
-    // All the settings are read at once: the reads only store values, and nothing before the
-    // frame clock looks at the timing or range values they also bring.
+    // All the settings are read in one pass: the reads only store values, the joystick ranges
+    // are first looked at by the calibration and the timing values by the frame clock.
     const Settings settings = read_settings(settings_path);
     set_up_aircraft(settings.plane_file);
     create_surface();

@@ -13,7 +13,8 @@ std::size_t get_private_profile_string(const char* section, const char* key, con
                                        char* out, std::size_t size, const char* path);
 
 // Leading blanks, an optional sign, then decimal digits or 0x and hexadecimal digits, read up to
-// the first other character. A missing key gives the default; a value with no digits gives 0.
+// the first other character. A missing key or an empty value gives the default; a value with no
+// digits gives 0; a number beyond 32 bits keeps its low 32 bits.
 std::int32_t get_private_profile_int(const char* section, const char* key, std::int32_t default_value,
                                      const char* path);
 

@@ -20,7 +20,7 @@ ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
 echo "== address and undefined-behaviour sanitizers"
 build build-asan -DAVILO_SANITIZE=address -DAVILO_WITH_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:suppressions=$PWD/tests/sanitizer/lsan.supp \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/sanitizer/lsan.supp \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900

@@ -1,0 +1,154 @@
+// Hostile plane files and input scripts handed to the built avilo tool. Each row states the exit
+// status and the one-line message the tool gives; none may end in a signal, and a flight must
+// print every row it was asked for, inf and NaN included.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "tools/tool_runner.h"
+
+namespace avilo {
+namespace {
+
+using namespace std::string_literals;
+
+std::string bytes_0_to_255() {
+    std::string text;
+    for (int b = 0; b < 256; ++b) {
+        text += static_cast<char>(b);
+    }
+    return text;
+}
+
+int line_count(const std::string& text) {
+    int lines = 0;
+    for (const char c : text) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    return lines;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;  // "@" before a name stands for that file in the test's folder
+    int exit_status;
+    std::string err;   // what standard error begins with, "@" as above; empty: nothing at all
+    std::string out;   // a line standard output must hold, or empty
+    int out_lines;     // lines of standard output, or -1 when not counted
+    bool needs_non_root = false;
+};
+
+class HostileFilesToolTest : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("avilo_rel_tool_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_ / "folder");
+        write("empty.pla", "");
+        write("binary.pla", bytes_0_to_255());
+        write("million.pla", std::string(1 << 20, '1'));
+        write("nul.pla", "0.004\0 9\n\0 0.5\n0.0015\n"s);
+        write("extreme.pla", "1e308\n-0\nnan\ninf\n0x1p3\n-inf\n4.9e-324\nF\nF\n");
+        write("unreadable.pla", "0.004\n");
+        ::chmod(path("unreadable.pla").c_str(), 0);
+        write("binary.txt", bytes_0_to_255());
+        write("million.txt", "1 key " + std::string(1 << 20, 'a') + "\n2 throttle " + std::string(1 << 20, '9'));
+        write("nul.txt", "1 throttle 1\n2 ke\0y a\n"s);
+        write("replug.txt",
+              "joystick 3 2\n1 stick 0 32767 -32768 0 0\n30 unplug\n31 key jj\n40 plug\n41 stick 0 0 0 1 0\n"
+              "42 key j\n60 unplug\n61 plug\n");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    void write(const std::string& name, const std::string& content) const {
+        std::ofstream(folder_ / name, std::ios::binary | std::ios::trunc) << content;
+    }
+    // Replaces each "@name" by the path of that file in the folder.
+    std::string resolved(const std::string& text) const {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '@') {
+                out += text[i];
+                continue;
+            }
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != '\'' && text[end] != ':' && text[end] != ' ') {
+                ++end;
+            }
+            out += path(text.substr(i + 1, end - i - 1));
+            i = end - 1;
+        }
+        return out;
+    }
+
+    std::filesystem::path folder_;
+};
+
+const std::string defaults_thrust = "thrust_coef          0.0035                   default";
+
+const Case cases[] = {
+    {"plane_directory", {"plane", "@folder"}, 1, "avilo: cannot open plane file '@folder': Is a directory\n", "", 0},
+    {"plane_missing", {"plane", "@none.pla"}, 1, "avilo: cannot open plane file '@none.pla': No such file or directory\n",
+     "", 0},
+    {"plane_unreadable", {"plane", "@unreadable.pla"}, 1,
+     "avilo: cannot open plane file '@unreadable.pla': Permission denied\n", "", 0, true},
+    {"plane_empty", {"plane", "@empty.pla"}, 0, "", defaults_thrust, -1},
+    {"plane_binary", {"plane", "@binary.pla"}, 0, "", defaults_thrust, -1},
+    {"plane_million_ones", {"plane", "@million.pla"}, 0, "", "joystick_throttle    1 (on)                   file", -1},
+    {"plane_nul_bytes", {"plane", "@nul.pla"}, 0, "", "drag_coef            0.0066                   default", -1},
+    {"plane_extreme", {"plane", "@extreme.pla"}, 0, "", "lift_coef            nan                      file", -1},
+    {"fly_directory", {"fly", "--plane", "@folder"}, 1, "avilo: cannot open plane file '@folder': Is a directory\n",
+     "", 0},
+    // A header and one row per step: a flight through inf and NaN prints all of them.
+    {"fly_extreme", {"fly", "--plane", "@extreme.pla", "--ticks", "200", "--moves", "5", "--scene"}, 0, "", "", 1001},
+    {"fly_million_ones", {"fly", "--plane", "@million.pla", "--ticks", "300", "--scene"}, 0, "", "", 301},
+    {"fly_binary", {"fly", "--plane", "@binary.pla", "--ticks", "300", "--every", "tick"}, 0, "", "", 301},
+    {"fly_replugged_stick", {"fly", "--plane", "@extreme.pla", "--ticks", "80", "--input", "@replug.txt"}, 0, "", "", 81},
+    {"script_binary", {"fly", "--input", "@binary.txt"}, 2, "avilo: @binary.txt:1: expected a tick number", "", 0},
+    {"script_directory", {"fly", "--input", "@folder"}, 1, "avilo: cannot read input script '@folder': Is a directory\n",
+     "", 0},
+    {"script_million_character_words", {"fly", "--input", "@million.txt"}, 2, "avilo: @million.txt:2: throttle value",
+     "", 0},
+    {"script_nul_byte", {"fly", "--input", "@nul.txt"}, 2, "avilo: @nul.txt:2: unknown command 'ke\\x00y'", "", 0},
+};
+
+TEST_P(HostileFilesToolTest, GivesItsStatusAndOneLineAndNeverASignal) {
+    const Case& c = GetParam();
+    if (c.needs_non_root && ::geteuid() == 0) {
+        GTEST_SKIP() << "root reads a file whatever its permissions";
+    }
+    std::vector<std::string> arguments;
+    for (const std::string& a : c.arguments) {
+        arguments.push_back(resolved(a));
+    }
+    const testing::ToolRun run = testing::run_avilo(arguments);
+    EXPECT_EQ(run.exit_status, c.exit_status) << run.err;
+    const std::string err = resolved(c.err);
+    if (err.empty()) {
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_EQ(run.err.substr(0, err.size()), err);
+        EXPECT_EQ(line_count(run.err), 1) << run.err.substr(0, 200);
+    }
+    if (!c.out.empty()) {
+        EXPECT_NE(run.out.find(c.out + "\n"), std::string::npos) << run.out;
+    }
+    if (c.out_lines >= 0) {
+        EXPECT_EQ(line_count(run.out), c.out_lines);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileFilesToolTest, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace avilo

@@ -65,7 +65,7 @@ TEST_F(GoldenTraceTest, RecordedFlightsGiveTheirRecordedTraces) {
                 break;
             }
         }
-        EXPECT_EQ(run.out, expected);
+        EXPECT_TRUE(run.out == expected) << "the trace differs from golden/" << c.name << ".csv";
     }
 }
 

@@ -63,14 +63,14 @@ TEST_F(RenderCommandTest, AnUnwritablePathEndsWithStatusOne) {
     const std::string path = "/tmp/avilo_no_such_folder/picture.png";
     ToolRun run = run_avilo({"render", "--ticks", "2", "--out", path});
     EXPECT_EQ(run.exit_status, 1);
-    // Qt may warn about its environment first; the tool's own message is the last line.
-    ASSERT_FALSE(run.err.empty());
-    EXPECT_EQ(run.err.back(), '\n');
-    const std::size_t line_start = run.err.rfind('\n', run.err.size() - 2) + 1;  // 0 when it is the only line
-    const std::string last_line = run.err.substr(line_start);
+    // Qt and the sanitizers may write lines of their own; the tool's message is one whole line.
     const std::string start = "avilo: cannot write '" + path + "': ";
-    EXPECT_EQ(last_line.substr(0, start.size()), start);
-    EXPECT_GT(last_line.size(), start.size() + 1);  // a reason follows
+    std::size_t at = run.err.find(start);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_TRUE(at == 0 || run.err[at - 1] == '\n');
+    const std::size_t end = run.err.find('\n', at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_GT(end, at + start.size());  // a reason follows
     EXPECT_EQ(read_file(path), "");
 }
 

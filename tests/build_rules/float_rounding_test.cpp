@@ -15,13 +15,9 @@ double thrust_force = 0.0035;
 Terms new_velocity;
 void step_new_velocity();
 
-namespace {
-
 // The first powered step's sum of drag, thrust and velocity, each force rounded to float on
 // being stored. GCC 12's vectorizer, when it is on, widens the drag product without that
 // rounding and the sum comes out one float lower; this file is built with the project's flags.
-}  // namespace
-
 __attribute__((noinline)) void step_new_velocity() {
     const Terms thrust{static_cast<float>(thrust_force * forward.x), static_cast<float>(thrust_force * forward.y),
                        static_cast<float>(thrust_force * forward.z)};

@@ -25,6 +25,7 @@
 #include "app/application.h"
 #include "app/frame_clock.h"
 #include "controls/joystick.h"
+#include "hostile_bytes.h"
 #include "platform/services.h"
 #include "platform/timer_std_thread.h"
 #include "sim/flight_state.h"
@@ -46,14 +47,6 @@ std::uint64_t bits(double value) {
     std::uint64_t b;
     std::memcpy(&b, &value, sizeof b);
     return b;
-}
-
-std::string bytes_0_to_255() {
-    std::string text;
-    for (int b = 0; b < 256; ++b) {
-        text += static_cast<char>(b);
-    }
-    return text;
 }
 
 std::string utf16(const std::string& ascii) {
@@ -91,6 +84,17 @@ protected:
         std::filesystem::current_path(folder_);
 
         debug_log = &debug_;
+        install_doubles();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_directory_);
+        std::error_code ignored;
+        std::filesystem::permissions(folder_ / "plane.pla", std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(folder_, ignored);
+        debug_log = nullptr;
+    }
+
+    void install_doubles() {
         platform::Services& s = platform::services();
         s.surface = &surface_;
         s.joystick = &stick_;
@@ -99,13 +103,6 @@ protected:
         s.window = &window_;
         s.debug_output = log_debug_output;
         s.end_program = end_program_is_a_fault;
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_directory_);
-        std::error_code ignored;
-        std::filesystem::permissions(folder_ / "plane.pla", std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(folder_, ignored);
-        debug_log = nullptr;
     }
 
     std::string write(const std::string& name, const std::string& content) const {
@@ -179,7 +176,7 @@ const PlaneCase plane_cases[] = {
     {"directory", Made::directory, "", true, defaults},
     {"unreadable", Made::unreadable, "0.004\n", true, defaults},
     {"empty", Made::file, "", false, defaults},
-    {"binary_bytes_0_to_255", Made::file, bytes_0_to_255(), false, defaults},
+    {"binary_bytes_0_to_255", Made::file, testing::bytes_0_to_255(), false, defaults},
     // Every line after the first starts with the NUL half of a UTF-16 character: no number
     // scans, and a NUL is not an F, so both flags turn on.
     {"utf16_text", Made::file, utf16("0.004\n0.007\n0.0015\n0.0065\n0.14\n0.07\n300\nF\nF\n"), false,
@@ -223,14 +220,7 @@ TEST_P(HostilePlaneFileTest, ReaderKeepsWhatItCannotReadAndTheProgramFliesOn) {
     // The program: start-up with a settings file that names the plane file, a hundred ticks of
     // five steps, shut-down. Inf and NaN may fill the flight; nothing else may go wrong.
     testing::reset_program_state();
-    platform::Services& s = platform::services();
-    s.surface = &surface_;
-    s.joystick = &stick_;
-    s.timer = &timer_;
-    s.question = &question_;
-    s.window = &window_;
-    s.debug_output = log_debug_output;
-    s.end_program = end_program_is_a_fault;
+    install_doubles();
     question_.asked = 0;
     start_application(write("AviloWin.ini", "[config]\nplane_file=" + path + "\nmoves_per_frame=5\n"));
     EXPECT_EQ(question_.asked, c.asks ? 1 : 0);
@@ -269,7 +259,7 @@ struct SettingsCase {
 const SettingsCase settings_cases[] = {
     {"missing_file", "", false, "set_event 30 1", 7, 0, 0.004, 20},  // no AviloWin.ini is written
     {"empty", "", false, "set_event 30 1", 7, 0, 0.004, 20},
-    {"binary_bytes_0_to_255", bytes_0_to_255(), false, "set_event 30 1", 7, 0, 0.004, 20},
+    {"binary_bytes_0_to_255", testing::bytes_0_to_255(), false, "set_event 30 1", 7, 0, 0.004, 20},
     {"million_character_line_before_the_section", std::string(1 << 20, 'x') + "\n[config]\nmoves_per_frame=2\n",
      false, "set_event 30 2", 7, 0, 0.004, 20},
     {"million_character_weather", "[config]\nweather=" + std::string(1 << 20, 'C'), false, "set_event 30 1", 9, 0,

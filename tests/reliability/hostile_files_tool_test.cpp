@@ -11,20 +11,13 @@
 #include <system_error>
 #include <vector>
 
+#include "hostile_bytes.h"
 #include "tools/tool_runner.h"
 
 namespace avilo {
 namespace {
 
 using namespace std::string_literals;
-
-std::string bytes_0_to_255() {
-    std::string text;
-    for (int b = 0; b < 256; ++b) {
-        text += static_cast<char>(b);
-    }
-    return text;
-}
 
 int line_count(const std::string& text) {
     int lines = 0;
@@ -50,13 +43,13 @@ protected:
         folder_ = std::filesystem::temp_directory_path() / ("avilo_rel_tool_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_ / "folder");
         write("empty.pla", "");
-        write("binary.pla", bytes_0_to_255());
+        write("binary.pla", testing::bytes_0_to_255());
         write("million.pla", std::string(1 << 20, '1'));
         write("nul.pla", "0.004\0 9\n\0 0.5\n0.0015\n"s);
         write("extreme.pla", "1e308\n-0\nnan\ninf\n0x1p3\n-inf\n4.9e-324\nF\nF\n");
         write("unreadable.pla", "0.004\n");
         ::chmod(path("unreadable.pla").c_str(), 0);
-        write("binary.txt", bytes_0_to_255());
+        write("binary.txt", testing::bytes_0_to_255());
         write("million.txt", "1 key " + std::string(1 << 20, 'a') + "\n2 throttle " + std::string(1 << 20, '9'));
         write("nul.txt", "1 throttle 1\n2 ke\0y a\n"s);
         write("replug.txt",

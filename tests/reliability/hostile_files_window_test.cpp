@@ -18,20 +18,14 @@
 #include <thread>
 #include <vector>
 
+#include "hostile_bytes.h"
+
 extern char** environ;
 
 namespace avilo {
 namespace {
 
 using namespace std::string_literals;
-
-std::string bytes_0_to_255() {
-    std::string text;
-    for (int b = 0; b < 256; ++b) {
-        text += static_cast<char>(b);
-    }
-    return text;
-}
 
 const std::string shipped_settings =
     "[config]\nweather=CLOUDY\npage_flip=NO\nplane_file=trner486.pla\nmoves_per_frame=1\nframe_period_ms=30\n";
@@ -45,7 +39,7 @@ struct Case {
 
 const Case cases[] = {
     {"shipped", shipped_settings, trainer},
-    {"settings_binary", bytes_0_to_255(), trainer},
+    {"settings_binary", testing::bytes_0_to_255(), trainer},
     {"settings_a_directory", "", trainer},
     {"settings_page_flip_and_clear", "[config]\nweather=CLEAR\npage_flip=YES\nmoves_per_frame=1000\n", trainer},
     {"period_0", "[config]\nframe_period_ms=0\n", trainer},
@@ -56,7 +50,7 @@ const Case cases[] = {
     {"plane_huge_thrust", "[config]\nframe_period_ms=1\nmoves_per_frame=20\n", "1e30\n0\n1e-3\n0\n1e30\n1\n1e300\n"},
     {"plane_million_ones", shipped_settings, std::string(1 << 20, '1')},
     {"plane_all_zero", shipped_settings, "0\n0\n0\n0\n0\n0\n0\n0\n0\n"},
-    {"plane_binary", shipped_settings, bytes_0_to_255()},
+    {"plane_binary", shipped_settings, testing::bytes_0_to_255()},
     // The question about the default airplane is shown, and the program waits for the answer.
     {"plane_missing", shipped_settings, ""},
 };

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Runs the real simulator under Xvfb with the openbox window manager and checks what a person
+# sees in screenshots: the About picture alone first, then the clear-weather scene with the
+# markers and the model, the throttle bar growing after "s", Escape minimising the window and
+# pausing it, restoring it, and "Exit" ending the program with 0. A second run with a missing
+# plane file answers the question with No: the program ends with 0 before anything is drawn.
+# Usage: run_xvfb_test.sh AVILOWIN DATA_DIR [KEEP_DIR]; on a failure the screenshots and logs
+# are copied into KEEP_DIR. Exits 77 (skipped) when a tool is missing.
+set -euo pipefail
+program=$1
+data=$2
+keep=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
+check="python3 $here/check_screen.py"
+
+for tool in Xvfb openbox xdotool import python3; do
+  if ! command -v "$tool" >/dev/null; then echo "skipped: $tool is not installed"; exit 77; fi
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  if [ -n "$keep" ]; then
+    mkdir -p "$keep" && cp "$work"/*.ppm "$work"/*.log "$keep"/ 2>/dev/null || true
+    echo "screenshots and logs are in $keep"
+  fi
+  exit 1
+}
+
+# Polls a command every 0.1 s for up to 30 s.
+wait_for() {
+  local tries=300
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for xdotool search --classname openbox >/dev/null 2>&1 || fail "openbox did not start"
+
+export QT_QPA_PLATFORM=xcb
+unset QT_QPA_PLATFORMTHEME
+
+# Keys go through the server's test extension to the focused window: keys sent to a window as
+# events of their own leave the server thinking the key is still held.
+shot() { import -window root -depth 8 "ppm:$1"; }
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+shown() { [ -n "$(visible "$1")" ]; }
+gone() { [ -z "$(visible "$1")" ]; }
+geometry() {  # prints X Y WIDTH HEIGHT of a window
+  local X Y WIDTH HEIGHT WINDOW SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# --- First run: the simulator from a folder of its own, in clear weather.
+run="$work/run"
+mkdir -p "$run"
+cp "$program" "$run/avilowin"
+cp "$data/trner486.pla" "$run/"
+printf '[config]\nweather=CLEAR\npage_flip=NO\nplane_file=trner486.pla\n' >"$run/AviloWin.ini"
+(cd "$run" && exec ./avilowin) >"$work/avilowin.log" 2>&1 &
+app=$!
+pids+=($app)
+
+# The splash: the About picture, with the main window not yet shown. Screenshots are taken for
+# as long as the splash is up, until one shows the picture.
+wait_for shown '^About$' || fail "the About dialog did not come up"
+seen_picture=no
+while about=$(visible '^About$') && [ -n "$about" ]; do
+  [ -z "$(visible '^AviloWin$')" ] || fail "the main window was shown with the splash"
+  read -r ax ay aw ah < <(geometry "$about") || break
+  shot "$work/splash.ppm"
+  if $check about "$work/splash.ppm" "$ax" "$ay" "$aw" "$ah"; then seen_picture=yes; break; fi
+done
+[ "$seen_picture" = yes ] || fail "no screenshot showed the About picture"
+
+# The main window and the first frames.
+wait_for shown '^AviloWin$' || fail "the main window did not come up"
+window=$(visible '^AviloWin$')
+scene_ok() {
+  read -r wx wy ww wh < <(geometry "$window")
+  shot "$work/scene.ppm"
+  $check scene "$work/scene.ppm" "$wx" "$wy" "$ww" "$wh"
+}
+wait_for scene_ok || fail "the scene was not drawn"
+
+# Full throttle: the bar grows from nothing to 200 of the 640 units.
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+read -r wx wy ww wh < <(geometry "$window")
+shot "$work/before.ppm"
+$check throttle "$work/before.ppm" "$wx" "$wy" "$ww" "$wh" 0
+xdotool key s
+bar_grown() {
+  shot "$work/after.ppm"
+  $check throttle "$work/after.ppm" "$wx" "$wy" "$ww" "$wh" $((ww * 200 / 640 - 4))
+}
+wait_for bar_grown || fail "the throttle bar did not grow after s"
+
+# Escape minimises the window: it is no longer viewable, and ticks pause.
+xdotool key Escape
+wait_for gone '^AviloWin$' || fail "Escape did not minimise the window"
+
+# Restoring it brings the picture back, and it changes again: the model flies on.
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || xdotool windowmap "$window"
+wait_for shown '^AviloWin$' || fail "the window did not come back"
+read -r wx wy ww wh < <(geometry "$window")
+wait_for scene_ok || fail "the scene did not come back"
+cp "$work/scene.ppm" "$work/restored.ppm"
+moving() {
+  shot "$work/later.ppm"
+  $check differs "$work/later.ppm" "$wx" "$wy" "$ww" "$wh" "$work/restored.ppm"
+}
+wait_for moving || fail "the picture stood still after restoring"
+
+# File, Exit by the keyboard ends the program with 0.
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdotool key alt+f
+sleep 0.5
+xdotool key x
+wait_for bash -c "! kill -0 $app 2>/dev/null" || fail "Exit did not end the program"
+code=0
+wait "$app" || code=$?
+[ "$code" -eq 0 ] || fail "the program ended with $code after Exit"
+grep -q '^Creation$' "$work/avilowin.log" || fail "no Creation text"
+grep -q '^Start Application$' "$work/avilowin.log" || fail "no Start Application text"
+
+# --- Second run: the plane file is missing, and the question is answered No.
+run="$work/missing"
+mkdir -p "$run"
+cp "$program" "$run/avilowin"
+printf '[config]\nweather=CLEAR\nplane_file=missing.pla\n' >"$run/AviloWin.ini"
+(cd "$run" && exec ./avilowin) >"$work/missing.log" 2>&1 &
+app=$!
+pids+=($app)
+wait_for shown '^Error$' || fail "the plane-file question did not come up"
+window=$(visible '^AviloWin$')
+if [ -n "$window" ]; then
+  read -r wx wy ww wh < <(geometry "$window")
+  shot "$work/question.ppm"
+  $check blank "$work/question.ppm" "$wx" "$wy" "$ww" "$wh" || fail "a frame was drawn before the question"
+fi
+question=$(visible '^Error$')
+xdotool windowactivate --sync "$question" >/dev/null 2>&1 || true
+xdotool key n
+wait_for bash -c "! kill -0 $app 2>/dev/null" || fail "No did not end the program"
+code=0
+wait "$app" || code=$?
+[ "$code" -eq 0 ] || fail "the program ended with $code after No"
+echo "passed"

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,8 +43,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // The shown frame is held until the next paint: the surface then writes the next frame
+        // into a fresh copy instead of the pixels this thread has just read.
+        shown_ = image_.presented();
         QPainter painter(this);
-        painter.drawImage(0, 0, image_.presented());
+        painter.drawImage(0, 0, shown_);
     }
 
     void resizeEvent(QResizeEvent*) override { resized_(); }
@@ -51,6 +55,7 @@ protected:
 private:
     platform::ClientImage& image_;
     std::function<void()> resized_;
+    QImage shown_;  // the frame on the screen
 };
 
 // The large icon at its own 32 x 32 and the small one at the 16 x 16 the platform shows small

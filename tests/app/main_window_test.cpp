@@ -16,7 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unistd.h>
 
 #include "app/about_dialog.h"
 #include "app/frame_clock.h"
@@ -447,7 +446,10 @@ TEST_F(MainWindowTest, EveryWayOfClosingShutsDownAndEndsTheLoopWithZero) {
         SetUp();
         start();
         QTimer::singleShot(0, [&] { c.close(*this); });
-        QTimer::singleShot(wait_ms, [] { QCoreApplication::exit(99); });  // the loop did not end
+        QTimer loop_did_not_end;
+        loop_did_not_end.setSingleShot(true);
+        QObject::connect(&loop_did_not_end, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        loop_did_not_end.start(wait_ms);
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_FALSE(window_->isVisible());
         EXPECT_EQ(drawing_surface.created, 0);
@@ -468,9 +470,8 @@ TEST(MainWindowExitTest, DecliningTheDefaultAircraftEndsTheProgramBeforeTheClock
     EXPECT_EXIT(
         {
             testing::reset_program_state();
-            const auto folder = std::filesystem::temp_directory_path() / ("avilowin_exit_" + std::to_string(getpid()));
-            std::filesystem::create_directories(folder);
-            std::filesystem::current_path(folder);
+            std::filesystem::create_directories("without_plane_file");
+            std::filesystem::current_path("without_plane_file");
             testing::AnsweringQuestion no;
             no.answer = platform::Answer::no;
             ReportingTimer timer;

@@ -1,0 +1,190 @@
+// The frame on the real Qt surface at window sizes from the logical screen's own to 4K, beside
+// the one fill of the client image that every frame must pay, and the whole frame tick.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "app/frame_clock.h"
+#include "controls/control_mapping.h"
+#include "flight_conditions.h"
+#include "platform/offscreen_client.h"
+#include "platform/services.h"
+#include "platform/surface_qpainter.h"
+#include "view/drawing_surface.h"
+#include "view/frame_renderer.h"
+
+namespace avilo::bench {
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+constexpr double default_period_seconds = 0.030;
+constexpr int ticks_per_rewind = 256;  // as the flight step benchmark, to stay in the climb
+
+// The client image and surface of a window of the given size, installed as the platform's
+// surface and created as start-up creates it, with the aircraft in a climb.
+class BenchWindow {
+public:
+    BenchWindow(int width, int height, bool page_flip, bool cloudy)
+        : client_(QSize(width, height)),
+          // As OffscreenClient: the back page is the larger of the client and 1920 by 1080.
+          surface_(client_, QSize(std::max(width, 1920), std::max(height, 1080))) {
+        sky_colour = cloudy ? 7 : 9;
+        ground_colour = cloudy ? 7 : 10;
+        line_colour = cloudy ? 8 : 0;
+        drawing_surface.page_flip = page_flip ? 1 : 0;
+        platform::services().surface = &surface_;
+        create_surface();
+        select_fill_colour(sky_colour);
+        reached_ = fly_into(FlightCondition::climbing);
+        check_joystick();
+        poll_controls();  // the speed and altitude texts
+    }
+    ~BenchWindow() {
+        release_surface();
+        platform::services().surface = nullptr;
+    }
+    BenchWindow(const BenchWindow&) = delete;
+    BenchWindow& operator=(const BenchWindow&) = delete;
+
+    bool reached() const { return reached_; }
+
+private:
+    platform::ClientImage client_;
+    platform::QPainterSurface surface_;
+    bool reached_ = false;
+};
+
+// Seconds of one QImage::fill of an image of the client's size and format, the mean of many.
+double plain_fill_seconds(int width, int height) {
+    QImage image(QSize(width, height), QImage::Format_RGB32);
+    image.fill(0xffc8c8c8u);
+    constexpr int fills = 30;
+    const auto start = clock::now();
+    for (int i = 0; i < fills; ++i) {
+        image.fill(i % 2 == 0 ? 0xff525252u : 0xffc8c8c8u);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    return std::chrono::duration<double>(clock::now() - start).count() / fills;
+}
+
+// Runs the timed loop and sets the counters that compare it with a plain fill and the period.
+template <typename Body>
+void time_frames(benchmark::State& state, int width, int height, Body body) {
+    const auto start = clock::now();
+    for (auto _ : state) {
+        body();
+    }
+    const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+    const double per_frame = state.iterations() > 0 ? seconds / static_cast<double>(state.iterations()) : 0.0;
+    const double fill = plain_fill_seconds(width, height);
+    state.counters["fill_ms"] = fill * 1e3;
+    state.counters["x_fill"] = fill > 0.0 ? per_frame / fill : 0.0;
+    state.counters["pct_30ms"] = 100.0 * per_frame / default_period_seconds;
+}
+
+int width_of(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+int height_of(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
+
+void BM_render_frame(benchmark::State& state) {
+    const BenchWindow window(width_of(state), height_of(state), state.range(2) != 0, state.range(3) != 0);
+    if (!window.reached()) {
+        state.SkipWithError("the flight did not reach the climb");
+        return;
+    }
+    time_frames(state, width_of(state), height_of(state), [] { render_frame(); });
+}
+
+// The page flip alone: the copy of the back page, with page flipping, and the presentation.
+void BM_flip_page(benchmark::State& state) {
+    const BenchWindow window(width_of(state), height_of(state), state.range(2) != 0, true);
+    time_frames(state, width_of(state), height_of(state), [] { flip_page(); });
+}
+
+void BM_image_fill(benchmark::State& state) {
+    QImage image(QSize(width_of(state), height_of(state)), QImage::Format_RGB32);
+    std::uint32_t colour = 0xffc8c8c8u;
+    for (auto _ : state) {
+        image.fill(colour);
+        colour ^= 0x00ffffffu;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// One whole tick at the default settings: cloudy, no page flip, one step, in a climb.
+void BM_frame_tick(benchmark::State& state) {
+    const BenchWindow window(width_of(state), height_of(state), false, true);
+    if (!window.reached()) {
+        state.SkipWithError("the flight did not reach the climb");
+        return;
+    }
+    const FlightSnapshot snapshot;
+    int left = ticks_per_rewind;
+    time_frames(state, width_of(state), height_of(state), [&] {
+        frame_tick(1);
+        if (--left == 0) {
+            snapshot.restore();
+            left = ticks_per_rewind;
+        }
+    });
+}
+
+constexpr int sizes[][2] = {{640, 350}, {1280, 700}, {1920, 1080}, {3840, 2160}};
+
+void frames(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h", "page_flip", "cloudy"});
+    for (const auto& size : sizes) {
+        for (int page_flip : {0, 1}) {
+            for (int cloudy : {1, 0}) {
+                b->Args({size[0], size[1], page_flip, cloudy});
+            }
+        }
+    }
+    b->Unit(benchmark::kMicrosecond);
+}
+
+void flips(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h", "page_flip"});
+    for (const auto& size : sizes) {
+        for (int page_flip : {0, 1}) {
+            b->Args({size[0], size[1], page_flip});
+        }
+    }
+    b->Unit(benchmark::kMicrosecond);
+}
+
+void fills(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h"});
+    for (const auto& size : sizes) {
+        b->Args({size[0], size[1]});
+    }
+    b->Unit(benchmark::kMicrosecond);
+}
+
+void ticks(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h"});
+    b->Args({640, 350});
+    b->Args({1920, 1080});
+    b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_image_fill)->Apply(fills);
+BENCHMARK(BM_render_frame)->Apply(frames);
+BENCHMARK(BM_flip_page)->Apply(flips);
+BENCHMARK(BM_frame_tick)->Apply(ticks);
+
+}  // namespace
+}  // namespace avilo::bench
+
+int main(int argc, char** argv) {
+    // Qt's drawing needs its GUI application, made here on the main thread before any benchmark.
+    avilo::platform::ensure_gui_application();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Prints the benchmark figures of scripts/bench.sh as the Markdown tables of the README."""
+import json
+import re
+import sys
+
+UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def runs(paths):
+    for path in paths:
+        with open(path) as f:
+            for run in json.load(f)["benchmarks"]:
+                if run.get("run_type", "iteration") == "iteration" and not run.get("error_occurred"):
+                    yield run
+
+
+def args(name):
+    return dict(re.findall(r"(\w+):(-?\d+)", name))
+
+
+def seconds(run):
+    return run["real_time"] * UNIT[run["time_unit"]]
+
+
+def main(paths):
+    all_runs = list(runs(paths))
+    by_kind = {}
+    for run in all_runs:
+        by_kind.setdefault(run["name"].split("/")[0], []).append(run)
+
+    conditions = ["on the ground", "climbing", "banked turn", "crashed"]
+    steps = {int(args(r["name"])["condition"]): seconds(r) for r in by_kind.get("BM_flight_step", [])}
+    projections = {int(args(r["name"])["condition"]): seconds(r) for r in by_kind.get("BM_project_scene", [])}
+    if steps:
+        print("| Flight | flight_step with its projection | project_scene alone |")
+        print("|---|---|---|")
+        for c, label in enumerate(conditions):
+            if c in steps:
+                print(f"| {label} | {steps[c] * 1e9:.0f} ns | {projections.get(c, 0) * 1e9:.0f} ns |")
+        print()
+
+    fills = {(int(args(r["name"])["w"]), int(args(r["name"])["h"])): seconds(r) for r in by_kind.get("BM_image_fill", [])}
+    flips = {}
+    for r in by_kind.get("BM_flip_page", []):
+        a = args(r["name"])
+        flips[(int(a["w"]), int(a["h"]), int(a["page_flip"]))] = seconds(r)
+    if by_kind.get("BM_render_frame"):
+        print("| Client size | Page flip | Weather | render_frame | of which flip_page | one plain fill | frame / fill | of 30 ms |")
+        print("|---|---|---|---|---|---|---|---|")
+        for r in by_kind["BM_render_frame"]:
+            a = args(r["name"])
+            w, h, pf = int(a["w"]), int(a["h"]), int(a["page_flip"])
+            weather = "cloudy" if int(a["cloudy"]) else "clear"
+            t = seconds(r)
+            fill = fills.get((w, h), 0.0)
+            flip = flips.get((w, h, pf), 0.0)
+            ratio = t / fill if fill > 0 else 0.0
+            print(f"| {w}x{h} | {'on' if pf else 'off'} | {weather} | {t * 1e6:.0f} µs | {flip * 1e6:.0f} µs | "
+                  f"{fill * 1e6:.0f} µs | {ratio:.2f} | {100 * t / 0.030:.2f} % |")
+        print()
+
+    if by_kind.get("BM_frame_tick"):
+        print("| Whole frame_tick (cloudy, no page flip, 1 step) | Time | of 30 ms |")
+        print("|---|---|---|")
+        for r in by_kind["BM_frame_tick"]:
+            a = args(r["name"])
+            t = seconds(r)
+            print(f"| {a['w']}x{a['h']} | {t * 1e6:.0f} µs | {100 * t / 0.030:.2f} % |")
+        print()
+
+    if by_kind.get("BM_timer_period"):
+        print("| Timer period | Load | Ticks | Mean period | Deviation p50 | p99 | worst |")
+        print("|---|---|---|---|---|---|---|")
+        for r in by_kind["BM_timer_period"]:
+            a = args(r["name"])
+            load = "every core busy" if int(a["loaded"]) else "idle"
+            print(f"| {a['period_ms']} ms | {load} | {r['ticks']:.0f} | {r['mean_period_ms']:.4f} ms | "
+                  f"{r['p50_dev_us']:.0f} µs | {r['p99_dev_us']:.0f} µs | {r['worst_dev_us']:.0f} µs |")
+        print()
+
+    if by_kind.get("BM_paused_clock_cpu"):
+        print("| Minimised (frame_paused = 1), timer period | Processor time of the process |")
+        print("|---|---|")
+        for r in by_kind["BM_paused_clock_cpu"]:
+            print(f"| {args(r['name'])['period_ms']} ms | {r['cpu_pct']:.3f} % of one core |")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

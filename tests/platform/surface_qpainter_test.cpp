@@ -192,7 +192,9 @@ TEST_F(SurfaceTest, LogicalScreenCoversTheWholeClientAtAnySize) {
         int width, height;
     };
     const Case cases[] = {
+        {"640 by 350", 640, 350},
         {"641 by 351", 641, 351},
+        {"1280 by 700", 1280, 700},
         {"1920 by 1080", 1920, 1080},
         {"3840 by 2160", 3840, 2160},
     };

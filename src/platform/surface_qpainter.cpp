@@ -516,10 +516,19 @@ void QPainterSurface::draw_rectangle(std::int32_t left, std::int32_t top, std::i
     if (rect.isNull()) {
         return;
     }
-    painter_.fillRect(rect, colours_[pen_]);
-    if (rect.width() > 2.0 && rect.height() > 2.0) {
-        painter_.fillRect(rect.adjusted(1.0, 1.0, -1.0, -1.0), brushes_[brush_]);
+    // Every brush is solid and every colour opaque, so each pixel is filled once: the whole
+    // rectangle when pen and brush have one colour (the sky and the ground), otherwise the ring
+    // in the pen's colour and the inside in the brush's.
+    if (rect.width() <= 2.0 || rect.height() <= 2.0 || colours_[pen_] == colours_[brush_]) {
+        painter_.fillRect(rect, colours_[pen_]);
+        return;
     }
+    const QRectF inside = rect.adjusted(1.0, 1.0, -1.0, -1.0);
+    painter_.fillRect(QRectF(rect.left(), rect.top(), rect.width(), 1.0), colours_[pen_]);
+    painter_.fillRect(QRectF(rect.left(), rect.bottom() - 1.0, rect.width(), 1.0), colours_[pen_]);
+    painter_.fillRect(QRectF(rect.left(), inside.top(), 1.0, inside.height()), colours_[pen_]);
+    painter_.fillRect(QRectF(rect.right() - 1.0, inside.top(), 1.0, inside.height()), colours_[pen_]);
+    painter_.fillRect(inside, brushes_[brush_]);
 }
 
 // The corners are rounded to device pixels first; the fill then takes the pixels whose centres

@@ -43,11 +43,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        // The shown frame is held until the next paint: the surface then writes the next frame
-        // into a fresh copy instead of the pixels this thread has just read.
-        shown_ = image_.presented();
+        // The shown frame stays the surface's to keep its hands off until a later paint.
         QPainter painter(this);
-        painter.drawImage(0, 0, shown_);
+        painter.drawImage(0, 0, image_.show_latest());
     }
 
     void resizeEvent(QResizeEvent*) override { resized_(); }
@@ -55,7 +53,6 @@ protected:
 private:
     platform::ClientImage& image_;
     std::function<void()> resized_;
-    QImage shown_;  // the frame on the screen
 };
 
 // The large icon at its own 32 x 32 and the small one at the 16 x 16 the platform shows small

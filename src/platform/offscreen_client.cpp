@@ -78,11 +78,13 @@ bool OffscreenClient::save_png(const char* path, std::string& error) const {
 }
 
 std::uint32_t OffscreenClient::pixel(int x, int y) const {
-    const QImage frame = parts_->client.presented();
-    if (x < 0 || y < 0 || x >= frame.width() || y >= frame.height()) {
-        return 0;
-    }
-    return static_cast<std::uint32_t>(frame.pixel(x, y)) & 0xffffffu;
+    std::uint32_t value = 0;
+    parts_->client.with_presented([&](const QImage& frame) {
+        if (x >= 0 && y >= 0 && x < frame.width() && y < frame.height()) {
+            value = static_cast<std::uint32_t>(frame.pixel(x, y)) & 0xffffffu;
+        }
+    });
+    return value;
 }
 
 }  // namespace avilo::platform

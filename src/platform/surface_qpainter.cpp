@@ -300,30 +300,33 @@ bool draw_text_from_glyphs(QPainter& painter, const QFont& font, double ascent, 
 
 }  // namespace
 
-ClientImage::ClientImage(QSize size) : image_(size, QImage::Format_RGB32) {
-    image_.fill(Qt::black);
-    presented_ = image_.copy();
+ClientImage::ClientImage(QSize size) {
+    for (QImage& buffer : buffers_) {
+        buffer = QImage(size, QImage::Format_RGB32);
+        buffer.fill(Qt::black);
+    }
 }
 
 void ClientImage::resize(QSize size) {
     if (surface_ != nullptr) {
         surface_->client_about_to_resize();
     }
-    image_ = QImage(size, QImage::Format_RGB32);
-    image_.fill(Qt::black);
+    std::lock_guard<std::mutex> lock(present_mutex_);
+    for (QImage& buffer : buffers_) {
+        buffer = QImage(size, QImage::Format_RGB32);
+        buffer.fill(Qt::black);
+    }
 }
 
 void ClientImage::present() {
     {
         std::lock_guard<std::mutex> lock(present_mutex_);
-        // The presented frame keeps its pixels between frames and is re-made only when the
-        // client size has changed, so a frame costs one copy and no allocation.
-        if (presented_.size() != image_.size()) {
-            presented_ = QImage(image_.size(), QImage::Format_RGB32);
-        }
-        if (!image_.isNull()) {
-            copy_pixels(image_, presented_, image_.width(), image_.height());
-        }
+        // The next frame goes into the image that is neither the new latest frame nor the one
+        // the window shows (the three indices add up to 0 + 1 + 2); the latest frame it
+        // replaces, if the window never showed it, is drawn over.
+        static_assert(buffer_count == 3);
+        latest_ = drawn_;
+        drawn_ = 0 + 1 + 2 - latest_ - shown_;
     }
     if (frame_ready_) {
         frame_ready_();
@@ -332,9 +335,15 @@ void ClientImage::present() {
 
 void ClientImage::set_frame_ready(std::function<void()> callback) { frame_ready_ = std::move(callback); }
 
+const QImage& ClientImage::show_latest() {
+    std::lock_guard<std::mutex> lock(present_mutex_);
+    shown_ = latest_;
+    return buffers_[shown_];
+}
+
 QImage ClientImage::presented() const {
     std::lock_guard<std::mutex> lock(present_mutex_);
-    return presented_;
+    return buffers_[latest_].copy();
 }
 
 QPainterSurface::QPainterSurface(ClientImage& client, QSize full_screen_client)
@@ -384,26 +393,87 @@ void QPainterSurface::create_surface(std::int32_t page_flip) {
     brush_ = 15;
     fill_ = -1;
     created_ = true;
-    begin_painter();
+    begin_painters();
 }
 
-// One painter stays open on the draw target from frame to frame, so that a frame makes no
+// The painters stay open on their draw targets from frame to frame, so that a frame makes no
 // painter and no painter state; because a QImage must not be replaced while a painter is open
-// on it, ClientImage::resize ends the painter first and fit_to_client opens it again.
-void QPainterSurface::begin_painter() {
-    QImage& target = page_flip_ ? back_page_ : client_.image();
+// on it, ClientImage::resize ends the painters first and fit_to_client opens them again.
+void QPainterSurface::begin_painters() {
+    if (page_flip_) {
+        begin_painter(painters_[0], back_page_);
+    } else {
+        for (int i = 0; i < ClientImage::buffer_count; ++i) {
+            begin_painter(painters_[i], client_.buffers_[i]);
+        }
+    }
+    set_logical_screen();
+    if (!page_flip_) {
+        for (QPainter& painter : painters_) {
+            painter_ = &painter;
+            warm_up_painter();
+        }
+    }
+    follow_client_image();
+}
+
+// A painter makes some of its drawing state on its first rectangle, polygon, line and text. A
+// frame on the client images goes to a different painter each time, so each painter draws one
+// of each here, in the top-left corner, whose pixels are then put back as they were.
+void QPainterSurface::warm_up_painter() {
+    if (!painter_->isActive()) {
+        return;
+    }
+    QImage& target = *static_cast<QImage*>(painter_->device());
+    const QRect corner = device_rect(0, 0, 16, 16).toAlignedRect() & target.rect();
+    const QImage saved = target.copy(corner);
+    painter_->setPen(pens_[0]);
+    painter_->setBrush(brushes_[15]);
+    draw_rectangle(0, 0, 4, 4);
+    // A zigzag of more corners and crossings than any frame's polygon grows the fill's buffers
+    // once and for all.
+    ScreenPoint zigzag[16];
+    for (std::int32_t i = 0; i < 16; ++i) {
+        zigzag[i] = ScreenPoint{i, i % 2 == 0 ? 0 : 15};
+    }
+    draw_polygon(16, zigzag);
+    draw_line(0, 0, 4, 4);
+    draw_text(0, 0, "0");
+    const auto row_bytes = static_cast<std::size_t>(corner.width()) * 4u;
+    for (int y = 0; y < corner.height(); ++y) {
+        copy_row(target.scanLine(corner.top() + y) + static_cast<qsizetype>(corner.left()) * 4,
+                 saved.constScanLine(y), row_bytes);
+    }
+}
+
+void QPainterSurface::begin_painter(QPainter& painter, QImage& target) {
     if (target.isNull()) {
         return;  // a minimised window has no client area to draw on
     }
-    painter_.begin(&target);
-    painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.setRenderHint(QPainter::TextAntialiasing, false);
-    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter_.setBackgroundMode(Qt::TransparentMode);
-    painter_.setFont(font_);
-    painter_.setPen(pens_[pen_]);
-    painter_.setBrush(brushes_[brush_]);
-    set_logical_screen();
+    painter.begin(&target);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setFont(font_);
+}
+
+void QPainterSurface::end_painters() {
+    for (QPainter& painter : painters_) {
+        if (painter.isActive()) {
+            painter.end();
+        }
+    }
+}
+
+// Without page flipping the drawing moves to the painter on the client image that the next
+// frame goes into, which takes the selected pen and brush along.
+void QPainterSurface::follow_client_image() {
+    painter_ = page_flip_ ? &painters_[0] : &painters_[client_.drawn_];
+    if (painter_->isActive()) {
+        painter_->setPen(pens_[pen_]);
+        painter_->setBrush(brushes_[brush_]);
+    }
 }
 
 // The painter's window and viewport hold the logical screen. Like GDI, which rounds every
@@ -412,26 +482,30 @@ void QPainterSurface::begin_painter() {
 // drawn through the mapping, so that the font is stretched with the screen.
 void QPainterSurface::set_logical_screen() {
     client_size_ = client_.image().size();
-    painter_.setWindow(0, 0, logical_width, logical_height);
-    painter_.setViewport(0, 0, client_size_.width(), client_size_.height());
-    to_device_ = painter_.combinedTransform();
-    painter_.setViewTransformEnabled(false);
+    for (QPainter& painter : painters_) {
+        if (painter.isActive()) {
+            painter.setWindow(0, 0, logical_width, logical_height);
+            painter.setViewport(0, 0, client_size_.width(), client_size_.height());
+            to_device_ = painter.combinedTransform();
+            painter.setViewTransformEnabled(false);
+        }
+    }
 }
 
 void QPainterSurface::fit_to_client() {
     if (!created_) {
         return;
     }
-    if (painter_.isActive()) {
+    if (painter_->isActive()) {
         set_logical_screen();
     } else {
-        begin_painter();
+        begin_painters();
     }
 }
 
 void QPainterSurface::client_about_to_resize() {
-    if (!page_flip_ && painter_.isActive()) {
-        painter_.end();
+    if (!page_flip_) {
+        end_painters();
     }
 }
 
@@ -452,7 +526,7 @@ QRectF QPainterSurface::device_rect(std::int32_t left, std::int32_t top, std::in
                                     std::int32_t bottom) const {
     const QPointF a = to_device(left, top);
     const QPointF b = to_device(right, bottom);
-    const QImage* target = static_cast<const QImage*>(painter_.device());
+    const QImage* target = static_cast<const QImage*>(painter_->device());
     const double width = target != nullptr ? target->width() : 0.0;
     const double height = target != nullptr ? target->height() : 0.0;
     const double x0 = std::max(std::min(a.x(), b.x()), -1.0);
@@ -473,9 +547,9 @@ void QPainterSurface::select_colour(std::int32_t colour) {
     }
     pen_ = colour;
     brush_ = colour;
-    if (painter_.isActive()) {
-        painter_.setPen(pens_[colour]);
-        painter_.setBrush(brushes_[colour]);
+    if (painter_->isActive()) {
+        painter_->setPen(pens_[colour]);
+        painter_->setBrush(brushes_[colour]);
     }
 }
 
@@ -484,8 +558,8 @@ void QPainterSurface::select_brush(std::int32_t colour) {
         return;
     }
     brush_ = colour;
-    if (painter_.isActive()) {
-        painter_.setBrush(brushes_[colour]);
+    if (painter_->isActive()) {
+        painter_->setBrush(brushes_[colour]);
     }
 }
 
@@ -496,12 +570,12 @@ void QPainterSurface::select_fill_colour(std::int32_t colour) {
 }
 
 void QPainterSurface::fill_screen() {
-    if (!painter_.isActive() || fill_ < 0) {
+    if (!painter_->isActive() || fill_ < 0) {
         return;
     }
     const QRectF rect = device_rect(0, 0, logical_width, logical_height);
     if (!rect.isNull()) {
-        painter_.fillRect(rect, brushes_[fill_]);
+        painter_->fillRect(rect, brushes_[fill_]);
     }
 }
 
@@ -509,7 +583,7 @@ void QPainterSurface::fill_screen() {
 // the outermost ring of them in the pen's colour and the inside in the brush's.
 void QPainterSurface::draw_rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
                                      std::int32_t bottom) {
-    if (!painter_.isActive()) {
+    if (!painter_->isActive()) {
         return;
     }
     const QRectF rect = device_rect(left, top, right, bottom);
@@ -520,15 +594,15 @@ void QPainterSurface::draw_rectangle(std::int32_t left, std::int32_t top, std::i
     // rectangle when pen and brush have one colour (the sky and the ground), otherwise the ring
     // in the pen's colour and the inside in the brush's.
     if (rect.width() <= 2.0 || rect.height() <= 2.0 || colours_[pen_] == colours_[brush_]) {
-        painter_.fillRect(rect, colours_[pen_]);
+        painter_->fillRect(rect, colours_[pen_]);
         return;
     }
     const QRectF inside = rect.adjusted(1.0, 1.0, -1.0, -1.0);
-    painter_.fillRect(QRectF(rect.left(), rect.top(), rect.width(), 1.0), colours_[pen_]);
-    painter_.fillRect(QRectF(rect.left(), rect.bottom() - 1.0, rect.width(), 1.0), colours_[pen_]);
-    painter_.fillRect(QRectF(rect.left(), inside.top(), 1.0, inside.height()), colours_[pen_]);
-    painter_.fillRect(QRectF(rect.right() - 1.0, inside.top(), 1.0, inside.height()), colours_[pen_]);
-    painter_.fillRect(inside, brushes_[brush_]);
+    painter_->fillRect(QRectF(rect.left(), rect.top(), rect.width(), 1.0), colours_[pen_]);
+    painter_->fillRect(QRectF(rect.left(), rect.bottom() - 1.0, rect.width(), 1.0), colours_[pen_]);
+    painter_->fillRect(QRectF(rect.left(), inside.top(), 1.0, inside.height()), colours_[pen_]);
+    painter_->fillRect(QRectF(rect.right() - 1.0, inside.top(), 1.0, inside.height()), colours_[pen_]);
+    painter_->fillRect(inside, brushes_[brush_]);
 }
 
 // The corners are rounded to device pixels first; the fill then takes the pixels whose centres
@@ -536,14 +610,14 @@ void QPainterSurface::draw_rectangle(std::int32_t left, std::int32_t top, std::i
 // every edge. Along a slanting edge the two rasterisers may choose a different pixel where the
 // edge passes exactly half-way between two.
 void QPainterSurface::draw_polygon(std::int32_t count, const ScreenPoint* points) {
-    if (!painter_.isActive() || points == nullptr || count < 2) {
+    if (!painter_->isActive() || points == nullptr || count < 2) {
         return;
     }
     polygon_.resize(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         polygon_[static_cast<std::size_t>(i)] = to_device(points[i].x, points[i].y);
     }
-    painter_.drawPolygon(polygon_.data(), count, Qt::OddEvenFill);
+    painter_->drawPolygon(polygon_.data(), count, Qt::OddEvenFill);
 }
 
 // The line runs between the device pixels of its two ends and leaves out the last one. Qt
@@ -552,7 +626,7 @@ void QPainterSurface::draw_polygon(std::int32_t count, const ScreenPoint* points
 // point. The ends are then GDI's; a slanting line's pixels in between may differ by one from
 // GDI's where the line passes exactly half-way between two.
 void QPainterSurface::draw_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    if (!painter_.isActive()) {
+    if (!painter_->isActive()) {
         return;
     }
     QPointF from = to_device(x1, y1);
@@ -569,16 +643,16 @@ void QPainterSurface::draw_line(std::int32_t x1, std::int32_t y1, std::int32_t x
         from += step;
         to += step;
     }
-    painter_.drawLine(QLineF(from, to));
+    painter_->drawLine(QLineF(from, to));
 }
 
 // The text cell's top-left corner is put at (x, y). The em is a whole number of logical units,
 // so the cell comes out within half a unit of GDI's 12.
 void QPainterSurface::draw_text(std::int32_t x, std::int32_t y, const char* text) {
-    if (!painter_.isActive() || text == nullptr || text[0] == '\0') {
+    if (!painter_->isActive() || text == nullptr || text[0] == '\0') {
         return;
     }
-    if (draw_text_from_glyphs(painter_, font_, font_ascent_, to_device_, x, y, text)) {
+    if (draw_text_from_glyphs(*painter_, font_, font_ascent_, to_device_, x, y, text)) {
         return;
     }
     const auto length = static_cast<qsizetype>(std::strlen(text));
@@ -587,9 +661,9 @@ void QPainterSurface::draw_text(std::int32_t x, std::int32_t y, const char* text
     for (qsizetype i = 0; i < length; ++i) {
         characters[i] = QChar(static_cast<uchar>(text[i]));
     }
-    painter_.setViewTransformEnabled(true);
-    painter_.drawText(QPointF(static_cast<double>(x), static_cast<double>(y) + font_ascent_), text_);
-    painter_.setViewTransformEnabled(false);
+    painter_->setViewTransformEnabled(true);
+    painter_->drawText(QPointF(static_cast<double>(x), static_cast<double>(y) + font_ascent_), text_);
+    painter_->setViewTransformEnabled(false);
 }
 
 void QPainterSurface::flip_page() {
@@ -605,15 +679,14 @@ void QPainterSurface::flip_page() {
         }
     }
     client_.present();
+    follow_client_image();
 }
 
 void QPainterSurface::release_surface() {
     if (!created_) {
         return;
     }
-    if (painter_.isActive()) {
-        painter_.end();
-    }
+    end_painters();
     for (int i = 0; i < palette_size; ++i) {
         brushes_[i] = QBrush();
         pens_[i] = QPen();

@@ -21,36 +21,57 @@ namespace avilo::platform {
 
 class QPainterSurface;
 
-// The window's client area as an image the window owns. The surface draws into it (or copies
-// its back page into it at flip_page); the window shows the latest presented copy.
+// The window's client area as three images of its size that take turns: the surface draws the
+// next frame into one (or copies its back page into it at flip_page), the latest presented frame
+// is another, and the window paints the third, the one it showed last. Presenting a frame only
+// swaps which image is which, so a frame copies nothing more, and the surface never draws into
+// an image the window may be reading.
 class ClientImage {
 public:
+    static constexpr int buffer_count = 3;
+
     explicit ClientImage(QSize size);
 
-    // The live client image. Resized only on the window thread, under the tick lock.
-    QImage& image() { return image_; }
-    // Ends the painter of a surface that draws straight into this image before the image is
-    // replaced; the window then calls fit_to_client, which opens it again on the new image.
+    // The image the surface draws the next frame into. Resized only on the window thread,
+    // under the tick lock; read on the thread that draws, under the tick lock.
+    QImage& image() { return buffers_[drawn_]; }
+    // Ends the painters of a surface that draws straight into these images before the images
+    // are replaced; the window then calls fit_to_client, which opens them again on the new ones.
     void resize(QSize size);
 
-    // Copies the live image into the presented frame (called by the surface at the end of
-    // flip_page, on the timer thread) and then calls the frame-ready callback, which must not
-    // wait for the window thread (the window posts itself an update).
+    // Makes the image just drawn the latest presented frame and gives the surface another one
+    // to draw into (called by the surface at the end of flip_page, on the timer thread), then
+    // calls the frame-ready callback, which must not wait for the window thread.
     void present();
     // Set before the first frame is presented: present reads the callback without a lock.
     void set_frame_ready(std::function<void()> callback);
 
-    // The latest presented frame; safe from any thread.
+    // For the window thread's paint: the latest presented frame, which from now on is the shown
+    // one. The surface does not draw into it until the window shows a later frame, so the
+    // window may read it without a lock until then, but must not keep a copy of it (a shared
+    // QImage would make the surface copy the image before drawing into it again).
+    const QImage& show_latest();
+
+    // Calls f with the latest presented frame, under the lock, without copying it.
+    template <class F>
+    void with_presented(F f) const {
+        std::lock_guard<std::mutex> lock(present_mutex_);
+        f(static_cast<const QImage&>(buffers_[latest_]));
+    }
+
+    // A copy of its own of the latest presented frame; safe from any thread.
     QImage presented() const;
 
 private:
     friend class QPainterSurface;
 
-    QImage image_;
+    QImage buffers_[buffer_count];           // all of the client's size
     mutable std::mutex present_mutex_;
-    QImage presented_;                       // guarded by present_mutex_
+    int drawn_ = 0;                          // the next frame's image; changed under both locks
+    int latest_ = 1;                         // the latest presented frame; guarded by present_mutex_
+    int shown_ = 2;                          // the window's shown frame; guarded by present_mutex_
     std::function<void()> frame_ready_;
-    QPainterSurface* surface_ = nullptr;     // the surface drawing on this image, told of resizes
+    QPainterSurface* surface_ = nullptr;     // the surface drawing on these images, told of resizes
 };
 
 // The drawing surface on QImage and QPainter: 16 brushes and pens, the 12-unit "Arial" font and
@@ -76,13 +97,17 @@ public:
     void flip_page() override;
     void release_surface() override;
 
-    // Ends the painter when it is open on the client image, which is about to be replaced.
-    // ClientImage::resize calls it itself; calling it again does no harm.
+    // Ends the painters when they are open on the client images, which are about to be
+    // replaced. ClientImage::resize calls it itself; calling it again does no harm.
     void client_about_to_resize();
 
 private:
-    void begin_painter();
+    void begin_painters();
+    void begin_painter(QPainter& painter, QImage& target);
+    void end_painters();
+    void warm_up_painter();
     void set_logical_screen();
+    void follow_client_image();
     QPointF to_device(std::int32_t x, std::int32_t y) const;
     QRectF device_rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
 
@@ -92,7 +117,10 @@ private:
     bool created_ = false;                   // create_surface has run and release_surface has not
     bool page_flip_ = false;                 // drawing goes to back_page_ and flip_page copies it
     QImage back_page_;                       // full-screen sized, with page flipping only
-    QPainter painter_;                       // open on the draw target between calls
+    // Without page flipping one painter stays open on each client image and painter_ is the one
+    // on the image being drawn; with page flipping the first is open on the back page.
+    QPainter painters_[ClientImage::buffer_count];
+    QPainter* painter_ = &painters_[0];
     QColor colours_[palette_size];
     QBrush brushes_[palette_size];
     QPen pens_[palette_size];                // cosmetic, one device pixel wide

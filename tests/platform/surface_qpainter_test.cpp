@@ -207,7 +207,7 @@ TEST_F(SurfaceTest, LogicalScreenCoversTheWholeClientAtAnySize) {
             screen.surface.select_fill_colour(8);
             screen.surface.fill_screen();
             screen.surface.flip_page();
-            EXPECT_TRUE(rows_all(screen.live(), 0, c.height, rgb(8)));
+            EXPECT_TRUE(rows_all(screen.client.presented(), 0, c.height, rgb(8)));
             for (std::int32_t row : rows) {
                 SCOPED_TRACE(row);
                 screen.surface.select_colour(9);
@@ -217,8 +217,9 @@ TEST_F(SurfaceTest, LogicalScreenCoversTheWholeClientAtAnySize) {
                 screen.surface.flip_page();
                 const double scale = static_cast<double>(c.height) / 350.0;
                 const int boundary = static_cast<int>(std::floor(row * scale + 0.5));
-                EXPECT_TRUE(rows_all(screen.live(), 0, boundary, rgb(9)));
-                EXPECT_TRUE(rows_all(screen.live(), boundary, c.height, rgb(10)));
+                const QImage frame = screen.client.presented();
+                EXPECT_TRUE(rows_all(frame, 0, boundary, rgb(9)));
+                EXPECT_TRUE(rows_all(frame, boundary, c.height, rgb(10)));
             }
         }
     }
@@ -239,10 +240,10 @@ TEST_F(SurfaceTest, PageFlippingShowsNothingUntilFlipPage) {
 
     screen.surface.flip_page();
     EXPECT_EQ(frames, 1);
-    EXPECT_EQ(screen.live().pixel(0, 0), rgb(7));
-    EXPECT_EQ(screen.live().pixel(799, 599), rgb(7));
-    EXPECT_EQ(screen.live().pixel(200, 200), rgb(4));
-    EXPECT_EQ(screen.client.presented(), screen.live());
+    const QImage frame = screen.client.presented();
+    EXPECT_EQ(frame.pixel(0, 0), rgb(7));
+    EXPECT_EQ(frame.pixel(799, 599), rgb(7));
+    EXPECT_EQ(frame.pixel(200, 200), rgb(4));
 }
 
 TEST_F(SurfaceTest, WithoutPageFlippingEachPrimitiveShowsAtOnce) {
@@ -264,7 +265,33 @@ TEST_F(SurfaceTest, WithoutPageFlippingEachPrimitiveShowsAtOnce) {
 
     screen.surface.flip_page();
     EXPECT_EQ(frames, 1);
-    EXPECT_EQ(screen.client.presented(), screen.live());
+    const QImage frame = screen.client.presented();
+    EXPECT_EQ(frame.pixel(320, 175), rgb(7));
+    EXPECT_EQ(frame.pixel(15, 15), rgb(4));
+    EXPECT_EQ(frame.pixel(32, 12), rgb(4));
+    EXPECT_EQ(frame.pixel(55, 10), rgb(4));
+}
+
+// The window paints the frame it took last while the surface draws on; the surface never draws
+// into that frame, and the window's next paint takes the latest one.
+TEST_F(SurfaceTest, ShownFrameStaysUntilTheWindowTakesALaterOne) {
+    for (std::int32_t page_flip : {0, 1}) {
+        SCOPED_TRACE(page_flip);
+        Screen screen(QSize(640, 350), page_flip);
+        screen.surface.select_fill_colour(2);
+        screen.surface.fill_screen();
+        screen.surface.flip_page();
+        const QImage& shown = screen.client.show_latest();
+        for (std::int32_t colour : {3, 4, 5, 6}) {
+            SCOPED_TRACE(colour);
+            screen.surface.select_fill_colour(colour);
+            screen.surface.fill_screen();
+            screen.surface.flip_page();
+            EXPECT_TRUE(rows_all(shown, 0, 350, rgb(2)));
+            EXPECT_TRUE(rows_all(screen.client.presented(), 0, 350, rgb(colour)));
+        }
+        EXPECT_TRUE(rows_all(screen.client.show_latest(), 0, 350, rgb(6)));
+    }
 }
 
 TEST_F(SurfaceTest, ResizeThenFitToClientStillCoversTheWholeClient) {

@@ -10,10 +10,16 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <utility>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "app/about_dialog.h"
 #include "app/application.h"
@@ -31,14 +37,44 @@ constexpr int first_client_height = 437;
 
 // The client area. It never clears its own background: every frame covers it whole, and
 // between frames it shows the latest presented one again.
+//
+// The timer thread tells it of each presented frame through an eventfd: the thread adds one to
+// the counter, which neither allocates nor waits, and the window thread's socket notifier reads
+// the counter back to zero and asks for a repaint. Frames presented before the repaint count as
+// one notice.
 class ClientView final : public QWidget {
 public:
     ClientView(QWidget* parent, platform::ClientImage& image, std::function<void()> resized)
-        : QWidget(parent), image_(image), resized_(std::move(resized)) {
+        : QWidget(parent),
+          image_(image),
+          resized_(std::move(resized)),
+          frame_notice_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
         setObjectName("client_view");
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
+        if (frame_notice_ >= 0) {
+            auto* notifier = new QSocketNotifier(frame_notice_, QSocketNotifier::Read, this);
+            connect(notifier, &QSocketNotifier::activated, this, [this] { take_frame_notice(); });
+        }
+    }
+
+    ~ClientView() override {
+        if (frame_notice_ >= 0) {
+            ::close(frame_notice_);
+        }
+    }
+
+    // Called on the timer thread after each presented frame. A full counter (EAGAIN) means a
+    // notice is pending already. Where no eventfd could be made the repaint is posted instead,
+    // which allocates but still does not wait.
+    void notice_frame() {
+        if (frame_notice_ >= 0) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written = ::write(frame_notice_, &one, sizeof one);
+        } else {
+            QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+        }
     }
 
 protected:
@@ -51,8 +87,16 @@ protected:
     void resizeEvent(QResizeEvent*) override { resized_(); }
 
 private:
+    void take_frame_notice() {
+        std::uint64_t count = 0;
+        while (::read(frame_notice_, &count, sizeof count) < 0 && errno == EINTR) {
+        }
+        update();
+    }
+
     platform::ClientImage& image_;
     std::function<void()> resized_;
+    int frame_notice_;  // eventfd counting presented frames not yet noticed; -1 if none was made
 };
 
 // The large icon at its own 32 x 32 and the small one at the 16 x 16 the platform shows small
@@ -77,24 +121,28 @@ MainWindow::MainWindow() : client_image_(QSize(first_client_width, first_client_
     add_command(file_menu, "E&xit", exit_command_id);
     add_command(menuBar(), "&About", about_command_id);
 
-    client_view_ = new ClientView(this, client_image_, [this] {
+    auto* view = new ClientView(this, client_image_, [this] {
         if (!isMinimized()) {
             fit_client_image();
         }
     });
+    client_view_ = view;
     setCentralWidget(client_view_);
     resize(first_client_width, first_client_height + menuBar()->sizeHint().height());
 
-    // Called on the timer thread after each presented frame: the repaint is posted to the window
-    // thread, never waited for, so a tick does not depend on the message loop.
-    QWidget* view = client_view_;
-    client_image_.set_frame_ready([view] { QMetaObject::invokeMethod(view, [view] { view->update(); }, Qt::QueuedConnection); });
+    // Called on the timer thread after each presented frame: the repaint is asked for without
+    // waiting for the window thread, so a tick does not depend on the message loop.
+    client_image_.set_frame_ready([view] { view->notice_frame(); });
 
     platform::debug_output("Creation\n");
     show_about_dialog(this, true);
 }
 
-MainWindow::~MainWindow() { shut_down(); }
+MainWindow::~MainWindow() {
+    shut_down();
+    // The clock has stopped; no frame is presented after the view and its eventfd are gone.
+    client_image_.set_frame_ready(nullptr);
+}
 
 void MainWindow::add_command(QWidget* menu, const char* text, int command) {
     auto* action = new QAction(text, menu);

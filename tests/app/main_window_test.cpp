@@ -282,6 +282,23 @@ TEST_F(MainWindowTest, TheClientAreaShowsTheFramesAndTheThrottleBarGrowsWithKeyS
     EXPECT_GE(throttle_bar(after), throttle_bar(before) + 200);
 }
 
+// The timer thread's notice of a presented frame brings the client area a paint of its own,
+// with nothing else asking for one.
+TEST_F(MainWindowTest, PresentedFramesRepaintTheClientArea) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    };
+    start();
+    PaintCounter counter;
+    window_->client_view()->installEventFilter(&counter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 3; }, wait_ms));
+    window_->client_view()->removeEventFilter(&counter);
+}
+
 TEST_F(MainWindowTest, KeysReachTheControls) {
     struct Case {
         const char* name;

@@ -18,13 +18,17 @@ void start_application(const std::string& settings_path) {
     // All the settings are read in one pass: the reads only store values, the joystick ranges
     // are first looked at by the calibration and the timing values by the frame clock.
     const Settings settings = read_settings(settings_path);
-    set_up_aircraft(settings.plane_file);
+    load_aircraft(settings.plane_file);
+    calibrate_joystick();
+    start_frame_clock(settings.frame_period_ms, settings.moves_per_frame);
+}
+
+void load_aircraft(const char* plane_file) {
+    set_up_aircraft(plane_file);
     create_surface();
     select_fill_colour(sky_colour);
     check_joystick();
     launch_aircraft();
-    calibrate_joystick();
-    start_frame_clock(settings.frame_period_ms, settings.moves_per_frame);
 }
 
 void shut_down_application() {

@@ -10,6 +10,11 @@ void start_application();
 // The same sequence with the settings read from the file at settings_path.
 void start_application(const std::string& settings_path);
 
+// Loading the aircraft, the middle of start-up: set-up with the plane file (which may end the
+// program), the drawing surface, the sky colour as background fill, the joystick check and the
+// first launch. The avilo tool loads its aircraft the same way.
+void load_aircraft(const char* plane_file);
+
 // The shut-down sequence, run on window destruction: stop the clock, release the surface.
 void shut_down_application();
 

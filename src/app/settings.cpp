@@ -23,6 +23,14 @@ bool same_text_ignoring_case(const char* a, const char* b) {
 
 }  // namespace
 
+void set_weather(const char* weather) {
+    if (!same_text_ignoring_case(weather, "CLOUDY")) {
+        sky_colour = 9;
+        ground_colour = 10;
+        line_colour = 0;
+    }
+}
+
 std::string settings_file_path() {
     // The directory is kept however long it is: a std::string has no fixed buffer to overflow.
     // A program name without any '/' leaves the bare file name, taken in the current directory.
@@ -38,11 +46,7 @@ Settings read_settings(const std::string& path) {
     char text[settings_text_size];
 
     platform::get_private_profile_string(settings_section, "weather", "CLOUDY", text, sizeof text, file);
-    if (!same_text_ignoring_case(text, "CLOUDY")) {
-        sky_colour = 9;
-        ground_colour = 10;
-        line_colour = 0;
-    }
+    set_weather(text);
 
     platform::get_private_profile_string(settings_section, "page_flip", "NO", text, sizeof text, file);
     drawing_surface.page_flip = same_text_ignoring_case(text, "NO") ? 0 : 1;

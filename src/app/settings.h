@@ -14,6 +14,10 @@ struct Settings {
     std::int32_t frame_period_ms;         // the timer period
 };
 
+// Chooses the three colour indices from a weather text: "CLOUDY" (letters A to Z in either
+// case) keeps the built-in grey scene, anything else gives the blue sky over green ground.
+void set_weather(const char* weather);
+
 // The directory of the executable with "AviloWin.ini" appended.
 std::string settings_file_path();
 

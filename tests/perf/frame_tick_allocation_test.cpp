@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "aircraft/aircraft_setup.h"
+#include "app/application.h"
 #include "app/frame_clock.h"
+#include "app/settings.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
 #include "platform/offscreen_client.h"
@@ -166,17 +167,11 @@ TEST_F(FrameTickAllocationTest, TicksOnTheQtSurfaceAllocateNothingAfterTheFirst)
         testing::reset_program_state();
         platform::OffscreenClient client{c.width, c.height};
         platform::services().surface = &client.surface();
-        sky_colour = c.cloudy ? 7 : 9;
-        ground_colour = c.cloudy ? 7 : 10;
-        line_colour = c.cloudy ? 8 : 0;
+        set_weather(c.cloudy ? "CLOUDY" : "CLEAR");
         drawing_surface.page_flip = c.page_flip ? 1 : 0;
-        // The start-up's order: the built-in aircraft (no file has an empty name), the surface,
-        // the sky as the fill colour, the joystick check, the launch and the calibration.
-        set_up_aircraft("");
-        create_surface();
-        select_fill_colour(sky_colour);
-        check_joystick();
-        launch_aircraft();
+        // Start-up's loading with the built-in aircraft (no file has an empty name), then the
+        // calibration.
+        load_aircraft("");
         calibrate_joystick();
 
         hold_controls(1);

@@ -11,6 +11,7 @@
 
 #include "aircraft/aircraft_params.h"
 #include "aircraft/aircraft_setup.h"
+#include "app/application.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
 #include "controls/key_commands.h"
@@ -64,12 +65,8 @@ constexpr char soak_keys[] = "8888222244446666555aazzsx++--ijt";
 TEST_P(SoakTest, AxesStayUnitAndNumbersFiniteThroughoutARandomFlight) {
     const Case& c = GetParam();
     const std::string plane = std::string(AVILO_SOURCE_DIR) + "/" + c.plane_file;
-    set_up_aircraft(plane.c_str());
+    load_aircraft(plane.c_str());
     ASSERT_EQ(question_.asked, 0) << "the plane file " << plane << " is missing";
-    create_surface();
-    select_fill_colour(sky_colour);
-    check_joystick();
-    launch_aircraft();
     calibrate_joystick();
 
     // The stick wanders in small random steps around a pull for the take-off, then a gentler one

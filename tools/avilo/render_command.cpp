@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "app/frame_clock.h"
+#include "app/settings.h"
 #include "commands.h"
 #include "platform/offscreen_client.h"
 #include "platform/services.h"
@@ -11,36 +11,6 @@
 #include "view/drawing_surface.h"
 
 namespace avilo::tool {
-namespace {
-
-// The settings file's comparison: letters A to Z match in either case, nothing else is folded.
-bool same_ignoring_letter_case(std::string_view a, std::string_view b) {
-    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The colour indices of the two kinds of weather.
-void set_weather(std::string_view weather) {
-    if (same_ignoring_letter_case(weather, "CLOUDY")) {
-        sky_colour = 7;
-        ground_colour = 7;
-        line_colour = 8;
-    } else {
-        sky_colour = 9;
-        ground_colour = 10;
-        line_colour = 0;
-    }
-}
-
-}  // namespace
 
 int run_render_command(const Arguments& arguments) {
     ScriptPlayer player;
@@ -49,7 +19,8 @@ int run_render_command(const Arguments& arguments) {
     }
     platform::OffscreenClient client{arguments.width, arguments.height};
     platform::services().surface = &client.surface();
-    set_weather(arguments.weather);
+    // The colour indices are still the built-in ones, so the settings file's rule applies as is.
+    set_weather(arguments.weather.c_str());
     drawing_surface.page_flip = arguments.page_flip ? 1 : 0;
     start_up(arguments);
 

@@ -1,11 +1,9 @@
 #include "start_up.h"
 
-#include "aircraft/aircraft_setup.h"
-#include "controls/control_mapping.h"
+#include "app/application.h"
 #include "controls/joystick.h"
 #include "plane_question.h"
 #include "platform/services.h"
-#include "view/drawing_surface.h"
 
 namespace avilo::tool {
 namespace {
@@ -20,12 +18,8 @@ constexpr const char* built_in_aircraft = "";
 void start_up(const Arguments& arguments) {
     PlaneFileQuestion question{arguments.plane_file};
     platform::services().question = arguments.has_plane_file ? &question : nullptr;
-    set_up_aircraft(arguments.has_plane_file ? arguments.plane_file.c_str() : built_in_aircraft);
+    load_aircraft(arguments.has_plane_file ? arguments.plane_file.c_str() : built_in_aircraft);
     platform::services().question = nullptr;
-    create_surface();
-    select_fill_colour(sky_colour);
-    check_joystick();
-    launch_aircraft();
     calibrate_joystick();
 }
 

@@ -36,10 +36,13 @@ TickLock::~TickLock() {
     }
 }
 
-void frame_tick(std::uint32_t step_count) {
+void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context) {
     poll_controls();
     for (std::uint32_t counter = step_count; counter-- != 0;) {
         flight_step();
+        if (after_step != nullptr) {
+            after_step(step_count - counter, context);
+        }
     }
     render_frame();
 }

@@ -27,8 +27,12 @@ private:
     bool owner_;  // this lock took the mutex and releases it
 };
 
-// One frame: poll the controls, step_count flight steps, render.
-void frame_tick(std::uint32_t step_count);
+// Called after each flight step of a tick with the step's number (from 1) and a context.
+using StepObserver = void (*)(std::uint32_t step, void* context);
+
+// One frame: poll the controls, step_count flight steps, render. An observer, where given, sees
+// the state after every step (the avilo tool writes a row there); the program gives none.
+void frame_tick(std::uint32_t step_count, StepObserver after_step = nullptr, void* context = nullptr);
 
 // The timer's callback: runs a tick with the user datum as step count unless paused or stopped.
 void frame_timer_proc(std::uint32_t id, std::uint32_t message, std::uintptr_t user, std::uintptr_t reserved1,

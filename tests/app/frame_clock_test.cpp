@@ -80,8 +80,10 @@ TEST_F(FrameClockTest, TickPollsThenStepsThenRendersOnce) {
         start_flying();
         const std::string before = state_text(flight_state);
         poll_controls();
+        std::vector<std::string> expected_steps;
         for (std::uint32_t i = 0; i < c.step_count; ++i) {
             flight_step();
+            expected_steps.push_back(std::to_string(i + 1) + ": " + state_text(flight_state));
         }
         render_frame();
         const std::string expected_state = state_text(flight_state);
@@ -90,6 +92,22 @@ TEST_F(FrameClockTest, TickPollsThenStepsThenRendersOnce) {
 
         start_flying();
         frame_tick(c.step_count);
+        EXPECT_EQ(state_text(flight_state), expected_state);
+
+        // An observer sees every step's number and the state it left, before the render.
+        start_flying();
+        struct Seen {
+            std::vector<std::string> steps;
+            const std::vector<std::string>* calls;
+            bool rendered;
+        } seen{{}, &surface_.calls, false};
+        frame_tick(c.step_count, [](std::uint32_t step, void* context) {
+            auto& s = *static_cast<Seen*>(context);
+            s.steps.push_back(std::to_string(step) + ": " + state_text(flight_state));
+            s.rendered = s.rendered || (!s.calls->empty() && s.calls->back() == "flip_page");
+        }, &seen);
+        EXPECT_EQ(seen.steps, expected_steps);
+        EXPECT_FALSE(seen.rendered);
         EXPECT_EQ(state_text(flight_state), expected_state);
         EXPECT_EQ(std::string(speed_text), expected_speed);
         EXPECT_EQ(surface_.calls, expected_calls);

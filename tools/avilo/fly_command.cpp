@@ -3,17 +3,25 @@
 
 #include "app/frame_clock.h"
 #include "commands.h"
-#include "controls/control_mapping.h"
 #include "csv_row.h"
 #include "script_player.h"
-#include "sim/flight_step.h"
 #include "start_up.h"
-#include "view/frame_renderer.h"
 
 namespace avilo::tool {
 namespace {
 
 constexpr std::size_t output_chunk = 1 << 16;  // bytes of CSV gathered before each write
+
+struct RowContext {
+    std::string& out;
+    std::uint32_t tick;
+    bool scene;
+};
+
+void append_step_row(std::uint32_t step, void* context) {
+    auto& row = *static_cast<RowContext*>(context);
+    append_csv_row(row.out, row.tick, step, row.scene);
+}
 
 void write_out(std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -33,13 +41,8 @@ int run_fly_command(const Arguments& arguments) {
     for (std::uint32_t tick = 1; tick <= arguments.ticks && tick != 0; ++tick) {
         player.before_tick(tick);
         if (arguments.row_every_step) {
-            // The phases of frame_tick, in its order, with a row after each flight step.
-            poll_controls();
-            for (std::uint32_t step = 1; step <= arguments.moves && step != 0; ++step) {
-                flight_step();
-                append_csv_row(out, tick, step, arguments.scene);
-            }
-            render_frame();
+            RowContext context{out, tick, arguments.scene};
+            frame_tick(arguments.moves, append_step_row, &context);
         } else {
             frame_tick(arguments.moves);
             append_csv_row(out, tick, 0, arguments.scene);

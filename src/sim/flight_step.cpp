@@ -38,7 +38,7 @@ bool normalize_axis(const Vector3& v, Vector3& out) {
     if (!(n > 0.0 && std::isfinite(n))) {
         return false;
     }
-    vector_normalize(v, out);
+    vector_divide(v, n, out);
     return true;
 }
 

@@ -19,11 +19,12 @@ void vector_cross(const Vector3& a, const Vector3& b, Vector3& out) {
     out.z = static_cast<float>(ax * by - bx * ay);
 }
 
-void vector_normalize(const Vector3& v, Vector3& out) {
-    const double n = vector_length(v);
-    out.x = static_cast<float>(v.x / n);
-    out.y = static_cast<float>(v.y / n);
-    out.z = static_cast<float>(v.z / n);
+void vector_normalize(const Vector3& v, Vector3& out) { vector_divide(v, vector_length(v), out); }
+
+void vector_divide(const Vector3& v, double length, Vector3& out) {
+    out.x = static_cast<float>(v.x / length);
+    out.y = static_cast<float>(v.y / length);
+    out.z = static_cast<float>(v.z / length);
 }
 
 double clamp_unit(double x) {

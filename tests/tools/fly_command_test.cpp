@@ -34,7 +34,7 @@ const char* const state_header =
     "underside_seen,speed_text,altitude_text,joystick_enabled,joystick_throttle";
 
 // A script that moves every input there is: keys with escapes, controls, the stick and its
-// buttons, and the joystick going away and coming back.
+// buttons, and the joystick going away and coming back. A tool built without SDL refuses it.
 const char* const busy_script =
     "joystick 3 2\n"
     "2 stick -32768 32767 0 1 0   # full left, full up, half throttle, zoom in\n"
@@ -94,6 +94,9 @@ TEST_F(FlyCommandTest, RowsCountTicksAndSteps) {
 }
 
 TEST_F(FlyCommandTest, TwoRunsGiveTheSameBytes) {
+    if (!AVILO_TOOL_HAS_JOYSTICK) {
+        GTEST_SKIP() << "this build's tool has no joystick";
+    }
     const std::vector<std::string> arguments{"fly", "--ticks", "60", "--moves", "2", "--scene", "--input",
                                              script(busy_script)};
     ToolRun first = run_avilo(arguments);
@@ -104,6 +107,9 @@ TEST_F(FlyCommandTest, TwoRunsGiveTheSameBytes) {
 }
 
 TEST_F(FlyCommandTest, RowsPerTickAreTheLastStepOfEachTick) {
+    if (!AVILO_TOOL_HAS_JOYSTICK) {
+        GTEST_SKIP() << "this build's tool has no joystick";
+    }
     const std::string input = script(busy_script);
     CsvTable steps = parse_csv(run_avilo({"fly", "--ticks", "12", "--moves", "3", "--input", input}).out);
     CsvTable ticks =
@@ -127,6 +133,9 @@ TEST_F(FlyCommandTest, WithoutAPlaneFileTheBuiltInTrainerFlies) {
 }
 
 TEST_F(FlyCommandTest, ScriptEventsReachTheControlsBeforeTheirTick) {
+    if (!AVILO_TOOL_HAS_JOYSTICK) {
+        GTEST_SKIP() << "this build's tool has no joystick";
+    }
     CsvTable t = parse_csv(run_avilo({"fly", "--ticks", "9", "--input", script(busy_script)}).out);
     ASSERT_EQ(t.rows.size(), 9u);
     struct Case {

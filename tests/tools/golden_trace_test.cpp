@@ -41,11 +41,29 @@ std::vector<GoldenCase> read_cases() {
     return cases;
 }
 
+// Whether the case's input script attaches a joystick, which a tool built without SDL refuses.
+bool attaches_joystick(const GoldenCase& c) {
+    for (std::size_t i = 0; i + 1 < c.arguments.size(); ++i) {
+        if (c.arguments[i] == "--input") {
+            std::istringstream lines(read_file(source_path(c.arguments[i + 1])));
+            for (std::string line; std::getline(lines, line);) {
+                if (line.rfind("joystick", 0) == 0) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 TEST_F(GoldenTraceTest, RecordedFlightsGiveTheirRecordedTraces) {
     const std::vector<GoldenCase> cases = read_cases();
     ASSERT_FALSE(cases.empty());
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!AVILO_TOOL_HAS_JOYSTICK && attaches_joystick(c)) {
+            continue;
+        }
         const std::string expected = read_file(source_path("tests/tools/golden/" + c.name + ".csv"));
         ASSERT_FALSE(expected.empty()) << "no golden trace; run tests/tools/regenerate_golden.sh";
         ToolRun run = run_avilo(c.arguments);

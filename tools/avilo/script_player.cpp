@@ -3,20 +3,20 @@
 #include <cstdio>
 
 #include "controls/key_commands.h"
-#include "platform/joystick_sdl.h"
 #include "platform/services.h"
 #include "script_file.h"
 #include "sim/flight_state.h"
+#include "virtual_stick.h"
 
 namespace avilo::tool {
 
 ScriptPlayer::ScriptPlayer() = default;
 
 ScriptPlayer::~ScriptPlayer() {
-    if (sdl_) {
+    if (stick_) {
         platform::services().joystick = nullptr;
         if (plugged_) {
-            platform::detach_virtual_joystick();
+            detach_virtual_stick();
         }
     }
 }
@@ -28,23 +28,28 @@ std::optional<int> ScriptPlayer::load(const Arguments& arguments) {
     if (!script_.has_joystick) {
         return std::nullopt;
     }
-    sdl_ = std::make_unique<platform::SdlJoystick>();
-    plugged_ = platform::attach_virtual_joystick(script_.joystick_axes, script_.joystick_buttons);
+    stick_ = make_virtual_stick_reader();
+    if (!stick_) {
+        std::fprintf(stderr, "avilo: %s: the script attaches a joystick, and this avilo was built without one\n",
+                     arguments.input_file.c_str());
+        return 1;
+    }
+    plugged_ = attach_virtual_stick(script_.joystick_axes, script_.joystick_buttons);
     if (!plugged_) {
         std::fprintf(stderr, "avilo: cannot attach the virtual joystick\n");
         return 1;
     }
-    platform::services().joystick = sdl_.get();
+    platform::services().joystick = stick_.get();
     set_stick();
     return std::nullopt;
 }
 
 void ScriptPlayer::set_stick() {
     for (int a = 0; a < stick_axis_count && a < script_.joystick_axes; ++a) {
-        platform::set_virtual_joystick_axis(a, axis_[a]);
+        set_virtual_stick_axis(a, axis_[a]);
     }
     for (int b = 0; b < stick_button_count && b < script_.joystick_buttons; ++b) {
-        platform::set_virtual_joystick_button(b, button_held_[b]);
+        set_virtual_stick_button(b, button_held_[b]);
     }
 }
 
@@ -75,13 +80,13 @@ void ScriptPlayer::before_tick(std::uint32_t tick) {
                 break;
             case InputKind::unplug:
                 if (plugged_) {
-                    platform::detach_virtual_joystick();
+                    detach_virtual_stick();
                     plugged_ = false;
                 }
                 break;
             case InputKind::plug:
                 if (!plugged_) {
-                    plugged_ = platform::attach_virtual_joystick(script_.joystick_axes, script_.joystick_buttons);
+                    plugged_ = attach_virtual_stick(script_.joystick_axes, script_.joystick_buttons);
                     if (plugged_) {
                         set_stick();
                     }

@@ -8,10 +8,7 @@
 
 #include "arguments.h"
 #include "input_script.h"
-
-namespace avilo::platform {
-class SdlJoystick;
-}
+#include "platform/joystick_device.h"
 
 namespace avilo::tool {
 
@@ -36,7 +33,7 @@ private:
 
     InputScript script_;
     std::size_t next_event_ = 0;
-    std::unique_ptr<platform::SdlJoystick> sdl_;
+    std::unique_ptr<platform::JoystickDevice> stick_;  // the joystick the program reads, while the script has one
     bool plugged_ = false;
     std::int16_t axis_[stick_axis_count] = {};  // latest stick, put back when the joystick returns
     bool button_held_[stick_button_count] = {};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/joystick_device.h"
+
+namespace avilo::tool {
+
+// The input script's joystick: SDL's virtual joystick, read through the program's own SDL
+// joystick, where the tool is built with SDL. A build without it has no joystick to offer, and
+// a script that asks for one is refused.
+
+// The joystick the program reads, which also starts SDL's joystick subsystem; null when the
+// build has no joystick.
+std::unique_ptr<platform::JoystickDevice> make_virtual_stick_reader();
+
+// Plugs the virtual joystick in with this many axes and buttons; false when it cannot be.
+bool attach_virtual_stick(int axes, int buttons);
+void set_virtual_stick_axis(int axis, std::int16_t value);  // SDL value, -32768 to 32767
+void set_virtual_stick_button(int button, bool held);
+void detach_virtual_stick();
+
+}  // namespace avilo::tool

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the whole suite normally, again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the threaded tests under ThreadSanitizer, and each fuzz target
-# for a bounded time. Fails on any failure or sanitizer finding.
+# Builds and runs every test: the whole suite normally, the suite of a build without Qt and SDL,
+# the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests
+# under ThreadSanitizer, and each fuzz target for a bounded time. Fails on any failure or sanitizer finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -17,6 +17,10 @@ build() {  # build DIR extra-cmake-args...
 echo "== normal build"
 build build
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+
+echo "== build without Qt and SDL"
+build build-nogui -DAVILO_WITH_GUI=OFF
+ctest --test-dir build-nogui --output-on-failure -j"$jobs" --timeout 600
 
 echo "== address and undefined-behaviour sanitizers"
 build build-asan -DAVILO_SANITIZE=address -DAVILO_WITH_BENCH=OFF

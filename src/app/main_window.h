@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QMainWindow>
 
-#include "platform/main_window.h"
 #include "platform/surface_qpainter.h"
+#include "platform/window.h"
 
 class QAction;
 class QCloseEvent;
@@ -23,7 +23,7 @@ inline constexpr QEvent::Type start_message = static_cast<QEvent::Type>(1025);
 
 // The one main window, "AviloWin": the menu, the client area that shows the latest frame, the
 // keys, the size handling and the start-up and shut-down sequences.
-class MainWindow final : public QMainWindow, public platform::MainWindow {
+class MainWindow final : public QMainWindow, public platform::Window {
     Q_OBJECT
 
 public:

@@ -3,10 +3,10 @@
 #include <QScreen>
 
 #include "app/main_window.h"
-#include "platform/joystick_sdl.h"
-#include "platform/question_box_qmessagebox.h"
+#include "platform/qt/question_box_qmessagebox.h"
+#include "platform/qt/surface_qpainter.h"
+#include "platform/sdl/joystick_sdl.h"
 #include "platform/services.h"
-#include "platform/surface_qpainter.h"
 #include "platform/timer_std_thread.h"
 
 int main(int argc, char* argv[]) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "controls/key_commands.h"
-#include "platform/joystick_sdl.h"
+#include "platform/sdl/joystick_sdl.h"
 #include "platform/services.h"
 #include "script_file.h"
 #include "sim/flight_state.h"

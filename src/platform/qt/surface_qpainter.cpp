@@ -1,4 +1,4 @@
-#include "platform/surface_qpainter.h"
+#include "platform/qt/surface_qpainter.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QMainWindow>
 
-#include "platform/qt/surface_qpainter.h"
+#include "platform/qt/client_image.h"
 #include "platform/window.h"
 
 class QAction;

@@ -8,8 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
-#include <cstdio>
-#include <cstdlib>
 
 #include "app/about_dialog.h"
 #include "app/application.h"
@@ -169,14 +167,6 @@ void MainWindow::shut_down() {
         shut_down_ = true;
         shut_down_application();
     }
-}
-
-void end_program_at_once(int exit_code) {
-    // The question comes in the middle of start-up, inside the window's event handling and
-    // before the frame clock has started: nothing is left to shut down, and a normal exit would
-    // run the destructors of Qt's globals while the application object still lives.
-    std::fflush(nullptr);
-    std::_Exit(exit_code);
 }
 
 }  // namespace avilo

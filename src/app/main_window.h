@@ -61,8 +61,4 @@ private:
     bool shut_down_ = false;  // the shut-down sequence has run; nothing starts afterwards
 };
 
-// The program's end when the user declines the default aircraft: flushes the output and ends
-// the process at once with the exit code.
-[[noreturn]] void end_program_at_once(int exit_code);
-
 }  // namespace avilo

@@ -20,6 +20,7 @@
 #include "app/about_dialog.h"
 #include "app/frame_clock.h"
 #include "app/main_window.h"
+#include "app/program.h"
 #include "platform/qt/surface_qpainter.h"
 #include "platform/services.h"
 #include "platform/timer_std_thread.h"

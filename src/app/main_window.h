@@ -44,6 +44,10 @@ public:
     // One menu command; a command without a row is ignored.
     void on_command(int command);
 
+    // The shut-down sequence, run once: by the close event, and by the program when its message
+    // loop ends without one.
+    void shut_down();
+
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -53,7 +57,6 @@ protected:
 private:
     void add_command(QWidget* menu, const char* text, int command);
     void fit_client_image();
-    void shut_down();
 
     platform::ClientImage client_image_;
     QWidget* client_view_;

@@ -43,7 +43,13 @@ int run_program() {
     services.window = &window;
 
     window.show_and_start();
-    return QApplication::exec();
+    const int exit_code = QApplication::exec();
+    // The loop may end without a close event, and the devices go before the window: the
+    // shut-down runs here while they are still there (once; a close has run it already), and
+    // the services forget them before they go.
+    window.shut_down();
+    platform::services() = platform::Services{};
+    return exit_code;
 }
 
 void end_program_at_once(int exit_code) {

@@ -8,9 +8,9 @@
 #include "app/frame_clock.h"
 #include "controls/control_mapping.h"
 #include "flight_conditions.h"
-#include "platform/offscreen_client.h"
+#include "platform/qt/offscreen_client.h"
+#include "platform/qt/surface_qpainter.h"
 #include "platform/services.h"
-#include "platform/surface_qpainter.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
 

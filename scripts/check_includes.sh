@@ -1,17 +1,38 @@
 #!/usr/bin/env bash
-# Fails when a Qt or SDL header is included outside the platform files, the window files of
-# src/app and their tests. The logic reaches the platform only through plain interfaces.
+# Fails when a Qt header is included outside the Qt platform files, the window files of src/app
+# and their tests, or an SDL header outside the SDL platform files and their tests. The logic
+# reaches the platform only through plain interfaces, and each backend stays in its own folder.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
-allowed='^(src/platform/|src/app/(main\.cpp|main_window\.|about_dialog\.)|tests/platform/|tests/app/(main_window|about_dialog|window_)|tests/fuzz/)'
-pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]*|Qt[A-Za-z]*/[^>"]*|SDL2?/[^>"]*|SDL[_A-Za-z0-9]*\.h)[>"]'
-bad=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' "$pattern" src tools tests bench 2>/dev/null \
-      | while IFS=: read -r file line rest; do
-          if ! [[ "$file" =~ $allowed ]]; then echo "$file:$line:$rest"; fi
-        done || true)
+qt_headers='Q[A-Za-z]*|Qt[A-Za-z]*/[^>"]*'
+qt_allowed='^(src/platform/qt/|src/app/(main\.cpp|program\.|main_window\.|client_view\.|about_dialog\.)|tests/platform/qt/|tests/app/(program_|main_window_|about_dialog_|window_))'
+sdl_headers='SDL2?/[^>"]*|SDL[_A-Za-z0-9]*\.h'
+sdl_allowed='^(src/platform/sdl/|tests/platform/sdl/)'
+
+# Prints file:line:text of each include of one of the headers in a file outside the allowed paths.
+misplaced() {  # misplaced HEADERS ALLOWED
+  local pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($1)[>\"]"
+  grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' "$pattern" src tools tests bench \
+       2>/dev/null \
+    | while IFS=: read -r file line rest; do
+        if ! [[ "$file" =~ $2 ]]; then echo "$file:$line:$rest"; fi
+      done || true
+}
+
+failed=0
+bad=$(misplaced "$qt_headers" "$qt_allowed")
 if [ -n "$bad" ]; then
-  echo "Qt or SDL header included outside the platform and window files:"
+  echo "Qt header included outside the Qt platform files, the window files and their tests:"
   echo "$bad"
+  failed=1
+fi
+bad=$(misplaced "$sdl_headers" "$sdl_allowed")
+if [ -n "$bad" ]; then
+  echo "SDL header included outside the SDL platform files and their tests:"
+  echo "$bad"
+  failed=1
+fi
+if [ "$failed" -ne 0 ]; then
   exit 1
 fi
 echo "include rule holds"

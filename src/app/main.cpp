@@ -1,42 +1,8 @@
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
-#include "app/main_window.h"
-#include "platform/joystick_sdl.h"
-#include "platform/question_box_qmessagebox.h"
-#include "platform/services.h"
-#include "platform/surface_qpainter.h"
-#include "platform/timer_std_thread.h"
+#include "app/program.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    // The class name of the window is the program's name; the desktop entry is avilowin.desktop.
-    QGuiApplication::setApplicationName("AviloWin");
-    QGuiApplication::setDesktopFileName("avilowin");
-    // Closing the main window, by its close box, its window menu or "Exit", ends the loop with 0.
-    QGuiApplication::setQuitOnLastWindowClosed(true);
-
-    avilo::platform::Services& services = avilo::platform::services();
-    services.end_program = avilo::end_program_at_once;  // debug_output stays on standard error
-
-    avilo::MainWindow window;
-
-    // The back page has the size of the client area of a window that fills the screen: the
-    // screen less its panels. The caption and frame are not taken off, so the page is a little
-    // larger than any client area can be.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize full_screen_client = screen ? screen->availableSize() : window.client_view()->size();
-    avilo::platform::QPainterSurface surface(window.client_image(), full_screen_client);
-    avilo::platform::SdlJoystick joystick;
-    avilo::platform::ThreadTimer timer;
-    avilo::platform::QMessageBoxQuestion question(&window);
-    services.surface = &surface;
-    services.joystick = &joystick;
-    services.timer = &timer;
-    services.question = &question;
-    services.window = &window;
-
-    window.show_and_start();
-    return application.exec();
+    return avilo::run_program();
 }

@@ -4,25 +4,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPixmap>
-#include <QSocketNotifier>
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <utility>
-
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 #include "app/about_dialog.h"
 #include "app/application.h"
+#include "app/client_view.h"
 #include "app/frame_clock.h"
 #include "platform/services.h"
 
@@ -34,70 +23,6 @@ constexpr int escape_code = 27;
 // The first window size: the 640 x 350 logical screen at one and a quarter times.
 constexpr int first_client_width = 800;
 constexpr int first_client_height = 437;
-
-// The client area. It never clears its own background: every frame covers it whole, and
-// between frames it shows the latest presented one again.
-//
-// The timer thread tells it of each presented frame through an eventfd: the thread adds one to
-// the counter, which neither allocates nor waits, and the window thread's socket notifier reads
-// the counter back to zero and asks for a repaint. Frames presented before the repaint count as
-// one notice.
-class ClientView final : public QWidget {
-public:
-    ClientView(QWidget* parent, platform::ClientImage& image, std::function<void()> resized)
-        : QWidget(parent),
-          image_(image),
-          resized_(std::move(resized)),
-          frame_notice_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-        setObjectName("client_view");
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        if (frame_notice_ >= 0) {
-            auto* notifier = new QSocketNotifier(frame_notice_, QSocketNotifier::Read, this);
-            connect(notifier, &QSocketNotifier::activated, this, [this] { take_frame_notice(); });
-        }
-    }
-
-    ~ClientView() override {
-        if (frame_notice_ >= 0) {
-            ::close(frame_notice_);
-        }
-    }
-
-    // Called on the timer thread after each presented frame. A full counter (EAGAIN) means a
-    // notice is pending already. Where no eventfd could be made the repaint is posted instead,
-    // which allocates but still does not wait.
-    void notice_frame() {
-        if (frame_notice_ >= 0) {
-            const std::uint64_t one = 1;
-            [[maybe_unused]] const ssize_t written = ::write(frame_notice_, &one, sizeof one);
-        } else {
-            QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        // The shown frame stays the surface's to keep its hands off until a later paint.
-        QPainter painter(this);
-        painter.drawImage(0, 0, image_.show_latest());
-    }
-
-    void resizeEvent(QResizeEvent*) override { resized_(); }
-
-private:
-    void take_frame_notice() {
-        std::uint64_t count = 0;
-        while (::read(frame_notice_, &count, sizeof count) < 0 && errno == EINTR) {
-        }
-        update();
-    }
-
-    platform::ClientImage& image_;
-    std::function<void()> resized_;
-    int frame_notice_;  // eventfd counting presented frames not yet noticed; -1 if none was made
-};
 
 // The large icon at its own 32 x 32 and the small one at the 16 x 16 the platform shows small
 // icons at, so that each is picked where its size is asked for.
@@ -242,14 +167,6 @@ void MainWindow::shut_down() {
         shut_down_ = true;
         shut_down_application();
     }
-}
-
-void end_program_at_once(int exit_code) {
-    // The question comes in the middle of start-up, inside the window's event handling and
-    // before the frame clock has started: nothing is left to shut down, and a normal exit would
-    // run the destructors of Qt's globals while the application object still lives.
-    std::fflush(nullptr);
-    std::_Exit(exit_code);
 }
 
 }  // namespace avilo

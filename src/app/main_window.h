@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QMainWindow>
 
-#include "platform/main_window.h"
-#include "platform/surface_qpainter.h"
+#include "platform/qt/client_image.h"
+#include "platform/window.h"
 
 class QAction;
 class QCloseEvent;
@@ -23,7 +23,7 @@ inline constexpr QEvent::Type start_message = static_cast<QEvent::Type>(1025);
 
 // The one main window, "AviloWin": the menu, the client area that shows the latest frame, the
 // keys, the size handling and the start-up and shut-down sequences.
-class MainWindow final : public QMainWindow, public platform::MainWindow {
+class MainWindow final : public QMainWindow, public platform::Window {
     Q_OBJECT
 
 public:
@@ -44,6 +44,10 @@ public:
     // One menu command; a command without a row is ignored.
     void on_command(int command);
 
+    // The shut-down sequence, run once: by the close event, and by the program when its message
+    // loop ends without one.
+    void shut_down();
+
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -53,16 +57,11 @@ protected:
 private:
     void add_command(QWidget* menu, const char* text, int command);
     void fit_client_image();
-    void shut_down();
 
     platform::ClientImage client_image_;
     QWidget* client_view_;
     bool started_ = false;    // the start message has run the start-up sequence
     bool shut_down_ = false;  // the shut-down sequence has run; nothing starts afterwards
 };
-
-// The program's end when the user declines the default aircraft: flushes the output and ends
-// the process at once with the exit code.
-[[noreturn]] void end_program_at_once(int exit_code);
 
 }  // namespace avilo

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/joystick_device.h"
-#include "platform/main_window.h"
 #include "platform/periodic_timer.h"
 #include "platform/question_box.h"
 #include "platform/surface.h"
+#include "platform/window.h"
 
 namespace avilo::platform {
 
@@ -17,7 +17,7 @@ struct Services {
     JoystickDevice* joystick = nullptr;
     PeriodicTimer* timer = nullptr;
     QuestionBox* question = nullptr;
-    MainWindow* window = nullptr;
+    Window* window = nullptr;
     void (*debug_output)(const char* text) = nullptr;  // null writes to standard error
     void (*end_program)(int exit_code) = nullptr;      // null calls std::exit
 };

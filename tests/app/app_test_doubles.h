@@ -20,9 +20,9 @@
 #include "app/application.h"
 #include "controls/joystick.h"
 #include "platform/joystick_device.h"
-#include "platform/main_window.h"
 #include "platform/periodic_timer.h"
 #include "platform/surface.h"
+#include "platform/window.h"
 #include "test_support/platform_doubles.h"
 
 namespace avilo::testing {
@@ -98,7 +98,7 @@ private:
 
 // A window whose minimise reports the size change at once, on the same thread, as a window
 // system may do.
-class SynchronousWindow final : public platform::MainWindow {
+class SynchronousWindow final : public platform::Window {
 public:
     int minimized = 0;
     void minimize() override {

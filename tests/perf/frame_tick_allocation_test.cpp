@@ -10,7 +10,7 @@
 #include "app/settings.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
-#include "platform/offscreen_client.h"
+#include "platform/qt/offscreen_client.h"
 #include "platform/services.h"
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"

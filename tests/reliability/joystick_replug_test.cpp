@@ -18,7 +18,7 @@
 #include "app/app_test_doubles.h"
 #include "app/application.h"
 #include "app/frame_clock.h"
-#include "platform/joystick_sdl.h"
+#include "platform/sdl/joystick_sdl.h"
 #include "platform/services.h"
 #include "sim/flight_state.h"
 #include "sim/vector_helpers.h"

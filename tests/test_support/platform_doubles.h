@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/joystick_device.h"
-#include "platform/main_window.h"
 #include "platform/question_box.h"
+#include "platform/window.h"
 
 namespace avilo::testing {
 
@@ -31,7 +31,7 @@ public:
     platform::Answer ask_yes_no(const char* text, const char* caption) override;
 };
 
-class CountingWindow final : public platform::MainWindow {
+class CountingWindow final : public platform::Window {
 public:
     int minimized = 0;
     void minimize() override { ++minimized; }

@@ -4,7 +4,7 @@
 #include "app/frame_clock.h"
 #include "app/settings.h"
 #include "commands.h"
-#include "platform/offscreen_client.h"
+#include "platform/qt/offscreen_client.h"
 #include "platform/services.h"
 #include "script_player.h"
 #include "start_up.h"

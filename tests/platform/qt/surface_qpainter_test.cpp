@@ -1,4 +1,4 @@
-#include "platform/surface_qpainter.h"
+#include "platform/qt/surface_qpainter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/offscreen_client.h"
+#include "platform/qt/offscreen_client.h"
 #include "test_support/platform_doubles.h"
 
 namespace avilo::platform {

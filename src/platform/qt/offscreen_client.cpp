@@ -1,4 +1,4 @@
-#include "platform/offscreen_client.h"
+#include "platform/qt/offscreen_client.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/surface_qpainter.h"
+#include "platform/qt/surface_qpainter.h"
 
 namespace avilo::platform {
 

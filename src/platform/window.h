@@ -3,9 +3,9 @@
 namespace avilo::platform {
 
 // What the logic asks of the main window itself.
-class MainWindow {
+class Window {
 public:
-    virtual ~MainWindow() = default;
+    virtual ~Window() = default;
     virtual void minimize() = 0;
 };
 

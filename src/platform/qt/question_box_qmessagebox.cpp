@@ -1,4 +1,4 @@
-#include "platform/question_box_qmessagebox.h"
+#include "platform/qt/question_box_qmessagebox.h"
 
 #include <QAbstractButton>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "platform/joystick_sdl.h"
+#include "platform/sdl/joystick_sdl.h"
 
 #include <SDL.h>
 

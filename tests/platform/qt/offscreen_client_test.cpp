@@ -1,4 +1,4 @@
-#include "platform/offscreen_client.h"
+#include "platform/qt/offscreen_client.h"
 
 #include <gtest/gtest.h>
 

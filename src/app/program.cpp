@@ -1,0 +1,63 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/main_window.h"
+#include "platform/qt/question_box_qmessagebox.h"
+#include "platform/qt/surface_qpainter.h"
+#include "platform/sdl/joystick_sdl.h"
+#include "platform/services.h"
+#include "platform/timer_std_thread.h"
+
+namespace avilo {
+
+int run_program() {
+    // The class name of the window is the program's name; the desktop entry is avilowin.desktop.
+    QGuiApplication::setApplicationName("AviloWin");
+    QGuiApplication::setDesktopFileName("avilowin");
+    // Closing the main window, by its close box, its window menu or "Exit", ends the loop with 0.
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+
+    platform::Services& services = platform::services();
+    services.end_program = end_program_at_once;  // debug_output stays on standard error
+
+    MainWindow window;
+
+    // The back page has the size of the client area of a window that fills the screen: the
+    // screen less its panels. The caption and frame are not taken off, so the page is a little
+    // larger than any client area can be.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize full_screen_client = screen ? screen->availableSize() : window.client_view()->size();
+    platform::QPainterSurface surface(window.client_image(), full_screen_client);
+    platform::SdlJoystick joystick;
+    platform::ThreadTimer timer;
+    platform::QMessageBoxQuestion question(&window);
+    services.surface = &surface;
+    services.joystick = &joystick;
+    services.timer = &timer;
+    services.question = &question;
+    services.window = &window;
+
+    window.show_and_start();
+    const int exit_code = QApplication::exec();
+    // The loop may end without a close event, and the devices go before the window: the
+    // shut-down runs here while they are still there (once; a close has run it already), and
+    // the services forget them before they go.
+    window.shut_down();
+    platform::services() = platform::Services{};
+    return exit_code;
+}
+
+void end_program_at_once(int exit_code) {
+    // The question comes in the middle of start-up, inside the window's event handling and
+    // before the frame clock has started: nothing is left to shut down, and a normal exit would
+    // run the destructors of Qt's globals while the application object still lives.
+    std::fflush(nullptr);
+    std::_Exit(exit_code);
+}
+
+}  // namespace avilo

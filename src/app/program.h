@@ -1,0 +1,14 @@
+#pragma once
+
+namespace avilo {
+
+// Runs the program in the Qt application that main has made: installs the services, makes the
+// window and the devices, shows the window and runs the message loop, then shuts down and
+// removes every service before the devices go. Returns the loop's exit code.
+int run_program();
+
+// The program's end when the user declines the default aircraft: flushes the output and ends
+// the process at once with the exit code.
+[[noreturn]] void end_program_at_once(int exit_code);
+
+}  // namespace avilo

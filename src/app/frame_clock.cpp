@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "sim/flight_step.h"
 #include "view/frame_renderer.h"
+#include "view/scene_projection.h"
 
 namespace avilo {
 
@@ -40,6 +41,7 @@ void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context
     poll_controls();
     for (std::uint32_t counter = step_count; counter-- != 0;) {
         flight_step();
+        project_scene();
         if (after_step != nullptr) {
             after_step(step_count - counter, context);
         }

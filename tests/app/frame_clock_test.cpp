@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "aircraft/aircraft_setup.h"
+#include "aircraft/airfield_markers.h"
 #include "app_test_doubles.h"
 #include "controls/control_mapping.h"
 #include "platform/services.h"
@@ -21,6 +22,8 @@
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
+#include "view/scene_projection.h"
+#include "view/scene_view.h"
 
 namespace avilo {
 namespace {
@@ -42,6 +45,33 @@ std::string state_text(const FlightState& s) {
         add(d);
     }
     return text + std::to_string(s.airborne) + " " + std::to_string(s.crashed);
+}
+
+// The projected scene's screen points, horizon row and painter's flags, and the markers' points.
+std::string scene_text() {
+    std::string text;
+    const auto add = [&text](std::int32_t value) { text += std::to_string(value) + " "; };
+    for (const ScreenPoint& p : scene_view.vertex_screen) {
+        add(p.x);
+        add(p.y);
+    }
+    for (const ScreenPoint& p : scene_view.shadow_screen) {
+        add(p.x);
+        add(p.y);
+    }
+    for (const AirfieldMarker& marker : airfield_markers) {
+        add(marker.screen.x);
+        add(marker.screen.y);
+    }
+    add(scene_view.horizon_row);
+    add(scene_view.nose_far);
+    add(scene_view.underside_seen);
+    return text;
+}
+
+// What an observer of a step sees: the state and the scene projected from it.
+std::string step_text(std::uint32_t step) {
+    return std::to_string(step) + ": " + state_text(flight_state) + " | " + scene_text();
 }
 
 // The default aircraft, loaded with the surface created and launched, as start-up leaves it.
@@ -69,7 +99,7 @@ protected:
     testing::RecordingSurface surface_;
 };
 
-TEST_F(FrameClockTest, TickPollsThenStepsThenRendersOnce) {
+TEST_F(FrameClockTest, TickPollsThenStepsAndProjectsThenRendersOnce) {
     struct Case {
         const char* name;
         std::uint32_t step_count;
@@ -83,7 +113,8 @@ TEST_F(FrameClockTest, TickPollsThenStepsThenRendersOnce) {
         std::vector<std::string> expected_steps;
         for (std::uint32_t i = 0; i < c.step_count; ++i) {
             flight_step();
-            expected_steps.push_back(std::to_string(i + 1) + ": " + state_text(flight_state));
+            project_scene();
+            expected_steps.push_back(step_text(i + 1));
         }
         render_frame();
         const std::string expected_state = state_text(flight_state);
@@ -94,7 +125,8 @@ TEST_F(FrameClockTest, TickPollsThenStepsThenRendersOnce) {
         frame_tick(c.step_count);
         EXPECT_EQ(state_text(flight_state), expected_state);
 
-        // An observer sees every step's number and the state it left, before the render.
+        // An observer sees every step's number, the state it left and that state's projection,
+        // before the render.
         start_flying();
         struct Seen {
             std::vector<std::string> steps;
@@ -103,7 +135,7 @@ TEST_F(FrameClockTest, TickPollsThenStepsThenRendersOnce) {
         } seen{{}, &surface_.calls, false};
         frame_tick(c.step_count, [](std::uint32_t step, void* context) {
             auto& s = *static_cast<Seen*>(context);
-            s.steps.push_back(std::to_string(step) + ": " + state_text(flight_state));
+            s.steps.push_back(step_text(step));
             s.rendered = s.rendered || (!s.calls->empty() && s.calls->back() == "flip_page");
         }, &seen);
         EXPECT_EQ(seen.steps, expected_steps);

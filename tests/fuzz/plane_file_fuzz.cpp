@@ -20,6 +20,7 @@
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
+#include "view/scene_projection.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         avilo::poll_controls();
         for (int step = 0; step < steps_per_tick; ++step) {
             avilo::flight_step();
+            avilo::project_scene();
             const avilo::FlightState& s = avilo::flight_state;
             require(unit_length(s.forward) && unit_length(s.side) && unit_length(s.up), "axes are unit vectors");
         }

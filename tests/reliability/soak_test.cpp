@@ -22,6 +22,7 @@
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
+#include "view/scene_projection.h"
 #include "view/scene_view.h"
 
 namespace avilo {
@@ -116,6 +117,7 @@ TEST_P(SoakTest, AxesStayUnitAndNumbersFiniteThroughoutARandomFlight) {
         poll_controls();
         for (int m = moves(random); m > 0 && steps < total; --m, ++steps) {
             flight_step();
+            project_scene();
             const FlightState& s = flight_state;
             if (!is_unit(s.forward) || !is_unit(s.side) || !is_unit(s.up)) {
                 FAIL() << "an axis is no longer a unit vector after step " << steps;

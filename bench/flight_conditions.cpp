@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_step.h"
 #include "view/scene_projection.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "aircraft/aircraft_params.h"
 #include "controls/joystick.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/truncate.h"
 #include "sim/vector_helpers.h"

@@ -1,7 +1,7 @@
 #include "controls/joystick.h"
 
-#include "aircraft/aircraft_params.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/truncate.h"
 
 namespace avilo {

@@ -5,12 +5,12 @@
 #include <latch>
 #include <thread>
 
-#include "aircraft/aircraft_params.h"
 #include "app/application.h"
 #include "app/frame_clock.h"
 #include "app_test_doubles.h"
 #include "platform/services.h"
 #include "platform/timer_std_thread.h"
+#include "sim/aircraft_params.h"
 
 namespace avilo {
 namespace {

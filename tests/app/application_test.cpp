@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "aircraft/aircraft_params.h"
 #include "app/frame_clock.h"
 #include "app_test_doubles.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"

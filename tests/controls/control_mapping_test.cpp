@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "aircraft/aircraft_params.h"
 #include "controls/joystick.h"
 #include "controls/key_commands.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 

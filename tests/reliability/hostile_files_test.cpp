@@ -19,7 +19,6 @@
 #include <system_error>
 #include <vector>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/plane_file.h"
 #include "app/app_test_doubles.h"
 #include "app/application.h"
@@ -28,6 +27,7 @@
 #include "hostile_bytes.h"
 #include "platform/services.h"
 #include "platform/timer_std_thread.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
 #include "test_support/platform_doubles.h"

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "aircraft/aircraft_params.h"
 #include "app/app_test_doubles.h"
 #include "app/application.h"
 #include "app/frame_clock.h"
 #include "platform/joystick_sdl.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
 #include "test_support/platform_doubles.h"

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
 #include "aircraft/plane_file.h"
@@ -10,6 +9,7 @@
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "view/drawing_surface.h"
 #include "view/scene_view.h"

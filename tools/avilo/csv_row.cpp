@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
 #include "controls/control_mapping.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "view/drawing_surface.h"
 #include "view/scene_view.h"

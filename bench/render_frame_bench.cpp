@@ -13,6 +13,7 @@
 #include "platform/surface_qpainter.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
+#include "view/instrument_texts.h"
 
 namespace avilo::bench {
 namespace {
@@ -39,7 +40,8 @@ public:
         select_fill_colour(sky_colour);
         reached_ = fly_into(FlightCondition::climbing);
         check_joystick();
-        poll_controls();  // the speed and altitude texts
+        poll_controls();
+        format_instrument_texts();
     }
     ~BenchWindow() {
         release_surface();

@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "sim/flight_step.h"
 #include "view/frame_renderer.h"
+#include "view/instrument_texts.h"
 #include "view/scene_projection.h"
 
 namespace avilo {
@@ -39,6 +40,7 @@ TickLock::~TickLock() {
 
 void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context) {
     poll_controls();
+    format_instrument_texts();
     for (std::uint32_t counter = step_count; counter-- != 0;) {
         flight_step();
         project_scene();

@@ -3,11 +3,11 @@
 #include <cstdint>
 
 #include "aircraft/airfield_markers.h"
-#include "controls/control_mapping.h"
 #include "platform/surface.h"
 #include "sim/flight_state.h"
 #include "sim/truncate.h"
 #include "view/drawing_surface.h"
+#include "view/instrument_texts.h"
 #include "view/scene_view.h"
 
 namespace avilo {
@@ -81,8 +81,8 @@ void draw_instruments() {
     const std::int32_t b = wrapping_sum(stick_centre_row, -std::int64_t{truncate_to_int32(flight_state.elevator * 10.0)});
     draw_line(338, b, 342, b);
 
-    draw_text(560, 5, speed_text);
-    draw_text(560, 20, altitude_text);
+    draw_text(560, 5, instrument_texts.speed_text);
+    draw_text(560, 20, instrument_texts.altitude_text);
 }
 
 void draw_shadow() {

@@ -22,6 +22,7 @@
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
+#include "view/instrument_texts.h"
 #include "view/scene_projection.h"
 #include "view/scene_view.h"
 
@@ -99,7 +100,7 @@ protected:
     testing::RecordingSurface surface_;
 };
 
-TEST_F(FrameClockTest, TickPollsThenStepsAndProjectsThenRendersOnce) {
+TEST_F(FrameClockTest, TickPollsAndFormatsTheTextsThenStepsAndProjectsThenRendersOnce) {
     struct Case {
         const char* name;
         std::uint32_t step_count;
@@ -110,6 +111,7 @@ TEST_F(FrameClockTest, TickPollsThenStepsAndProjectsThenRendersOnce) {
         start_flying();
         const std::string before = state_text(flight_state);
         poll_controls();
+        format_instrument_texts();
         std::vector<std::string> expected_steps;
         for (std::uint32_t i = 0; i < c.step_count; ++i) {
             flight_step();
@@ -118,7 +120,8 @@ TEST_F(FrameClockTest, TickPollsThenStepsAndProjectsThenRendersOnce) {
         }
         render_frame();
         const std::string expected_state = state_text(flight_state);
-        const std::string expected_speed = speed_text;
+        const std::string expected_speed = instrument_texts.speed_text;
+        const std::string expected_altitude = instrument_texts.altitude_text;
         const std::vector<std::string> expected_calls = surface_.calls;
 
         start_flying();
@@ -141,7 +144,8 @@ TEST_F(FrameClockTest, TickPollsThenStepsAndProjectsThenRendersOnce) {
         EXPECT_EQ(seen.steps, expected_steps);
         EXPECT_FALSE(seen.rendered);
         EXPECT_EQ(state_text(flight_state), expected_state);
-        EXPECT_EQ(std::string(speed_text), expected_speed);
+        EXPECT_EQ(std::string(instrument_texts.speed_text), expected_speed);
+        EXPECT_EQ(std::string(instrument_texts.altitude_text), expected_altitude);
         EXPECT_EQ(surface_.calls, expected_calls);
         ASSERT_FALSE(surface_.calls.empty());
         EXPECT_EQ(surface_.calls.back(), "flip_page");

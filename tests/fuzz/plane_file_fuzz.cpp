@@ -20,6 +20,7 @@
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
+#include "view/instrument_texts.h"
 #include "view/scene_projection.h"
 
 namespace {
@@ -98,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stick.attached = tick < 12 || tick > 16;
         avilo::on_char(static_cast<unsigned char>(keys[tick % (sizeof keys - 1)]));
         avilo::poll_controls();
+        avilo::format_instrument_texts();
         for (int step = 0; step < steps_per_tick; ++step) {
             avilo::flight_step();
             avilo::project_scene();

@@ -22,6 +22,7 @@
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
+#include "view/instrument_texts.h"
 #include "view/scene_projection.h"
 #include "view/scene_view.h"
 
@@ -115,6 +116,7 @@ TEST_P(SoakTest, AxesStayUnitAndNumbersFiniteThroughoutARandomFlight) {
         }
 
         poll_controls();
+        format_instrument_texts();
         for (int m = moves(random); m > 0 && steps < total; --m, ++steps) {
             flight_step();
             project_scene();

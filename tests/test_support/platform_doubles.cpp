@@ -6,12 +6,12 @@
 #include "aircraft/airfield_markers.h"
 #include "aircraft/plane_file.h"
 #include "app/frame_clock.h"
-#include "controls/control_mapping.h"
 #include "controls/joystick.h"
 #include "platform/services.h"
 #include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "view/drawing_surface.h"
+#include "view/instrument_texts.h"
 #include "view/scene_view.h"
 
 namespace avilo::testing {
@@ -60,8 +60,7 @@ void reset_program_state() {
     joy_scale_x = joy_scale_y = joy_scale_z = 1.0f;
     joy_x = joy_y = joy_z = 0;
     joy_button1_up = joy_button2_up = 0;
-    speed_text[0] = '\0';
-    altitude_text[0] = '\0';
+    instrument_texts = InstrumentTexts{};
     frame_paused.store(0);
     frame_timer_id = 0;
 }

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "aircraft/airfield_markers.h"
-#include "controls/control_mapping.h"
 #include "platform/services.h"
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
+#include "view/instrument_texts.h"
 #include "view/scene_view.h"
 
 namespace avilo {
@@ -60,8 +60,8 @@ protected:
             marker.half_size = 0;
         }
         flight_state.throttle = 0.5;
-        std::strcpy(speed_text, "speed:  12");
-        std::strcpy(altitude_text, "alt:     3");
+        std::strcpy(instrument_texts.speed_text, "speed:  12");
+        std::strcpy(instrument_texts.altitude_text, "alt:     3");
     }
 
     Calls render() {

@@ -56,8 +56,9 @@ Settings read_settings(const std::string& path) {
                                          sizeof settings.plane_file, file);
     settings.moves_per_frame = platform::get_private_profile_int(settings_section, "moves_per_frame", 1, file);
     settings.frame_period_ms = platform::get_private_profile_int(settings_section, "frame_period_ms", 30, file);
-    joy_x_range = platform::get_private_profile_int(settings_section, "joy_x_range", joy_x_range, file);
-    joy_y_range = platform::get_private_profile_int(settings_section, "joy_y_range", joy_y_range, file);
+    JoystickState& j = joystick_state;
+    j.joy_x_range = platform::get_private_profile_int(settings_section, "joy_x_range", j.joy_x_range, file);
+    j.joy_y_range = platform::get_private_profile_int(settings_section, "joy_y_range", j.joy_y_range, file);
     return settings;
 }
 

@@ -33,10 +33,11 @@ constexpr ZoomButtons zoom_buttons[] = {
 
 void map_stick() {
     FlightState& state = flight_state;
-    state.elevator = clamp_unit(static_cast<double>(wrapping_difference(stick_centre_y, joy_y)) * stick_gain);
-    state.aileron = clamp_unit(static_cast<double>(wrapping_difference(stick_centre_x, joy_x)) * stick_gain);
+    const JoystickState& j = joystick_state;
+    state.elevator = clamp_unit(static_cast<double>(wrapping_difference(stick_centre_y, j.joy_y)) * stick_gain);
+    state.aileron = clamp_unit(static_cast<double>(wrapping_difference(stick_centre_x, j.joy_x)) * stick_gain);
     if (aircraft_params.joystick_throttle != 0) {
-        double throttle = static_cast<double>(wrapping_difference(joy_z_range, joy_z)) * throttle_per_unit;
+        double throttle = static_cast<double>(wrapping_difference(joy_z_range, j.joy_z)) * throttle_per_unit;
         if (throttle > 1.0) {
             throttle = 1.0;
         } else if (throttle < 0.0) {
@@ -45,7 +46,7 @@ void map_stick() {
         state.throttle = throttle;
     }
     for (const ZoomButtons& row : zoom_buttons) {
-        if (row.button1_up == joy_button1_up && row.button2_up == joy_button2_up) {
+        if (row.button1_up == j.joy_button1_up && row.button2_up == j.joy_button2_up) {
             zoom(row.mode);
         }
     }

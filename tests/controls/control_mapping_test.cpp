@@ -58,12 +58,12 @@ TEST_F(ControlMappingTest, TheStickSetsElevatorAndAileron) {
 TEST_F(ControlMappingTest, AReadingAtTheBottomOfTheIntegerRangeWrapsWithoutOverflow) {
     // A range of -2147483648 over one raw unit reads -2147483648; 40 minus that wraps to a
     // negative 32-bit difference, as the machine's own subtraction does.
-    joy_x_range = INT32_MIN;
+    joystick_state.joy_x_range = INT32_MIN;
     device.caps.x_max = 1;
     device.position.x = 1;
     calibrate_joystick();
     poll_controls();
-    EXPECT_EQ(joy_x, INT32_MIN);
+    EXPECT_EQ(joystick_state.joy_x, INT32_MIN);
     EXPECT_EQ(flight_state.aileron, -1.0);
 }
 

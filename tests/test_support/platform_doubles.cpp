@@ -54,12 +54,7 @@ void reset_program_state() {
     sky_colour = 7;
     ground_colour = 7;
     line_colour = 8;
-    joystick_caps = platform::JoystickCaps{};
-    joy_x_range = 80;
-    joy_y_range = 80;
-    joy_scale_x = joy_scale_y = joy_scale_z = 1.0f;
-    joy_x = joy_y = joy_z = 0;
-    joy_button1_up = joy_button2_up = 0;
+    joystick_state = JoystickState{};
     instrument_texts = InstrumentTexts{};
     frame_paused.store(0);
     frame_timer_id = 0;

@@ -8,6 +8,7 @@
 #include "controls/key_commands.h"
 #include "platform/services.h"
 #include "view/drawing_surface.h"
+#include "view/scene_colours.h"
 
 namespace avilo {
 
@@ -26,7 +27,7 @@ void start_application(const std::string& settings_path) {
 void load_aircraft(const char* plane_file) {
     set_up_aircraft(plane_file);
     create_surface();
-    select_fill_colour(sky_colour);
+    select_fill_colour(scene_colours.sky_colour);
     check_joystick();
     launch_aircraft();
 }

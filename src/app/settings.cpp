@@ -4,6 +4,7 @@
 #include "platform/profile_file.h"
 #include "platform/program.h"
 #include "view/drawing_surface.h"
+#include "view/scene_colours.h"
 
 namespace avilo {
 namespace {
@@ -25,9 +26,9 @@ bool same_text_ignoring_case(const char* a, const char* b) {
 
 void set_weather(const char* weather) {
     if (!same_text_ignoring_case(weather, "CLOUDY")) {
-        sky_colour = 9;
-        ground_colour = 10;
-        line_colour = 0;
+        scene_colours.sky_colour = 9;
+        scene_colours.ground_colour = 10;
+        scene_colours.line_colour = 0;
     }
 }
 

@@ -16,11 +16,6 @@ struct DrawingSurface {
 
 extern DrawingSurface drawing_surface;
 
-// The weather's three colour indices, held beside the surface; cloudy values built in.
-extern std::int32_t sky_colour;
-extern std::int32_t ground_colour;
-extern std::int32_t line_colour;
-
 // The surface operations, forwarded to the installed platform surface.
 void create_surface();
 void fit_to_client();

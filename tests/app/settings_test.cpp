@@ -11,6 +11,7 @@
 #include "controls/joystick.h"
 #include "platform/program.h"
 #include "view/drawing_surface.h"
+#include "view/scene_colours.h"
 
 namespace avilo {
 namespace {
@@ -54,9 +55,9 @@ TEST_F(SettingsTest, WeatherChoosesTheColours) {
         SCOPED_TRACE(c.name);
         testing::reset_program_state();
         read_config(c.line != nullptr ? c.line : "page_flip=NO\n");
-        EXPECT_EQ(sky_colour, c.cloudy ? 7 : 9);
-        EXPECT_EQ(ground_colour, c.cloudy ? 7 : 10);
-        EXPECT_EQ(line_colour, c.cloudy ? 8 : 0);
+        EXPECT_EQ(scene_colours.sky_colour, c.cloudy ? 7 : 9);
+        EXPECT_EQ(scene_colours.ground_colour, c.cloudy ? 7 : 10);
+        EXPECT_EQ(scene_colours.line_colour, c.cloudy ? 8 : 0);
     }
 }
 
@@ -95,7 +96,7 @@ TEST_F(SettingsTest, MissingFileGivesEveryDefault) {
     EXPECT_EQ(settings.frame_period_ms, 30);
     EXPECT_EQ(joystick_state.joy_x_range, 55);  // the defaults are the fields' own values
     EXPECT_EQ(joystick_state.joy_y_range, 66);
-    EXPECT_EQ(sky_colour, 7);
+    EXPECT_EQ(scene_colours.sky_colour, 7);
     EXPECT_EQ(drawing_surface.page_flip, 0);
 }
 
@@ -124,7 +125,7 @@ TEST_F(SettingsTest, TheDefaultFileHoldsTheDefaults) {
     EXPECT_EQ(settings.frame_period_ms, 30);
     EXPECT_EQ(joystick_state.joy_x_range, 80);
     EXPECT_EQ(joystick_state.joy_y_range, 80);
-    EXPECT_EQ(sky_colour, 7);
+    EXPECT_EQ(scene_colours.sky_colour, 7);
     EXPECT_EQ(drawing_surface.page_flip, 0);
 }
 

@@ -21,6 +21,7 @@
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
 #include "view/instrument_texts.h"
+#include "view/scene_colours.h"
 #include "view/scene_projection.h"
 
 namespace {
@@ -84,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     avilo::fuzz::write_input_file(file.path(), data, size);
     avilo::set_up_aircraft(file.path().c_str());
     avilo::create_surface();
-    avilo::select_fill_colour(avilo::sky_colour);
+    avilo::select_fill_colour(avilo::scene_colours.sky_colour);
     avilo::check_joystick();
     avilo::launch_aircraft();
     avilo::calibrate_joystick();

@@ -33,6 +33,7 @@
 #include "test_support/platform_doubles.h"
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
+#include "view/scene_colours.h"
 
 namespace avilo {
 namespace {
@@ -306,7 +307,7 @@ TEST_P(HostileSettingsFileTest, StartUpTakesDefaultsOrAsksAndTicksAndShutsDown) 
     start_application(settings);
     EXPECT_EQ(question_.asked, c.asks ? 1 : 0);
     EXPECT_EQ(bits(aircraft_params.thrust_coef), bits(c.thrust_coef)) << aircraft_params.thrust_coef;
-    EXPECT_EQ(sky_colour, c.sky_colour);
+    EXPECT_EQ(scene_colours.sky_colour, c.sky_colour);
     EXPECT_EQ(drawing_surface.page_flip, c.page_flip);
     EXPECT_EQ(timer_log_, *c.timer == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.timer});
 

@@ -12,6 +12,7 @@
 #include "sim/flight_state.h"
 #include "view/drawing_surface.h"
 #include "view/instrument_texts.h"
+#include "view/scene_colours.h"
 #include "view/scene_view.h"
 
 namespace avilo::testing {
@@ -51,9 +52,7 @@ void reset_program_state() {
     }
     scene_view = SceneView{};
     drawing_surface = DrawingSurface{};
-    sky_colour = 7;
-    ground_colour = 7;
-    line_colour = 8;
+    scene_colours = SceneColours{};
     joystick_state = JoystickState{};
     instrument_texts = InstrumentTexts{};
     frame_paused.store(0);

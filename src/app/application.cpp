@@ -54,9 +54,9 @@ void size_command(bool minimized) {
         return;
     }
     if (minimized) {
-        frame_paused.store(1);
+        frame_clock.frame_paused.store(1);
     } else {
-        frame_paused.store(0);
+        frame_clock.frame_paused.store(0);
         fit_to_client();
     }
 }

@@ -6,9 +6,20 @@
 
 namespace avilo {
 
-// While non-zero, timer firings run no tick. Written on the window thread, read by the timer.
-extern std::atomic<std::int32_t> frame_paused;
-extern std::uint32_t frame_timer_id;  // 0 when no timer was created
+// The frame clock's flags, at their program-start values.
+struct FrameClock {
+    // While non-zero, timer firings run no tick. Written on the window thread, read by the timer
+    // thread before it takes the tick lock, hence atomic.
+    std::atomic<std::int32_t> frame_paused{0};
+    std::uint32_t frame_timer_id = 0;   // 0 when no timer was created
+    bool frame_clock_stopping = false;  // set once stopping has begun; guarded by tick_mutex()
+
+    // Takes every flag of other, the pause flag by one atomic store, so that the whole record is
+    // put back in one assignment. Meant for a clock that is not running.
+    FrameClock& operator=(const FrameClock& other);
+};
+
+extern FrameClock frame_clock;
 
 // The one lock that serialises a whole tick against every command of the window thread.
 std::mutex& tick_mutex();

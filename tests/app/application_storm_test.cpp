@@ -36,7 +36,7 @@ TEST(ApplicationStormTest, CommandsAndShutDownNeverMeetARunningTick) {
 
     start_application(folder.write("AviloWin.ini", "[config]\nplane_file=" + folder.file("none.pla") +
                                                        "\nmoves_per_frame=50\nframe_period_ms=1\n"));
-    ASSERT_NE(frame_timer_id, 0u);
+    ASSERT_NE(frame_clock.frame_timer_id, 0u);
 
     const char keys[] = "+-8246 5azsxitjJT\x1b" "1";
     constexpr int key_count = sizeof keys - 1;

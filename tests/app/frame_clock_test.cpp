@@ -189,12 +189,12 @@ TEST_F(FrameClockTest, StartHandsPeriodAndStepCountToTheTimer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::reset_program_state();
-        frame_timer_id = 99;
+        frame_clock.frame_timer_id = 99;
         std::vector<std::string> log;
         testing::LoggingTimer timer(log);
         platform::services().timer = &timer;
         start_frame_clock(c.period_ms, c.step_count);
-        EXPECT_EQ(frame_timer_id, c.expected_id);
+        EXPECT_EQ(frame_clock.frame_timer_id, c.expected_id);
         EXPECT_EQ(log, c.expected_call != nullptr ? std::vector<std::string>{c.expected_call}
                                                   : std::vector<std::string>{});
         stop_frame_clock();
@@ -212,20 +212,36 @@ TEST_F(FrameClockTest, FiringsRunNoTickWhilePausedOrOnceStopped) {
     fire();
     EXPECT_EQ(surface_.calls.back(), "flip_page");
     surface_.calls.clear();
-    frame_paused.store(1);
+    frame_clock.frame_paused.store(1);
     fire();
     EXPECT_TRUE(surface_.calls.empty());
-    frame_paused.store(0);
+    frame_clock.frame_paused.store(0);
     fire();
     EXPECT_FALSE(surface_.calls.empty());
     surface_.calls.clear();
 
     stop_frame_clock();
-    EXPECT_EQ(frame_paused.load(), 1);
+    EXPECT_EQ(frame_clock.frame_paused.load(), 1);
     EXPECT_EQ(log.back(), "kill_event 7");
-    frame_paused.store(0);  // even a resume after the stop starts no tick
+    frame_clock.frame_paused.store(0);  // even a resume after the stop starts no tick
     fire();
     EXPECT_TRUE(surface_.calls.empty());
+}
+
+TEST_F(FrameClockTest, AssigningTheRecordTakesEveryFlag) {
+    FrameClock stopped;
+    stopped.frame_paused.store(1);
+    stopped.frame_timer_id = 5;
+    stopped.frame_clock_stopping = true;
+    frame_clock = stopped;
+    EXPECT_EQ(frame_clock.frame_paused.load(), 1);
+    EXPECT_EQ(frame_clock.frame_timer_id, 5u);
+    EXPECT_TRUE(frame_clock.frame_clock_stopping);
+
+    frame_clock = FrameClock{};
+    EXPECT_EQ(frame_clock.frame_paused.load(), 0);
+    EXPECT_EQ(frame_clock.frame_timer_id, 0u);
+    EXPECT_FALSE(frame_clock.frame_clock_stopping);
 }
 
 class FrameClockThreadTest : public ::testing::Test {
@@ -245,7 +261,7 @@ protected:
 
 TEST_F(FrameClockThreadTest, RealTimerTicksUntilStopped) {
     start_frame_clock(1, 1);
-    ASSERT_NE(frame_timer_id, 0u);
+    ASSERT_NE(frame_clock.frame_timer_id, 0u);
     ASSERT_TRUE(surface_.wait_for_flips(2));
     stop_frame_clock();
     const int flips_at_stop = surface_.flips.load();

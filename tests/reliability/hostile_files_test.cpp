@@ -114,7 +114,7 @@ protected:
     // Fires the timer's procedure as the platform would, `ticks` times, when a timer was made.
     void fire(int ticks) {
         for (int i = 0; i < ticks && timer_.proc != nullptr; ++i) {
-            timer_.proc(frame_timer_id, 0, timer_.user, 0, 0);
+            timer_.proc(frame_clock.frame_timer_id, 0, timer_.user, 0, 0);
             ASSERT_TRUE(is_unit(flight_state.forward) && is_unit(flight_state.side) && is_unit(flight_state.up))
                 << "tick " << i;
         }
@@ -319,7 +319,7 @@ TEST_P(HostileSettingsFileTest, StartUpTakesDefaultsOrAsksAndTicksAndShutsDown) 
         EXPECT_EQ(std::memcmp(&before.position, &flight_state.position, sizeof before.position), 0);
     }
     shut_down_application();
-    EXPECT_EQ(frame_paused.load(), 1);
+    EXPECT_EQ(frame_clock.frame_paused.load(), 1);
     EXPECT_EQ(debug_, std::vector<std::string>{"Start Application\n"});
 }
 
@@ -335,7 +335,7 @@ TEST_F(HostileFilesTest, LongestPeriodOnTheRealTimerDoesNotHoldUpShutDown) {
     platform::services().timer = &timer;
     write("trner486.pla", "0.004\n");
     start_application(write("AviloWin.ini", "[config]\nframe_period_ms=2147483647\n"));
-    EXPECT_NE(frame_timer_id, 0u);
+    EXPECT_NE(frame_clock.frame_timer_id, 0u);
     shut_down_application();
     EXPECT_EQ(flips(), 0);
 }

@@ -100,7 +100,7 @@ protected:
 
     void fire(int ticks) {
         for (int i = 0; i < ticks; ++i) {
-            timer_.proc(frame_timer_id, 0, timer_.user, 0, 0);
+            timer_.proc(frame_clock.frame_timer_id, 0, timer_.user, 0, 0);
             const FlightState& s = flight_state;
             ASSERT_LT(std::fabs(vector_length(s.forward) - 1.0), 1e-6);
             ASSERT_LT(std::fabs(vector_length(s.up) - 1.0), 1e-6);

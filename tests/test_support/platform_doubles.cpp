@@ -39,6 +39,8 @@ platform::Answer AnsweringQuestion::ask_yes_no(const char* asked_text, const cha
     return answer;
 }
 
+// Room by room from the bottom, one assignment per record; the markers keep their fixed
+// positions and lose only what was computed for them.
 void reset_program_state() {
     platform::services() = platform::Services{};
     flight_state = FlightState{};
@@ -53,10 +55,9 @@ void reset_program_state() {
     scene_view = SceneView{};
     drawing_surface = DrawingSurface{};
     scene_colours = SceneColours{};
-    joystick_state = JoystickState{};
     instrument_texts = InstrumentTexts{};
-    frame_paused.store(0);
-    frame_timer_id = 0;
+    joystick_state = JoystickState{};
+    frame_clock = FrameClock{};
 }
 
 }  // namespace avilo::testing

@@ -71,7 +71,9 @@ void frame_timer_proc(std::uint32_t, std::uint32_t, std::uintptr_t user, std::ui
 
 void start_frame_clock(std::int32_t period_ms, std::int32_t step_count) {
     {
+        // A stop leaves the clock paused and stopping; a clock started again must tick.
         const TickLock lock;
+        frame_clock.frame_paused.store(0);
         frame_clock.frame_clock_stopping = false;
     }
     // A negative step count runs no steps, silently, as every other odd setting is taken

@@ -50,7 +50,8 @@ void frame_tick(std::uint32_t step_count, StepObserver after_step = nullptr, voi
 void frame_timer_proc(std::uint32_t id, std::uint32_t message, std::uintptr_t user, std::uintptr_t reserved1,
                       std::uintptr_t reserved2);
 
-// Starts the periodic timer. A negative step count is treated as 0.
+// Starts the periodic timer, neither paused nor stopping, also after a stop. A negative step count
+// is treated as 0.
 void start_frame_clock(std::int32_t period_ms, std::int32_t step_count);
 
 // Pauses, ends the timer and waits for a running tick; no tick starts afterwards.

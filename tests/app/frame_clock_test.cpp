@@ -228,6 +228,40 @@ TEST_F(FrameClockTest, FiringsRunNoTickWhilePausedOrOnceStopped) {
     EXPECT_TRUE(surface_.calls.empty());
 }
 
+TEST_F(FrameClockTest, AClockStartedAgainAfterAStopTicksAgain) {
+    struct Case {
+        const char* name;
+        bool minimised_before_stop;
+    };
+    const Case cases[] = {{"stopped while running", false}, {"stopped while minimised", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_flying();
+        std::vector<std::string> log;
+        testing::LoggingTimer timer(log);
+        platform::services().timer = &timer;
+        const auto fire = [&timer] { timer.proc(7, 0, timer.user, 0, 0); };
+
+        start_frame_clock(30, 1);
+        if (c.minimised_before_stop) {
+            frame_clock.frame_paused.store(1);
+        }
+        stop_frame_clock();
+        fire();
+        EXPECT_TRUE(surface_.calls.empty());
+
+        start_frame_clock(30, 1);
+        EXPECT_EQ(frame_clock.frame_paused.load(), 0);
+        EXPECT_FALSE(frame_clock.frame_clock_stopping);
+        EXPECT_EQ(frame_clock.frame_timer_id, 7u);
+        fire();
+        ASSERT_FALSE(surface_.calls.empty());
+        EXPECT_EQ(surface_.calls.back(), "flip_page");
+        EXPECT_EQ(log, (std::vector<std::string>{"set_event 30 1", "kill_event 7", "set_event 30 1"}));
+        stop_frame_clock();
+    }
+}
+
 TEST_F(FrameClockTest, AssigningTheRecordTakesEveryFlag) {
     FrameClock stopped;
     stopped.frame_paused.store(1);
@@ -267,6 +301,17 @@ TEST_F(FrameClockThreadTest, RealTimerTicksUntilStopped) {
     const int flips_at_stop = surface_.flips.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(surface_.flips.load(), flips_at_stop);
+}
+
+TEST_F(FrameClockThreadTest, RealTimerTicksAgainWhenStartedAfterAStop) {
+    start_frame_clock(1, 1);
+    ASSERT_TRUE(surface_.wait_for_flips(2));
+    stop_frame_clock();
+    const int flips_at_stop = surface_.flips.load();
+
+    start_frame_clock(1, 1);
+    ASSERT_NE(frame_clock.frame_timer_id, 0u);
+    EXPECT_TRUE(surface_.wait_for_flips(flips_at_stop + 2));
 }
 
 TEST_F(FrameClockThreadTest, StopWaitsForTheRunningTickAndNoneFollows) {

@@ -42,8 +42,8 @@ private:
 using StepObserver = void (*)(std::uint32_t step, void* context);
 
 // One frame: poll the controls, format the instrument texts, step_count flight steps each
-// followed by the scene projection, render. An observer, where given, sees the state and the projected scene after every step (the
-// avilo tool writes a row there); the program gives none.
+// followed by the scene projection, render. An observer, where given, sees the state and the
+// projected scene after every step (the avilo tool writes a row there); the program gives none.
 void frame_tick(std::uint32_t step_count, StepObserver after_step = nullptr, void* context = nullptr);
 
 // The timer's callback: runs a tick with the user datum as step count unless paused or stopped.

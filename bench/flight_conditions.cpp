@@ -2,10 +2,11 @@
 
 #include <cstddef>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_step.h"
+#include "view/scene_projection.h"
 
 namespace avilo::bench {
 namespace {
@@ -55,6 +56,7 @@ void fly(const Schedule& schedule) {
             flight_state.throttle = held->throttle;
         }
         flight_step();
+        project_scene();
     }
 }
 

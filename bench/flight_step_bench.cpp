@@ -33,8 +33,14 @@ void time_steps(benchmark::State& state, FlightCondition condition, void (*step)
     state.SetLabel(condition_name(condition));
 }
 
+// A step as the frame tick runs it: the flight step, then its projection.
+void step_and_project() {
+    flight_step();
+    project_scene();
+}
+
 void BM_flight_step(benchmark::State& state) {
-    time_steps(state, static_cast<FlightCondition>(state.range(0)), flight_step);
+    time_steps(state, static_cast<FlightCondition>(state.range(0)), step_and_project);
 }
 
 // The projection alone, of the state the condition left: the share of the step it takes.

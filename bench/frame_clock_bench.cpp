@@ -135,8 +135,12 @@ void BM_paused_clock_cpu(benchmark::State& state) {
     for (auto _ : state) {
         platform::ThreadTimer timer;
         platform::services().timer = &timer;
-        frame_paused.store(1);
-        start_frame_clock(period_ms, 1);
+        {
+            // Paused under the tick lock as the clock starts, so no firing ever runs a tick.
+            const TickLock lock;
+            start_frame_clock(period_ms, 1);
+            frame_clock.frame_paused.store(1);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the timer's thread is running
         const double cpu_before = process_cpu_seconds();
         const auto wall_before = clock::now();
@@ -145,7 +149,7 @@ void BM_paused_clock_cpu(benchmark::State& state) {
         const double wall = std::chrono::duration<double>(clock::now() - wall_before).count();
         stop_frame_clock();
         platform::services().timer = nullptr;
-        frame_paused.store(0);
+        frame_clock.frame_paused.store(0);
         state.counters["cpu_pct"] = 100.0 * cpu / wall;
     }
 }

@@ -13,6 +13,8 @@
 #include "platform/services.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
+#include "view/instrument_texts.h"
+#include "view/scene_colours.h"
 
 namespace avilo::bench {
 namespace {
@@ -30,16 +32,17 @@ public:
         : client_(QSize(width, height)),
           // As OffscreenClient: the back page is the larger of the client and 1920 by 1080.
           surface_(client_, QSize(std::max(width, 1920), std::max(height, 1080))) {
-        sky_colour = cloudy ? 7 : 9;
-        ground_colour = cloudy ? 7 : 10;
-        line_colour = cloudy ? 8 : 0;
+        scene_colours.sky_colour = cloudy ? 7 : 9;
+        scene_colours.ground_colour = cloudy ? 7 : 10;
+        scene_colours.line_colour = cloudy ? 8 : 0;
         drawing_surface.page_flip = page_flip ? 1 : 0;
         platform::services().surface = &surface_;
         create_surface();
-        select_fill_colour(sky_colour);
+        select_fill_colour(scene_colours.sky_colour);
         reached_ = fly_into(FlightCondition::climbing);
         check_joystick();
-        poll_controls();  // the speed and altitude texts
+        poll_controls();
+        format_instrument_texts();
     }
     ~BenchWindow() {
         release_surface();

@@ -1,8 +1,8 @@
 #include "aircraft/aircraft_setup.h"
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/airfield_markers.h"
 #include "aircraft/plane_file.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 
 namespace avilo {

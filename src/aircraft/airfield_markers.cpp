@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "aircraft/aircraft_params.h"
+#include "sim/aircraft_params.h"
 #include "sim/truncate.h"
 
 namespace avilo {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "sim/screen_point.h"
+#include "platform/screen_point.h"
 #include "sim/vector3.h"
 
 namespace avilo {

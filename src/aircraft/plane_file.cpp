@@ -7,8 +7,8 @@
 #include <cstring>
 #include <locale.h>
 
-#include "aircraft/aircraft_params.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 
 namespace avilo {
 namespace {

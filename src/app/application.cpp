@@ -8,6 +8,7 @@
 #include "controls/key_commands.h"
 #include "platform/services.h"
 #include "view/drawing_surface.h"
+#include "view/scene_colours.h"
 
 namespace avilo {
 
@@ -26,7 +27,7 @@ void start_application(const std::string& settings_path) {
 void load_aircraft(const char* plane_file) {
     set_up_aircraft(plane_file);
     create_surface();
-    select_fill_colour(sky_colour);
+    select_fill_colour(scene_colours.sky_colour);
     check_joystick();
     launch_aircraft();
 }
@@ -53,9 +54,9 @@ void size_command(bool minimized) {
         return;
     }
     if (minimized) {
-        frame_paused.store(1);
+        frame_clock.frame_paused.store(1);
     } else {
-        frame_paused.store(0);
+        frame_clock.frame_paused.store(0);
         fit_to_client();
     }
 }

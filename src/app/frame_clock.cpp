@@ -4,18 +4,25 @@
 #include "platform/services.h"
 #include "sim/flight_step.h"
 #include "view/frame_renderer.h"
+#include "view/instrument_texts.h"
+#include "view/scene_projection.h"
 
 namespace avilo {
 
-std::atomic<std::int32_t> frame_paused{0};
-std::uint32_t frame_timer_id = 0;
+FrameClock frame_clock{};
 
 namespace {
 
 thread_local bool tick_lock_held = false;  // this thread holds tick_mutex() through a TickLock
-bool frame_clock_stopping = false;         // set once stopping has begun; guarded by tick_mutex()
 
 }  // namespace
+
+FrameClock& FrameClock::operator=(const FrameClock& other) {
+    frame_paused.store(other.frame_paused.load());
+    frame_timer_id = other.frame_timer_id;
+    frame_clock_stopping = other.frame_clock_stopping;
+    return *this;
+}
 
 std::mutex& tick_mutex() {
     static std::mutex mutex;
@@ -38,8 +45,10 @@ TickLock::~TickLock() {
 
 void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context) {
     poll_controls();
+    format_instrument_texts();
     for (std::uint32_t counter = step_count; counter-- != 0;) {
         flight_step();
+        project_scene();
         if (after_step != nullptr) {
             after_step(step_count - counter, context);
         }
@@ -48,13 +57,13 @@ void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context
 }
 
 void frame_timer_proc(std::uint32_t, std::uint32_t, std::uintptr_t user, std::uintptr_t, std::uintptr_t) {
-    if (frame_paused.load() != 0) {
+    if (frame_clock.frame_paused.load() != 0) {
         return;
     }
     // The flags are looked at again under the lock: a minimise or a stop that took the lock
     // while this firing waited for it must still keep the tick from running.
     const TickLock lock;
-    if (frame_paused.load() != 0 || frame_clock_stopping) {
+    if (frame_clock.frame_paused.load() != 0 || frame_clock.frame_clock_stopping) {
         return;
     }
     frame_tick(static_cast<std::uint32_t>(user));
@@ -62,30 +71,33 @@ void frame_timer_proc(std::uint32_t, std::uint32_t, std::uintptr_t user, std::ui
 
 void start_frame_clock(std::int32_t period_ms, std::int32_t step_count) {
     {
+        // A stop leaves the clock paused and stopping; a clock started again must tick.
         const TickLock lock;
-        frame_clock_stopping = false;
+        frame_clock.frame_paused.store(0);
+        frame_clock.frame_clock_stopping = false;
     }
     // A negative step count runs no steps, silently, as every other odd setting is taken
     // without a message; handed on unsigned it would make a tick of four thousand million steps.
     const std::uint32_t steps = step_count < 0 ? 0u : static_cast<std::uint32_t>(step_count);
     // A negative period is refused as the platform refuses 0: no timer, and nothing ever ticks.
     if (period_ms <= 0) {
-        frame_timer_id = 0;
+        frame_clock.frame_timer_id = 0;
         return;
     }
-    frame_timer_id = platform::timer().set_event(static_cast<std::uint32_t>(period_ms), frame_timer_proc, steps);
+    frame_clock.frame_timer_id =
+        platform::timer().set_event(static_cast<std::uint32_t>(period_ms), frame_timer_proc, steps);
 }
 
 void stop_frame_clock() {
     {
         const TickLock lock;
-        frame_paused.store(1);
-        frame_clock_stopping = true;
+        frame_clock.frame_paused.store(1);
+        frame_clock.frame_clock_stopping = true;
     }
     // The timer is killed without the lock: killing joins the timer thread, which may be waiting
     // for the lock in a firing that then sees the stop and returns. A tick already running
     // finishes before the kill returns, and none runs afterwards.
-    platform::timer().kill_event(frame_timer_id);
+    platform::timer().kill_event(frame_clock.frame_timer_id);
 }
 
 }  // namespace avilo

@@ -6,9 +6,20 @@
 
 namespace avilo {
 
-// While non-zero, timer firings run no tick. Written on the window thread, read by the timer.
-extern std::atomic<std::int32_t> frame_paused;
-extern std::uint32_t frame_timer_id;  // 0 when no timer was created
+// The frame clock's flags, at their program-start values.
+struct FrameClock {
+    // While non-zero, timer firings run no tick. Written on the window thread, read by the timer
+    // thread before it takes the tick lock, hence atomic.
+    std::atomic<std::int32_t> frame_paused{0};
+    std::uint32_t frame_timer_id = 0;   // 0 when no timer was created
+    bool frame_clock_stopping = false;  // set once stopping has begun; guarded by tick_mutex()
+
+    // Takes every flag of other, the pause flag by one atomic store, so that the whole record is
+    // put back in one assignment. Meant for a clock that is not running.
+    FrameClock& operator=(const FrameClock& other);
+};
+
+extern FrameClock frame_clock;
 
 // The one lock that serialises a whole tick against every command of the window thread.
 std::mutex& tick_mutex();
@@ -30,15 +41,17 @@ private:
 // Called after each flight step of a tick with the step's number (from 1) and a context.
 using StepObserver = void (*)(std::uint32_t step, void* context);
 
-// One frame: poll the controls, step_count flight steps, render. An observer, where given, sees
-// the state after every step (the avilo tool writes a row there); the program gives none.
+// One frame: poll the controls, format the instrument texts, step_count flight steps each
+// followed by the scene projection, render. An observer, where given, sees the state and the
+// projected scene after every step (the avilo tool writes a row there); the program gives none.
 void frame_tick(std::uint32_t step_count, StepObserver after_step = nullptr, void* context = nullptr);
 
 // The timer's callback: runs a tick with the user datum as step count unless paused or stopped.
 void frame_timer_proc(std::uint32_t id, std::uint32_t message, std::uintptr_t user, std::uintptr_t reserved1,
                       std::uintptr_t reserved2);
 
-// Starts the periodic timer. A negative step count is treated as 0.
+// Starts the periodic timer, neither paused nor stopping, also after a stop. A negative step count
+// is treated as 0.
 void start_frame_clock(std::int32_t period_ms, std::int32_t step_count);
 
 // Pauses, ends the timer and waits for a running tick; no tick starts afterwards.

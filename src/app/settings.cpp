@@ -4,6 +4,7 @@
 #include "platform/profile_file.h"
 #include "platform/program.h"
 #include "view/drawing_surface.h"
+#include "view/scene_colours.h"
 
 namespace avilo {
 namespace {
@@ -25,9 +26,9 @@ bool same_text_ignoring_case(const char* a, const char* b) {
 
 void set_weather(const char* weather) {
     if (!same_text_ignoring_case(weather, "CLOUDY")) {
-        sky_colour = 9;
-        ground_colour = 10;
-        line_colour = 0;
+        scene_colours.sky_colour = 9;
+        scene_colours.ground_colour = 10;
+        scene_colours.line_colour = 0;
     }
 }
 
@@ -56,8 +57,9 @@ Settings read_settings(const std::string& path) {
                                          sizeof settings.plane_file, file);
     settings.moves_per_frame = platform::get_private_profile_int(settings_section, "moves_per_frame", 1, file);
     settings.frame_period_ms = platform::get_private_profile_int(settings_section, "frame_period_ms", 30, file);
-    joy_x_range = platform::get_private_profile_int(settings_section, "joy_x_range", joy_x_range, file);
-    joy_y_range = platform::get_private_profile_int(settings_section, "joy_y_range", joy_y_range, file);
+    JoystickState& j = joystick_state;
+    j.joy_x_range = platform::get_private_profile_int(settings_section, "joy_x_range", j.joy_x_range, file);
+    j.joy_y_range = platform::get_private_profile_int(settings_section, "joy_y_range", j.joy_y_range, file);
     return settings;
 }
 

@@ -1,34 +1,21 @@
 #include "controls/control_mapping.h"
 
-#include <cstdio>
-
-#include "aircraft/aircraft_params.h"
 #include "controls/joystick.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
-#include "sim/truncate.h"
 #include "sim/vector_helpers.h"
 #include "view/camera.h"
 
 namespace avilo {
-
-char speed_text[control_text_size];
-char altitude_text[control_text_size];
-
 namespace {
 
 constexpr double stick_gain = 0.025;                     // control travel per scaled stick unit
 constexpr double throttle_per_unit = 0.016666666666666666;  // throttle per scaled third-axis unit
-constexpr double ground_contact_height = 1.8;            // added to z so the aircraft at rest shows 0
-constexpr std::int32_t altitude_step = 5;                // the altitude text counts in fives
 
-// a - b and a * b with the wrap-around of 32-bit machine arithmetic: readings come from
-// configured ranges, so they are not bounded, and a signed overflow must not be undefined.
+// a - b with the wrap-around of 32-bit machine arithmetic: readings come from configured
+// ranges, so they are not bounded, and a signed overflow must not be undefined.
 std::int32_t wrapping_difference(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-std::int32_t wrapping_product(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
 // Buttons to zoom modes, by the two released-flags (0 while held).
@@ -46,10 +33,11 @@ constexpr ZoomButtons zoom_buttons[] = {
 
 void map_stick() {
     FlightState& state = flight_state;
-    state.elevator = clamp_unit(static_cast<double>(wrapping_difference(stick_centre_y, joy_y)) * stick_gain);
-    state.aileron = clamp_unit(static_cast<double>(wrapping_difference(stick_centre_x, joy_x)) * stick_gain);
+    const JoystickState& j = joystick_state;
+    state.elevator = clamp_unit(static_cast<double>(wrapping_difference(stick_centre_y, j.joy_y)) * stick_gain);
+    state.aileron = clamp_unit(static_cast<double>(wrapping_difference(stick_centre_x, j.joy_x)) * stick_gain);
     if (aircraft_params.joystick_throttle != 0) {
-        double throttle = static_cast<double>(wrapping_difference(joy_z_range, joy_z)) * throttle_per_unit;
+        double throttle = static_cast<double>(wrapping_difference(joy_z_range, j.joy_z)) * throttle_per_unit;
         if (throttle > 1.0) {
             throttle = 1.0;
         } else if (throttle < 0.0) {
@@ -58,7 +46,7 @@ void map_stick() {
         state.throttle = throttle;
     }
     for (const ZoomButtons& row : zoom_buttons) {
-        if (row.button1_up == joy_button1_up && row.button2_up == joy_button2_up) {
+        if (row.button1_up == j.joy_button1_up && row.button2_up == j.joy_button2_up) {
             zoom(row.mode);
         }
     }
@@ -70,11 +58,6 @@ void poll_controls() {
     if (aircraft_params.joystick_enabled != 0 && flight_state.crashed == 0 && read_joystick() == 0) {
         map_stick();
     }
-    // Each integer has at most 11 characters, so both texts fit their 19 bytes.
-    std::snprintf(speed_text, sizeof speed_text, "speed: %3d", truncate_to_int32(flight_state.speed * 100.0));
-    const std::int32_t height =
-        truncate_to_int32(static_cast<double>(flight_state.position.z) + ground_contact_height);
-    std::snprintf(altitude_text, sizeof altitude_text, "alt:   %3d", wrapping_product(altitude_step, height));
 }
 
 void check_joystick() {

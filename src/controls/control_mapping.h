@@ -6,12 +6,8 @@ namespace avilo {
 
 inline constexpr std::int32_t stick_centre_x = 40;  // scaled x at which the aileron is 0
 inline constexpr std::int32_t stick_centre_y = 32;  // scaled y at which the elevator is 0
-inline constexpr int control_text_size = 19;
 
-extern char speed_text[control_text_size];     // "speed: %3d", empty until the first tick
-extern char altitude_text[control_text_size];  // "alt:   %3d"
-
-// First phase of every frame tick: the stick to the controls and the zoom, and the two texts.
+// First phase of every frame tick: the stick to the controls and the zoom.
 void poll_controls();
 
 // Switches the joystick off when it is enabled but cannot be read.

@@ -1,22 +1,12 @@
 #include "controls/joystick.h"
 
-#include "aircraft/aircraft_params.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/truncate.h"
 
 namespace avilo {
 
-platform::JoystickCaps joystick_caps{};
-std::int32_t joy_x_range = 80;
-std::int32_t joy_y_range = 80;
-float joy_scale_x = 1.0f;
-float joy_scale_y = 1.0f;
-float joy_scale_z = 1.0f;
-std::int32_t joy_x = 0;
-std::int32_t joy_y = 0;
-std::int32_t joy_z = 0;
-std::int32_t joy_button1_up = 0;
-std::int32_t joy_button2_up = 0;
+JoystickState joystick_state{};
 
 namespace {
 
@@ -48,11 +38,12 @@ std::int32_t scaled_reading(std::uint32_t raw, std::uint32_t minimum, std::uint3
 }  // namespace
 
 void calibrate_joystick() {
-    platform::joystick().get_caps(joystick_caps);
-    const platform::JoystickCaps& caps = joystick_caps;
-    joy_scale_x = axis_scale(joy_x_range, caps.x_min, caps.x_max);
-    joy_scale_y = axis_scale(joy_y_range, caps.y_min, caps.y_max);
-    joy_scale_z = axis_scale(joy_z_range, caps.z_min, caps.z_max);
+    JoystickState& j = joystick_state;
+    platform::joystick().get_caps(j.joystick_caps);
+    const platform::JoystickCaps& caps = j.joystick_caps;
+    j.joy_scale_x = axis_scale(j.joy_x_range, caps.x_min, caps.x_max);
+    j.joy_scale_y = axis_scale(j.joy_y_range, caps.y_min, caps.y_max);
+    j.joy_scale_z = axis_scale(joy_z_range, caps.z_min, caps.z_max);
     aircraft_params.joystick_throttle = caps.num_axes > 2 ? 1 : 0;
 }
 
@@ -61,12 +52,13 @@ int read_joystick() {
     if (platform::joystick().get_position(position) != 0) {
         return -1;
     }
-    const platform::JoystickCaps& caps = joystick_caps;
-    joy_button1_up = (position.buttons & platform::joystick_button1) == 0 ? 1 : 0;
-    joy_button2_up = (position.buttons & platform::joystick_button2) == 0 ? 1 : 0;
-    joy_x = scaled_reading(position.x, caps.x_min, caps.x_max, joy_scale_x);
-    joy_y = scaled_reading(position.y, caps.y_min, caps.y_max, joy_scale_y);
-    joy_z = scaled_reading(position.z, caps.z_min, caps.z_max, joy_scale_z);
+    JoystickState& j = joystick_state;
+    const platform::JoystickCaps& caps = j.joystick_caps;
+    j.joy_button1_up = (position.buttons & platform::joystick_button1) == 0 ? 1 : 0;
+    j.joy_button2_up = (position.buttons & platform::joystick_button2) == 0 ? 1 : 0;
+    j.joy_x = scaled_reading(position.x, caps.x_min, caps.x_max, j.joy_scale_x);
+    j.joy_y = scaled_reading(position.y, caps.y_min, caps.y_max, j.joy_scale_y);
+    j.joy_z = scaled_reading(position.z, caps.z_min, caps.z_max, j.joy_scale_z);
     return 0;
 }
 

@@ -8,17 +8,29 @@ namespace avilo {
 
 inline constexpr std::int32_t joy_z_range = 60;
 
-extern platform::JoystickCaps joystick_caps;  // from calibration; every reading subtracts its minimums
-extern std::int32_t joy_x_range;              // width of the scaled x scale, from the settings
-extern std::int32_t joy_y_range;              // width of the scaled y scale, from the settings
-extern float joy_scale_x;                     // raw units to scaled units
-extern float joy_scale_y;
-extern float joy_scale_z;
-extern std::int32_t joy_x;                    // last scaled readings
-extern std::int32_t joy_y;
-extern std::int32_t joy_z;
-extern std::int32_t joy_button1_up;           // 1 while button 1 is released
-extern std::int32_t joy_button2_up;           // 1 while button 2 is released
+// The joystick as the controls know it: its calibration, the ranges from the settings and the
+// latest readings, at their program-start values.
+struct JoystickState {
+    platform::JoystickCaps joystick_caps{};  // from calibration; every reading subtracts its minimums
+    std::int32_t joy_x_range = 80;           // width of the scaled x scale, from the settings
+    std::int32_t joy_y_range = 80;           // width of the scaled y scale, from the settings
+    float joy_scale_x = 1.0f;                // raw units to scaled units
+    float joy_scale_y = 1.0f;
+    float joy_scale_z = 1.0f;
+    std::int32_t joy_x = 0;                  // last scaled readings
+    std::int32_t joy_y = 0;
+    std::int32_t joy_z = 0;
+    std::int32_t joy_button1_up = 0;         // 1 while button 1 is released
+    std::int32_t joy_button2_up = 0;         // 1 while button 2 is released
+};
+
+extern JoystickState joystick_state;
+
+// The readings under their former names, kept only while tests/platform/joystick_sdl_test.cpp
+// still reads them so; delete them when it reads joystick_state.
+inline std::int32_t& joy_x = joystick_state.joy_x;
+inline std::int32_t& joy_y = joystick_state.joy_y;
+inline std::int32_t& joy_z = joystick_state.joy_z;
 
 // Reads the capabilities of joystick 0, sets the three scales and joystick_throttle.
 void calibrate_joystick();

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/aircraft_setup.h"
 #include "controls/control_mapping.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "view/camera.h"
 

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "aircraft/aircraft_params.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
-#include "view/scene_projection.h"
 
 namespace avilo {
 namespace {
@@ -120,8 +119,6 @@ void flight_step() {
     }
 
     s.velocity = next;
-
-    project_scene();
 }
 
 }  // namespace avilo

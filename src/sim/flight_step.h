@@ -4,7 +4,8 @@
 
 namespace avilo {
 
-// Advances the one FlightState by one step and ends with the scene projection of that step.
+// Advances the one FlightState by one step. It neither projects nor draws: the frame tick
+// projects the scene after every step.
 void flight_step();
 
 // True when a step whose unrounded height sum is zsum ends on the ground: strictly below the

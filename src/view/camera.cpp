@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/airfield_markers.h"
+#include "sim/aircraft_params.h"
 #include "sim/truncate.h"
 
 namespace avilo {

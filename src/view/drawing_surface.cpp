@@ -5,9 +5,6 @@
 namespace avilo {
 
 DrawingSurface drawing_surface{};
-std::int32_t sky_colour = 7;
-std::int32_t ground_colour = 7;
-std::int32_t line_colour = 8;
 
 void create_surface() {
     platform::surface().create_surface(drawing_surface.page_flip);

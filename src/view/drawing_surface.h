@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "sim/screen_point.h"
+#include "platform/screen_point.h"
 
 namespace avilo {
 
@@ -15,11 +15,6 @@ struct DrawingSurface {
 };
 
 extern DrawingSurface drawing_surface;
-
-// The weather's three colour indices, held beside the surface; cloudy values built in.
-extern std::int32_t sky_colour;
-extern std::int32_t ground_colour;
-extern std::int32_t line_colour;
 
 // The surface operations, forwarded to the installed platform surface.
 void create_surface();

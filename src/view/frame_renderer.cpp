@@ -3,11 +3,12 @@
 #include <cstdint>
 
 #include "aircraft/airfield_markers.h"
-#include "controls/control_mapping.h"
 #include "platform/surface.h"
 #include "sim/flight_state.h"
 #include "sim/truncate.h"
 #include "view/drawing_surface.h"
+#include "view/instrument_texts.h"
+#include "view/scene_colours.h"
 #include "view/scene_view.h"
 
 namespace avilo {
@@ -58,14 +59,14 @@ void draw_sky_and_ground() {
     const std::int32_t row = scene_view.horizon_row;
     if (row == 0) {
         fill_screen();
-    } else if (sky_colour == ground_colour) {
+    } else if (scene_colours.sky_colour == scene_colours.ground_colour) {
         fill_screen();
         select_colour(horizon_line_colour);
         draw_line(0, row, platform::logical_width, row);
     } else {
-        select_colour(sky_colour);
+        select_colour(scene_colours.sky_colour);
         draw_rectangle(0, 0, platform::logical_width, row);
-        select_colour(ground_colour);
+        select_colour(scene_colours.ground_colour);
         draw_rectangle(0, row, platform::logical_width, platform::logical_height);
     }
 }
@@ -81,8 +82,8 @@ void draw_instruments() {
     const std::int32_t b = wrapping_sum(stick_centre_row, -std::int64_t{truncate_to_int32(flight_state.elevator * 10.0)});
     draw_line(338, b, 342, b);
 
-    draw_text(560, 5, speed_text);
-    draw_text(560, 20, altitude_text);
+    draw_text(560, 5, instrument_texts.speed_text);
+    draw_text(560, 20, instrument_texts.altitude_text);
 }
 
 void draw_shadow() {
@@ -91,7 +92,7 @@ void draw_shadow() {
             return;
         }
     }
-    select_colour(line_colour);
+    select_colour(scene_colours.line_colour);
     draw_polygon(4, &scene_view.shadow_screen[0]);
     draw_polygon(4, &scene_view.shadow_screen[4]);
 }
@@ -101,7 +102,7 @@ bool on_screen(const ScreenPoint& point) {
 }
 
 void draw_markers() {
-    select_colour(line_colour);
+    select_colour(scene_colours.line_colour);
     for (int m = 0; m < pole_marker_count; ++m) {
         const ScreenPoint p = airfield_markers[m].screen;
         if (on_screen(p)) {
@@ -119,7 +120,7 @@ void draw_markers() {
 }
 
 void draw_model() {
-    select_colour(line_colour);
+    select_colour(scene_colours.line_colour);
     const PaintedFace* order = scene_view.underside_seen != 0 ? seen_from_underneath
                                : scene_view.nose_far != 0     ? seen_from_above_flying_away
                                                               : seen_from_above_coming_closer;

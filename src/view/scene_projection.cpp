@@ -9,6 +9,7 @@
 #include "sim/vector_helpers.h"
 #include "view/camera.h"
 #include "view/drawing_surface.h"
+#include "view/scene_colours.h"
 #include "view/scene_view.h"
 
 namespace avilo {
@@ -49,10 +50,10 @@ void project_horizon(const Vector3& position, const CameraBasis& camera) {
     const Vector3& far_point = along_x ? far_point_along_x : far_point_along_y;
     const std::int32_t row = project_point(to_camera(far_point, camera)).y;
     if (row > lowest_split_row) {
-        select_fill_colour(sky_colour);
+        select_fill_colour(scene_colours.sky_colour);
         scene_view.horizon_row = 0;
     } else if (row < 0) {
-        select_fill_colour(ground_colour);
+        select_fill_colour(scene_colours.ground_colour);
         scene_view.horizon_row = 0;
     } else {
         // A horizon exactly on row 0 is kept as 0, which the renderer reads as no split and fills

@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/airfield_markers.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/flight_step.h"
 #include "temp_plane_file.h"

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "aircraft/aircraft_params.h"
+#include "sim/aircraft_params.h"
 #include "test_support/platform_doubles.h"
 
 namespace avilo {

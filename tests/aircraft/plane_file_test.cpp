@@ -11,8 +11,8 @@
 #include <locale.h>
 #include <string>
 
-#include "aircraft/aircraft_params.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "temp_plane_file.h"
 #include "test_support/platform_doubles.h"
 

@@ -82,7 +82,7 @@ class LoggingJoystick final : public platform::JoystickDevice {
 public:
     explicit LoggingJoystick(std::vector<std::string>& log) : log_(log) {}
     void get_caps(platform::JoystickCaps& caps) override {
-        log_.push_back("get_caps " + std::to_string(joy_x_range) + " " + std::to_string(joy_y_range));
+        log_.push_back("get_caps " + std::to_string(joystick_state.joy_x_range) + " " + std::to_string(joystick_state.joy_y_range));
         stick.get_caps(caps);
     }
     int get_position(platform::JoystickPosition& position) override {

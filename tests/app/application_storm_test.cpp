@@ -5,12 +5,12 @@
 #include <latch>
 #include <thread>
 
-#include "aircraft/aircraft_params.h"
 #include "app/application.h"
 #include "app/frame_clock.h"
 #include "app_test_doubles.h"
 #include "platform/services.h"
 #include "platform/timer_std_thread.h"
+#include "sim/aircraft_params.h"
 
 namespace avilo {
 namespace {
@@ -36,7 +36,7 @@ TEST(ApplicationStormTest, CommandsAndShutDownNeverMeetARunningTick) {
 
     start_application(folder.write("AviloWin.ini", "[config]\nplane_file=" + folder.file("none.pla") +
                                                        "\nmoves_per_frame=50\nframe_period_ms=1\n"));
-    ASSERT_NE(frame_timer_id, 0u);
+    ASSERT_NE(frame_clock.frame_timer_id, 0u);
 
     const char keys[] = "+-8246 5azsxitjJT\x1b" "1";
     constexpr int key_count = sizeof keys - 1;

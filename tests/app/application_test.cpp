@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "aircraft/aircraft_params.h"
 #include "app/frame_clock.h"
 #include "app_test_doubles.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
@@ -80,7 +80,7 @@ TEST_F(ApplicationTest, StartUpRunsItsStepsInOrder) {
     EXPECT_EQ(surface_.calls, expected);
     EXPECT_EQ(aircraft_params.thrust_coef, 0.004);
     EXPECT_EQ(aircraft_params.view_scale, 300.0);
-    EXPECT_EQ(frame_timer_id, 7u);
+    EXPECT_EQ(frame_clock.frame_timer_id, 7u);
     EXPECT_EQ(question_.asked, 0);
     EXPECT_EQ(flight_state.position.z, -1.8f);  // launched on the runway
 }
@@ -105,7 +105,7 @@ TEST_F(ApplicationTest, ShutDownStopsTheClockThenReleasesTheSurface) {
     surface_.calls.clear();
     shut_down_application();
     EXPECT_EQ(surface_.calls, (std::vector<std::string>{"kill_event 7", "release_surface"}));
-    EXPECT_EQ(frame_paused.load(), 1);
+    EXPECT_EQ(frame_clock.frame_paused.load(), 1);
     EXPECT_EQ(drawing_surface.created, 0);
     surface_.calls.clear();
     timer_.proc(7, 0, timer_.user, 0, 0);  // a late firing
@@ -131,10 +131,10 @@ TEST_F(ApplicationTest, SizeChangesPauseAndRefitOnceTheSurfaceExists) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         drawing_surface.created = c.surface_created ? 1 : 0;
-        frame_paused.store(c.paused_before);
+        frame_clock.frame_paused.store(c.paused_before);
         surface_.calls.clear();
         size_command(c.minimized);
-        EXPECT_EQ(frame_paused.load(), c.paused_after);
+        EXPECT_EQ(frame_clock.frame_paused.load(), c.paused_after);
         EXPECT_EQ(surface_.calls, c.calls);
     }
 }
@@ -144,9 +144,9 @@ TEST_F(ApplicationTest, EscapeMinimisesAndPausesEvenWhenTheSizeChangeComesAtOnce
     start_application(settings_file(plane_file()));
     char_command(27);
     EXPECT_EQ(window_.minimized, 1);
-    EXPECT_EQ(frame_paused.load(), 1);
+    EXPECT_EQ(frame_clock.frame_paused.load(), 1);
     size_command(false);
-    EXPECT_EQ(frame_paused.load(), 0);
+    EXPECT_EQ(frame_clock.frame_paused.load(), 0);
 }
 
 TEST_F(ApplicationTest, RestartAndTheIKeyRelaunch) {

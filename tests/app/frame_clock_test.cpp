@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "aircraft/aircraft_setup.h"
+#include "aircraft/airfield_markers.h"
 #include "app_test_doubles.h"
 #include "controls/control_mapping.h"
 #include "platform/services.h"
@@ -21,6 +22,9 @@
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
+#include "view/instrument_texts.h"
+#include "view/scene_projection.h"
+#include "view/scene_view.h"
 
 namespace avilo {
 namespace {
@@ -42,6 +46,33 @@ std::string state_text(const FlightState& s) {
         add(d);
     }
     return text + std::to_string(s.airborne) + " " + std::to_string(s.crashed);
+}
+
+// The projected scene's screen points, horizon row and painter's flags, and the markers' points.
+std::string scene_text() {
+    std::string text;
+    const auto add = [&text](std::int32_t value) { text += std::to_string(value) + " "; };
+    for (const ScreenPoint& p : scene_view.vertex_screen) {
+        add(p.x);
+        add(p.y);
+    }
+    for (const ScreenPoint& p : scene_view.shadow_screen) {
+        add(p.x);
+        add(p.y);
+    }
+    for (const AirfieldMarker& marker : airfield_markers) {
+        add(marker.screen.x);
+        add(marker.screen.y);
+    }
+    add(scene_view.horizon_row);
+    add(scene_view.nose_far);
+    add(scene_view.underside_seen);
+    return text;
+}
+
+// What an observer of a step sees: the state and the scene projected from it.
+std::string step_text(std::uint32_t step) {
+    return std::to_string(step) + ": " + state_text(flight_state) + " | " + scene_text();
 }
 
 // The default aircraft, loaded with the surface created and launched, as start-up leaves it.
@@ -69,7 +100,7 @@ protected:
     testing::RecordingSurface surface_;
 };
 
-TEST_F(FrameClockTest, TickPollsThenStepsThenRendersOnce) {
+TEST_F(FrameClockTest, TickPollsAndFormatsTheTextsThenStepsAndProjectsThenRendersOnce) {
     struct Case {
         const char* name;
         std::uint32_t step_count;
@@ -80,21 +111,25 @@ TEST_F(FrameClockTest, TickPollsThenStepsThenRendersOnce) {
         start_flying();
         const std::string before = state_text(flight_state);
         poll_controls();
+        format_instrument_texts();
         std::vector<std::string> expected_steps;
         for (std::uint32_t i = 0; i < c.step_count; ++i) {
             flight_step();
-            expected_steps.push_back(std::to_string(i + 1) + ": " + state_text(flight_state));
+            project_scene();
+            expected_steps.push_back(step_text(i + 1));
         }
         render_frame();
         const std::string expected_state = state_text(flight_state);
-        const std::string expected_speed = speed_text;
+        const std::string expected_speed = instrument_texts.speed_text;
+        const std::string expected_altitude = instrument_texts.altitude_text;
         const std::vector<std::string> expected_calls = surface_.calls;
 
         start_flying();
         frame_tick(c.step_count);
         EXPECT_EQ(state_text(flight_state), expected_state);
 
-        // An observer sees every step's number and the state it left, before the render.
+        // An observer sees every step's number, the state it left and that state's projection,
+        // before the render.
         start_flying();
         struct Seen {
             std::vector<std::string> steps;
@@ -103,13 +138,14 @@ TEST_F(FrameClockTest, TickPollsThenStepsThenRendersOnce) {
         } seen{{}, &surface_.calls, false};
         frame_tick(c.step_count, [](std::uint32_t step, void* context) {
             auto& s = *static_cast<Seen*>(context);
-            s.steps.push_back(std::to_string(step) + ": " + state_text(flight_state));
+            s.steps.push_back(step_text(step));
             s.rendered = s.rendered || (!s.calls->empty() && s.calls->back() == "flip_page");
         }, &seen);
         EXPECT_EQ(seen.steps, expected_steps);
         EXPECT_FALSE(seen.rendered);
         EXPECT_EQ(state_text(flight_state), expected_state);
-        EXPECT_EQ(std::string(speed_text), expected_speed);
+        EXPECT_EQ(std::string(instrument_texts.speed_text), expected_speed);
+        EXPECT_EQ(std::string(instrument_texts.altitude_text), expected_altitude);
         EXPECT_EQ(surface_.calls, expected_calls);
         ASSERT_FALSE(surface_.calls.empty());
         EXPECT_EQ(surface_.calls.back(), "flip_page");
@@ -153,12 +189,12 @@ TEST_F(FrameClockTest, StartHandsPeriodAndStepCountToTheTimer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::reset_program_state();
-        frame_timer_id = 99;
+        frame_clock.frame_timer_id = 99;
         std::vector<std::string> log;
         testing::LoggingTimer timer(log);
         platform::services().timer = &timer;
         start_frame_clock(c.period_ms, c.step_count);
-        EXPECT_EQ(frame_timer_id, c.expected_id);
+        EXPECT_EQ(frame_clock.frame_timer_id, c.expected_id);
         EXPECT_EQ(log, c.expected_call != nullptr ? std::vector<std::string>{c.expected_call}
                                                   : std::vector<std::string>{});
         stop_frame_clock();
@@ -176,20 +212,70 @@ TEST_F(FrameClockTest, FiringsRunNoTickWhilePausedOrOnceStopped) {
     fire();
     EXPECT_EQ(surface_.calls.back(), "flip_page");
     surface_.calls.clear();
-    frame_paused.store(1);
+    frame_clock.frame_paused.store(1);
     fire();
     EXPECT_TRUE(surface_.calls.empty());
-    frame_paused.store(0);
+    frame_clock.frame_paused.store(0);
     fire();
     EXPECT_FALSE(surface_.calls.empty());
     surface_.calls.clear();
 
     stop_frame_clock();
-    EXPECT_EQ(frame_paused.load(), 1);
+    EXPECT_EQ(frame_clock.frame_paused.load(), 1);
     EXPECT_EQ(log.back(), "kill_event 7");
-    frame_paused.store(0);  // even a resume after the stop starts no tick
+    frame_clock.frame_paused.store(0);  // even a resume after the stop starts no tick
     fire();
     EXPECT_TRUE(surface_.calls.empty());
+}
+
+TEST_F(FrameClockTest, AClockStartedAgainAfterAStopTicksAgain) {
+    struct Case {
+        const char* name;
+        bool minimised_before_stop;
+    };
+    const Case cases[] = {{"stopped while running", false}, {"stopped while minimised", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_flying();
+        std::vector<std::string> log;
+        testing::LoggingTimer timer(log);
+        platform::services().timer = &timer;
+        const auto fire = [&timer] { timer.proc(7, 0, timer.user, 0, 0); };
+
+        start_frame_clock(30, 1);
+        if (c.minimised_before_stop) {
+            frame_clock.frame_paused.store(1);
+        }
+        stop_frame_clock();
+        fire();
+        EXPECT_TRUE(surface_.calls.empty());
+
+        start_frame_clock(30, 1);
+        EXPECT_EQ(frame_clock.frame_paused.load(), 0);
+        EXPECT_FALSE(frame_clock.frame_clock_stopping);
+        EXPECT_EQ(frame_clock.frame_timer_id, 7u);
+        fire();
+        ASSERT_FALSE(surface_.calls.empty());
+        EXPECT_EQ(surface_.calls.back(), "flip_page");
+        EXPECT_EQ(log, (std::vector<std::string>{"set_event 30 1", "kill_event 7", "set_event 30 1"}));
+        stop_frame_clock();
+    }
+}
+
+TEST_F(FrameClockTest, AssigningTheRecordTakesEveryFlag) {
+    FrameClock stopped;
+    stopped.frame_paused.store(1);
+    stopped.frame_timer_id = 5;
+    stopped.frame_clock_stopping = true;
+    frame_clock = stopped;
+    EXPECT_EQ(frame_clock.frame_paused.load(), 1);
+    EXPECT_EQ(frame_clock.frame_timer_id, 5u);
+    EXPECT_TRUE(frame_clock.frame_clock_stopping);
+
+    frame_clock = FrameClock{};
+    EXPECT_EQ(frame_clock.frame_paused.load(), 0);
+    EXPECT_EQ(frame_clock.frame_timer_id, 0u);
+    EXPECT_FALSE(frame_clock.frame_clock_stopping);
 }
 
 class FrameClockThreadTest : public ::testing::Test {
@@ -209,12 +295,23 @@ protected:
 
 TEST_F(FrameClockThreadTest, RealTimerTicksUntilStopped) {
     start_frame_clock(1, 1);
-    ASSERT_NE(frame_timer_id, 0u);
+    ASSERT_NE(frame_clock.frame_timer_id, 0u);
     ASSERT_TRUE(surface_.wait_for_flips(2));
     stop_frame_clock();
     const int flips_at_stop = surface_.flips.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(surface_.flips.load(), flips_at_stop);
+}
+
+TEST_F(FrameClockThreadTest, RealTimerTicksAgainWhenStartedAfterAStop) {
+    start_frame_clock(1, 1);
+    ASSERT_TRUE(surface_.wait_for_flips(2));
+    stop_frame_clock();
+    const int flips_at_stop = surface_.flips.load();
+
+    start_frame_clock(1, 1);
+    ASSERT_NE(frame_clock.frame_timer_id, 0u);
+    EXPECT_TRUE(surface_.wait_for_flips(flips_at_stop + 2));
 }
 
 TEST_F(FrameClockThreadTest, StopWaitsForTheRunningTickAndNoneFollows) {

@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, TheSplashComesFirstThenTheWindowThenStartUp) {
     EXPECT_FALSE(closed_by_test);
 
     EXPECT_FALSE(window_->isVisible());
-    EXPECT_EQ(frame_timer_id, 0u);
+    EXPECT_EQ(frame_clock.frame_timer_id, 0u);
     window_->show_and_start();
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(recorded_debug(), "Creation\n");  // start-up waits for the start message
@@ -425,7 +425,8 @@ TEST_F(MainWindowTest, MinimisingPausesTheTicksAndRestoringResumesThem) {
         ASSERT_TRUE(wait_for_flips(2));
 
         c.minimise(*this);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->isMinimized() && frame_paused.load() == 1; }, wait_ms));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window_->isMinimized() && frame_clock.frame_paused.load() == 1; }, wait_ms));
         const int flips = surface_->flips();
         const Snapshot paused = snapshot();
         QTest::qWait(300);
@@ -433,7 +434,7 @@ TEST_F(MainWindowTest, MinimisingPausesTheTicksAndRestoringResumesThem) {
         EXPECT_TRUE(same_bits(snapshot().position, paused.position));
 
         window_->showNormal();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame_paused.load() == 0; }, wait_ms));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame_clock.frame_paused.load() == 0; }, wait_ms));
         EXPECT_TRUE(wait_for_flips(2));
         EXPECT_FALSE(same_bits(snapshot().position, paused.position));
     }
@@ -471,7 +472,7 @@ TEST_F(MainWindowTest, EveryWayOfClosingShutsDownAndEndsTheLoopWithZero) {
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_FALSE(window_->isVisible());
         EXPECT_EQ(drawing_surface.created, 0);
-        EXPECT_EQ(frame_paused.load(), 1);
+        EXPECT_EQ(frame_clock.frame_paused.load(), 1);
         const int flips = surface_->flips();
         QTest::qWait(200);
         EXPECT_EQ(surface_->flips(), flips);  // no tick after shut-down

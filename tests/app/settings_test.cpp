@@ -11,6 +11,7 @@
 #include "controls/joystick.h"
 #include "platform/program.h"
 #include "view/drawing_surface.h"
+#include "view/scene_colours.h"
 
 namespace avilo {
 namespace {
@@ -54,9 +55,9 @@ TEST_F(SettingsTest, WeatherChoosesTheColours) {
         SCOPED_TRACE(c.name);
         testing::reset_program_state();
         read_config(c.line != nullptr ? c.line : "page_flip=NO\n");
-        EXPECT_EQ(sky_colour, c.cloudy ? 7 : 9);
-        EXPECT_EQ(ground_colour, c.cloudy ? 7 : 10);
-        EXPECT_EQ(line_colour, c.cloudy ? 8 : 0);
+        EXPECT_EQ(scene_colours.sky_colour, c.cloudy ? 7 : 9);
+        EXPECT_EQ(scene_colours.ground_colour, c.cloudy ? 7 : 10);
+        EXPECT_EQ(scene_colours.line_colour, c.cloudy ? 8 : 0);
     }
 }
 
@@ -87,15 +88,15 @@ TEST_F(SettingsTest, PageFlipIsOnForAnythingButNo) {
 }
 
 TEST_F(SettingsTest, MissingFileGivesEveryDefault) {
-    joy_x_range = 55;
-    joy_y_range = 66;
+    joystick_state.joy_x_range = 55;
+    joystick_state.joy_y_range = 66;
     const Settings settings = read_settings(folder_.file("nothing.ini"));
     EXPECT_STREQ(settings.plane_file, "trner486.pla");
     EXPECT_EQ(settings.moves_per_frame, 1);
     EXPECT_EQ(settings.frame_period_ms, 30);
-    EXPECT_EQ(joy_x_range, 55);  // the defaults are the variables' own values
-    EXPECT_EQ(joy_y_range, 66);
-    EXPECT_EQ(sky_colour, 7);
+    EXPECT_EQ(joystick_state.joy_x_range, 55);  // the defaults are the fields' own values
+    EXPECT_EQ(joystick_state.joy_y_range, 66);
+    EXPECT_EQ(scene_colours.sky_colour, 7);
     EXPECT_EQ(drawing_surface.page_flip, 0);
 }
 
@@ -107,24 +108,24 @@ TEST_F(SettingsTest, ValuesAreTakenAsWritten) {
     EXPECT_EQ(std::string(settings.plane_file), long_name.substr(0, 79));
     EXPECT_EQ(settings.moves_per_frame, -3);
     EXPECT_EQ(settings.frame_period_ms, 16);
-    EXPECT_EQ(joy_x_range, 64);
-    EXPECT_EQ(joy_y_range, -5);
+    EXPECT_EQ(joystick_state.joy_x_range, 64);
+    EXPECT_EQ(joystick_state.joy_y_range, -5);
 }
 
 TEST_F(SettingsTest, TheDefaultFileHoldsTheDefaults) {
     // The AviloWin.ini shipped with the program gives what a missing file gives.
     const std::string shipped = AVILO_SHIPPED_SETTINGS;
     ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
-    joy_x_range = 1;
-    joy_y_range = 2;
+    joystick_state.joy_x_range = 1;
+    joystick_state.joy_y_range = 2;
     drawing_surface.page_flip = 5;
     const Settings settings = read_settings(shipped);
     EXPECT_STREQ(settings.plane_file, "trner486.pla");
     EXPECT_EQ(settings.moves_per_frame, 1);
     EXPECT_EQ(settings.frame_period_ms, 30);
-    EXPECT_EQ(joy_x_range, 80);
-    EXPECT_EQ(joy_y_range, 80);
-    EXPECT_EQ(sky_colour, 7);
+    EXPECT_EQ(joystick_state.joy_x_range, 80);
+    EXPECT_EQ(joystick_state.joy_y_range, 80);
+    EXPECT_EQ(scene_colours.sky_colour, 7);
     EXPECT_EQ(drawing_surface.page_flip, 0);
 }
 

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 
-#include "aircraft/aircraft_params.h"
 #include "controls/joystick.h"
 #include "controls/key_commands.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 
@@ -59,12 +58,12 @@ TEST_F(ControlMappingTest, TheStickSetsElevatorAndAileron) {
 TEST_F(ControlMappingTest, AReadingAtTheBottomOfTheIntegerRangeWrapsWithoutOverflow) {
     // A range of -2147483648 over one raw unit reads -2147483648; 40 minus that wraps to a
     // negative 32-bit difference, as the machine's own subtraction does.
-    joy_x_range = INT32_MIN;
+    joystick_state.joy_x_range = INT32_MIN;
     device.caps.x_max = 1;
     device.position.x = 1;
     calibrate_joystick();
     poll_controls();
-    EXPECT_EQ(joy_x, INT32_MIN);
+    EXPECT_EQ(joystick_state.joy_x, INT32_MIN);
     EXPECT_EQ(flight_state.aileron, -1.0);
 }
 
@@ -178,34 +177,6 @@ TEST_F(ControlMappingTest, KeysLastOnlyUntilTheNextTickReadsTheStick) {
     key_command('8');
     poll_controls();
     EXPECT_EQ(flight_state.elevator, 0.1);
-}
-
-TEST_F(ControlMappingTest, TheTextsAreFormattedInEveryTick) {
-    struct Case {
-        const char* name;
-        std::int32_t crashed;
-        double speed;
-        float z;
-        const char* speed_text;
-        const char* altitude_text;
-    };
-    const Case cases[] = {
-        {"at rest on the ground", 0, 0.5, -1.8f, "speed:  50", "alt:     0"},
-        {"speed truncated", 0, 0.129, 0.0f, "speed:  12", "alt:     5"},
-        {"altitude in fives", 0, 0.0, 2.5f, "speed:   0", "alt:    20"},
-        {"while crashed", 1, 0.0, 2.5f, "speed:   0", "alt:    20"},
-        {"longest texts", 0, -21474836.48, 5e8f, "speed: -2147483648", "alt:   -1794967291"},
-        {"speed past the integer range keeps its low bits", 0, 1e8, 1e30f, "speed: 1410065408", "alt:     0"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        flight_state.crashed = c.crashed;
-        flight_state.speed = c.speed;
-        flight_state.position.z = c.z;
-        poll_controls();
-        EXPECT_EQ(std::string(speed_text), c.speed_text);
-        EXPECT_EQ(std::string(altitude_text), c.altitude_text);
-    }
 }
 
 TEST_F(ControlMappingTest, TheCheckSwitchesOffAJoystickThatCannotBeRead) {

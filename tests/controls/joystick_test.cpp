@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "aircraft/aircraft_params.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "test_support/platform_doubles.h"
 
 namespace avilo {
@@ -26,9 +26,9 @@ protected:
 
 TEST_F(JoystickTest, ScalesAreRoundedToFloatWhenStored) {
     calibrate_joystick();
-    EXPECT_EQ(static_cast<double>(joy_scale_x), 0.0012207217514514923);
-    EXPECT_EQ(static_cast<double>(joy_scale_y), 0.0012207217514514923);
-    EXPECT_EQ(static_cast<double>(joy_scale_z), 0.0009155413135886192);
+    EXPECT_EQ(static_cast<double>(joystick_state.joy_scale_x), 0.0012207217514514923);
+    EXPECT_EQ(static_cast<double>(joystick_state.joy_scale_y), 0.0012207217514514923);
+    EXPECT_EQ(static_cast<double>(joystick_state.joy_scale_z), 0.0009155413135886192);
 }
 
 TEST_F(JoystickTest, ReadingsScaleEachAxisFromItsOwnMinimum) {
@@ -57,18 +57,18 @@ TEST_F(JoystickTest, ReadingsScaleEachAxisFromItsOwnMinimum) {
         device.position = c.raw;
         calibrate_joystick();
         ASSERT_EQ(read_joystick(), 0);
-        EXPECT_EQ(joy_x, c.x);
-        EXPECT_EQ(joy_y, c.y);
-        EXPECT_EQ(joy_z, c.z);
+        EXPECT_EQ(joystick_state.joy_x, c.x);
+        EXPECT_EQ(joystick_state.joy_y, c.y);
+        EXPECT_EQ(joystick_state.joy_z, c.z);
     }
 }
 
 TEST_F(JoystickTest, AnAxisWithoutRangeGetsScaleZero) {
     device.caps = JoystickCaps{0, 0, 0, 65535, 9, 9, 3};
     calibrate_joystick();
-    EXPECT_EQ(joy_scale_x, 0.0f);
-    EXPECT_EQ(static_cast<double>(joy_scale_y), 0.0012207217514514923);
-    EXPECT_EQ(joy_scale_z, 0.0f);
+    EXPECT_EQ(joystick_state.joy_scale_x, 0.0f);
+    EXPECT_EQ(static_cast<double>(joystick_state.joy_scale_y), 0.0012207217514514923);
+    EXPECT_EQ(joystick_state.joy_scale_z, 0.0f);
 }
 
 TEST_F(JoystickTest, ButtonsAreReportedAsReleasedFlags) {
@@ -89,8 +89,8 @@ TEST_F(JoystickTest, ButtonsAreReportedAsReleasedFlags) {
         SCOPED_TRACE(c.name);
         device.position.buttons = c.buttons;
         ASSERT_EQ(read_joystick(), 0);
-        EXPECT_EQ(joy_button1_up, c.button1_up);
-        EXPECT_EQ(joy_button2_up, c.button2_up);
+        EXPECT_EQ(joystick_state.joy_button1_up, c.button1_up);
+        EXPECT_EQ(joystick_state.joy_button2_up, c.button2_up);
     }
 }
 
@@ -122,19 +122,19 @@ TEST_F(JoystickTest, CalibrationSwitchesTheThrottleAxisByTheNumberOfAxes) {
 
 TEST_F(JoystickTest, AFailedReadLeavesEveryReadingAsItWas) {
     calibrate_joystick();
-    joy_x = 11;
-    joy_y = -12;
-    joy_z = 13;
-    joy_button1_up = 1;
-    joy_button2_up = 0;
+    joystick_state.joy_x = 11;
+    joystick_state.joy_y = -12;
+    joystick_state.joy_z = 13;
+    joystick_state.joy_button1_up = 1;
+    joystick_state.joy_button2_up = 0;
     device.attached = false;
     device.position = JoystickPosition{0, 0, 0, platform::joystick_button1};
     EXPECT_EQ(read_joystick(), -1);
-    EXPECT_EQ(joy_x, 11);
-    EXPECT_EQ(joy_y, -12);
-    EXPECT_EQ(joy_z, 13);
-    EXPECT_EQ(joy_button1_up, 1);
-    EXPECT_EQ(joy_button2_up, 0);
+    EXPECT_EQ(joystick_state.joy_x, 11);
+    EXPECT_EQ(joystick_state.joy_y, -12);
+    EXPECT_EQ(joystick_state.joy_z, 13);
+    EXPECT_EQ(joystick_state.joy_button1_up, 1);
+    EXPECT_EQ(joystick_state.joy_button2_up, 0);
 }
 
 TEST_F(JoystickTest, NoInstalledJoystickFailsEveryRead) {

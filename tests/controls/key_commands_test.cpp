@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "aircraft/aircraft_params.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 

@@ -20,6 +20,9 @@
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
+#include "view/instrument_texts.h"
+#include "view/scene_colours.h"
+#include "view/scene_projection.h"
 
 namespace {
 
@@ -82,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     avilo::fuzz::write_input_file(file.path(), data, size);
     avilo::set_up_aircraft(file.path().c_str());
     avilo::create_surface();
-    avilo::select_fill_colour(avilo::sky_colour);
+    avilo::select_fill_colour(avilo::scene_colours.sky_colour);
     avilo::check_joystick();
     avilo::launch_aircraft();
     avilo::calibrate_joystick();
@@ -97,8 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stick.attached = tick < 12 || tick > 16;
         avilo::on_char(static_cast<unsigned char>(keys[tick % (sizeof keys - 1)]));
         avilo::poll_controls();
+        avilo::format_instrument_texts();
         for (int step = 0; step < steps_per_tick; ++step) {
             avilo::flight_step();
+            avilo::project_scene();
             const avilo::FlightState& s = avilo::flight_state;
             require(unit_length(s.forward) && unit_length(s.side) && unit_length(s.up), "axes are unit vectors");
         }

@@ -9,6 +9,7 @@
 #include "platform/profile_file.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
+#include "view/scene_colours.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(std::memchr(settings.plane_file, '\0', sizeof settings.plane_file) != nullptr,
             "plane file name is terminated");
     require(avilo::drawing_surface.page_flip == 0 || avilo::drawing_surface.page_flip == 1, "page flip flag");
-    require(is_colour(avilo::sky_colour) && is_colour(avilo::ground_colour) && is_colour(avilo::line_colour),
+    const avilo::SceneColours& colours = avilo::scene_colours;
+    require(is_colour(colours.sky_colour) && is_colour(colours.ground_colour) && is_colour(colours.line_colour),
             "weather colours");
     return 0;
 }

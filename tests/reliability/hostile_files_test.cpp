@@ -19,7 +19,6 @@
 #include <system_error>
 #include <vector>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/plane_file.h"
 #include "app/app_test_doubles.h"
 #include "app/application.h"
@@ -28,11 +27,13 @@
 #include "hostile_bytes.h"
 #include "platform/services.h"
 #include "platform/timer_std_thread.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
 #include "test_support/platform_doubles.h"
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
+#include "view/scene_colours.h"
 
 namespace avilo {
 namespace {
@@ -113,7 +114,7 @@ protected:
     // Fires the timer's procedure as the platform would, `ticks` times, when a timer was made.
     void fire(int ticks) {
         for (int i = 0; i < ticks && timer_.proc != nullptr; ++i) {
-            timer_.proc(frame_timer_id, 0, timer_.user, 0, 0);
+            timer_.proc(frame_clock.frame_timer_id, 0, timer_.user, 0, 0);
             ASSERT_TRUE(is_unit(flight_state.forward) && is_unit(flight_state.side) && is_unit(flight_state.up))
                 << "tick " << i;
         }
@@ -306,7 +307,7 @@ TEST_P(HostileSettingsFileTest, StartUpTakesDefaultsOrAsksAndTicksAndShutsDown) 
     start_application(settings);
     EXPECT_EQ(question_.asked, c.asks ? 1 : 0);
     EXPECT_EQ(bits(aircraft_params.thrust_coef), bits(c.thrust_coef)) << aircraft_params.thrust_coef;
-    EXPECT_EQ(sky_colour, c.sky_colour);
+    EXPECT_EQ(scene_colours.sky_colour, c.sky_colour);
     EXPECT_EQ(drawing_surface.page_flip, c.page_flip);
     EXPECT_EQ(timer_log_, *c.timer == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.timer});
 
@@ -318,7 +319,7 @@ TEST_P(HostileSettingsFileTest, StartUpTakesDefaultsOrAsksAndTicksAndShutsDown) 
         EXPECT_EQ(std::memcmp(&before.position, &flight_state.position, sizeof before.position), 0);
     }
     shut_down_application();
-    EXPECT_EQ(frame_paused.load(), 1);
+    EXPECT_EQ(frame_clock.frame_paused.load(), 1);
     EXPECT_EQ(debug_, std::vector<std::string>{"Start Application\n"});
 }
 
@@ -334,7 +335,7 @@ TEST_F(HostileFilesTest, LongestPeriodOnTheRealTimerDoesNotHoldUpShutDown) {
     platform::services().timer = &timer;
     write("trner486.pla", "0.004\n");
     start_application(write("AviloWin.ini", "[config]\nframe_period_ms=2147483647\n"));
-    EXPECT_NE(frame_timer_id, 0u);
+    EXPECT_NE(frame_clock.frame_timer_id, 0u);
     shut_down_application();
     EXPECT_EQ(flips(), 0);
 }

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "aircraft/aircraft_params.h"
 #include "app/app_test_doubles.h"
 #include "app/application.h"
 #include "app/frame_clock.h"
 #include "platform/sdl/joystick_sdl.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
 #include "test_support/platform_doubles.h"
@@ -100,7 +100,7 @@ protected:
 
     void fire(int ticks) {
         for (int i = 0; i < ticks; ++i) {
-            timer_.proc(frame_timer_id, 0, timer_.user, 0, 0);
+            timer_.proc(frame_clock.frame_timer_id, 0, timer_.user, 0, 0);
             const FlightState& s = flight_state;
             ASSERT_LT(std::fabs(vector_length(s.forward) - 1.0), 1e-6);
             ASSERT_LT(std::fabs(vector_length(s.up) - 1.0), 1e-6);

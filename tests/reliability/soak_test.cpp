@@ -9,19 +9,21 @@
 #include <random>
 #include <string>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/aircraft_setup.h"
 #include "app/application.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
 #include "controls/key_commands.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/flight_step.h"
 #include "sim/vector_helpers.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
+#include "view/instrument_texts.h"
+#include "view/scene_projection.h"
 #include "view/scene_view.h"
 
 namespace avilo {
@@ -114,8 +116,10 @@ TEST_P(SoakTest, AxesStayUnitAndNumbersFiniteThroughoutARandomFlight) {
         }
 
         poll_controls();
+        format_instrument_texts();
         for (int m = moves(random); m > 0 && steps < total; --m, ++steps) {
             flight_step();
+            project_scene();
             const FlightState& s = flight_state;
             if (!is_unit(s.forward) || !is_unit(s.side) || !is_unit(s.up)) {
                 FAIL() << "an axis is no longer a unit vector after step " << steps;

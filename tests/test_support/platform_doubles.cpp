@@ -2,16 +2,17 @@
 
 #include <cstring>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
 #include "aircraft/plane_file.h"
 #include "app/frame_clock.h"
-#include "controls/control_mapping.h"
 #include "controls/joystick.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "view/drawing_surface.h"
+#include "view/instrument_texts.h"
+#include "view/scene_colours.h"
 #include "view/scene_view.h"
 
 namespace avilo::testing {
@@ -38,6 +39,8 @@ platform::Answer AnsweringQuestion::ask_yes_no(const char* asked_text, const cha
     return answer;
 }
 
+// Room by room from the bottom, one assignment per record; the markers keep their fixed
+// positions and lose only what was computed for them.
 void reset_program_state() {
     platform::services() = platform::Services{};
     flight_state = FlightState{};
@@ -51,19 +54,10 @@ void reset_program_state() {
     }
     scene_view = SceneView{};
     drawing_surface = DrawingSurface{};
-    sky_colour = 7;
-    ground_colour = 7;
-    line_colour = 8;
-    joystick_caps = platform::JoystickCaps{};
-    joy_x_range = 80;
-    joy_y_range = 80;
-    joy_scale_x = joy_scale_y = joy_scale_z = 1.0f;
-    joy_x = joy_y = joy_z = 0;
-    joy_button1_up = joy_button2_up = 0;
-    speed_text[0] = '\0';
-    altitude_text[0] = '\0';
-    frame_paused.store(0);
-    frame_timer_id = 0;
+    scene_colours = SceneColours{};
+    instrument_texts = InstrumentTexts{};
+    joystick_state = JoystickState{};
+    frame_clock = FrameClock{};
 }
 
 }  // namespace avilo::testing

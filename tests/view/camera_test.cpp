@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/airfield_markers.h"
+#include "sim/aircraft_params.h"
 #include "test_support/platform_doubles.h"
 #include "view/vector_bits.h"
 

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "aircraft/airfield_markers.h"
-#include "controls/control_mapping.h"
 #include "platform/services.h"
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
+#include "view/instrument_texts.h"
+#include "view/scene_colours.h"
 #include "view/scene_view.h"
 
 namespace avilo {
@@ -45,9 +46,9 @@ protected:
     void SetUp() override {
         testing::reset_program_state();
         platform::services().surface = &recording;
-        sky_colour = 9;
-        ground_colour = 10;
-        line_colour = 0;
+        scene_colours.sky_colour = 9;
+        scene_colours.ground_colour = 10;
+        scene_colours.line_colour = 0;
         scene_view.horizon_row = 100;
         for (int i = 0; i < 13; ++i) {
             scene_view.vertex_screen[i] = ScreenPoint{10 + i, 20 + i};
@@ -60,8 +61,8 @@ protected:
             marker.half_size = 0;
         }
         flight_state.throttle = 0.5;
-        std::strcpy(speed_text, "speed:  12");
-        std::strcpy(altitude_text, "alt:     3");
+        std::strcpy(instrument_texts.speed_text, "speed:  12");
+        std::strcpy(instrument_texts.altitude_text, "alt:     3");
     }
 
     Calls render() {
@@ -162,9 +163,9 @@ TEST_F(FrameRendererTest, SkyAndGroundByTheHorizonRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        sky_colour = c.sky;
-        ground_colour = c.ground;
-        line_colour = c.line;
+        scene_colours.sky_colour = c.sky;
+        scene_colours.ground_colour = c.ground;
+        scene_colours.line_colour = c.line;
         scene_view.horizon_row = c.horizon_row;
         const Calls calls = render();
         const Calls sky_and_ground(calls.begin(), std::find(calls.begin(), calls.end(), "select_colour 4"));

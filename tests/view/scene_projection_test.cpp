@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "test_support/recording_surface.h"
 #include "view/camera.h"
 #include "view/drawing_surface.h"
+#include "view/scene_colours.h"
 #include "view/scene_view.h"
 #include "view/vector_bits.h"
 
@@ -206,8 +207,8 @@ TEST_F(SceneProjectionTest, HorizonRowOrOneFillColour) {
         // The magnitude of a truncated -2^31 is 2^31, so the far point lies along x.
         {"x at -2^31", {-2147483648.0f, 0.0f, 0.0f}, along_x, 109, 109, {}, 3},
     };
-    sky_colour = 9;
-    ground_colour = 10;
+    scene_colours.sky_colour = 9;
+    scene_colours.ground_colour = 10;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(project_point(to_camera(c.far_point, look_at_basis(c.aircraft))).y, c.far_row);

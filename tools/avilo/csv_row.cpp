@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
-#include "controls/control_mapping.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "view/drawing_surface.h"
+#include "view/instrument_texts.h"
 #include "view/scene_view.h"
 
 namespace avilo::tool {
@@ -47,9 +47,9 @@ void append_vector(std::string& out, const Vector3& v) {
 }
 
 // The texts hold only the fixed words, blanks and digits, so no quote needs doubling.
-void append_text(std::string& out, const char (&text)[control_text_size]) {
+void append_text(std::string& out, const char (&text)[instrument_text_size]) {
     out += ",\"";
-    out.append(text, strnlen(text, control_text_size));
+    out.append(text, strnlen(text, instrument_text_size));
     out += '"';
 }
 
@@ -104,8 +104,8 @@ void append_csv_row(std::string& out, std::uint32_t tick, std::uint32_t step, bo
     append_int(out, drawing_surface.fill_colour);
     append_flag(out, scene_view.nose_far);
     append_flag(out, scene_view.underside_seen);
-    append_text(out, speed_text);
-    append_text(out, altitude_text);
+    append_text(out, instrument_texts.speed_text);
+    append_text(out, instrument_texts.altitude_text);
     append_flag(out, aircraft_params.joystick_enabled);
     append_flag(out, aircraft_params.joystick_throttle);
     if (scene) {

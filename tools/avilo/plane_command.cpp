@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <string>
 
-#include "aircraft/aircraft_params.h"
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/plane_file.h"
 #include "commands.h"
 #include "plane_question.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 
 namespace avilo::tool {
 namespace {

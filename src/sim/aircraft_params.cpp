@@ -1,4 +1,4 @@
-#include "aircraft/aircraft_params.h"
+#include "sim/aircraft_params.h"
 
 namespace avilo {
 

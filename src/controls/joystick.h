@@ -26,12 +26,6 @@ struct JoystickState {
 
 extern JoystickState joystick_state;
 
-// The readings under their former names, kept only while tests/platform/joystick_sdl_test.cpp
-// still reads them so; delete them when it reads joystick_state.
-inline std::int32_t& joy_x = joystick_state.joy_x;
-inline std::int32_t& joy_y = joystick_state.joy_y;
-inline std::int32_t& joy_z = joystick_state.joy_z;
-
 // Reads the capabilities of joystick 0, sets the three scales and joystick_throttle.
 void calibrate_joystick();
 

@@ -52,7 +52,7 @@ TEST(ProgramTest, ALoopEndedWithoutAClosingStillShutsDownAndLeavesNoServices) {
     bool was_up = false;
     QTimer until_up;
     QObject::connect(&until_up, &QTimer::timeout, [&] {
-        if (frame_timer_id != 0 && shows_the_sky()) {
+        if (frame_clock.frame_timer_id != 0 && shows_the_sky()) {
             was_up = true;
             until_up.stop();
             QCoreApplication::exit(0);
@@ -67,7 +67,7 @@ TEST(ProgramTest, ALoopEndedWithoutAClosingStillShutsDownAndLeavesNoServices) {
     EXPECT_EQ(run_program(), 0);
     EXPECT_TRUE(was_up);
     // The shut-down ran: the clock stopped and the surface was released.
-    EXPECT_EQ(frame_paused.load(), 1);
+    EXPECT_EQ(frame_clock.frame_paused.load(), 1);
     EXPECT_EQ(drawing_surface.created, 0);
     const platform::Services& left = platform::services();
     EXPECT_EQ(left.surface, nullptr);

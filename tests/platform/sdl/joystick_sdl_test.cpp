@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "aircraft/aircraft_params.h"
+#include "sim/aircraft_params.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
 #include "platform/services.h"
@@ -114,9 +114,9 @@ TEST_F(SdlJoystickTest, ADeviceThatGoesAndComesBackIsReopened) {
     attach_stick();
     set_stick(0, -6553, 32767, false, false);
     EXPECT_EQ(avilo::read_joystick(), 0);
-    EXPECT_EQ(joy_x, 40);
-    EXPECT_EQ(joy_y, 32);
-    EXPECT_EQ(joy_z, 59);
+    EXPECT_EQ(joystick_state.joy_x, 40);
+    EXPECT_EQ(joystick_state.joy_y, 32);
+    EXPECT_EQ(joystick_state.joy_z, 59);
 }
 
 TEST_F(SdlJoystickTest, AMissingThirdAxisReadsItsCentre) {
@@ -124,7 +124,7 @@ TEST_F(SdlJoystickTest, AMissingThirdAxisReadsItsCentre) {
     calibrate_joystick();
     EXPECT_EQ(aircraft_params.joystick_throttle, 0);
     EXPECT_EQ(avilo::read_joystick(), 0);
-    EXPECT_EQ(joy_z, 30);
+    EXPECT_EQ(joystick_state.joy_z, 30);
 }
 
 TEST_F(SdlJoystickTest, NoDeviceFailsEveryReadAndLeavesTheCapabilities) {

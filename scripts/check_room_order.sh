@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Fails when a file includes a file of a room above its own. The rooms stand in one order, bottom
+# to top: sim and platform (neither includes the other), aircraft, view, controls, app, and
+# tools and bench on top. The tests stand above everything and are not checked.
+set -euo pipefail
+cd "${1:-$(dirname "$0")/..}"
+bad=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
+        '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/' src tools bench 2>/dev/null \
+      | awk -F: '
+          BEGIN {
+            rank["sim"] = 0; rank["platform"] = 0; rank["aircraft"] = 1; rank["view"] = 2
+            rank["controls"] = 3; rank["app"] = 4; rank["tools"] = 5; rank["bench"] = 5
+          }
+          {
+            split($1, path, "/")
+            room = path[1] == "src" ? path[2] : path[1]
+            text = substr($0, length($1) + length($2) + 3)
+            included = text
+            sub(/^[^"]*"/, "", included); sub(/".*$/, "", included)
+            split(included, target, "/")
+            if (!(room in rank) || !(target[1] in rank) || target[1] == room) next
+            if (rank[target[1]] >= rank[room]) {
+              printf "%s:%s: %s includes %s of the room %s, which does not stand below it\n",
+                     $1, $2, room, included, target[1]
+            }
+          }' || true)
+if [ -n "$bad" ]; then
+  echo "An include runs against the order of the rooms (sim and platform, aircraft, view, controls, app, tools and bench):"
+  echo "$bad"
+  exit 1
+fi
+echo "room order holds"

@@ -2,7 +2,7 @@
 
 #include "controls/joystick.h"
 #include "platform/profile_file.h"
-#include "platform/program.h"
+#include "platform/program_path.h"
 #include "view/drawing_surface.h"
 #include "view/scene_colours.h"
 

@@ -9,7 +9,7 @@
 
 #include "app_test_doubles.h"
 #include "controls/joystick.h"
-#include "platform/program.h"
+#include "platform/program_path.h"
 #include "view/drawing_surface.h"
 #include "view/scene_colours.h"
 

@@ -1,4 +1,4 @@
-#include "platform/program.h"
+#include "platform/program_path.h"
 
 #include <filesystem>
 #include <system_error>

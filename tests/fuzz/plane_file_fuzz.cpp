@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "aircraft/aircraft_setup.h"
+#include "app/frame_clock.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
 #include "controls/key_commands.h"
@@ -15,14 +16,10 @@
 #include "platform/services.h"
 #include "platform/surface.h"
 #include "sim/flight_state.h"
-#include "sim/flight_step.h"
 #include "sim/vector_helpers.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
-#include "view/frame_renderer.h"
-#include "view/instrument_texts.h"
 #include "view/scene_colours.h"
-#include "view/scene_projection.h"
 
 namespace {
 
@@ -99,15 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stick.position = {sweep, 65535 - sweep, (sweep * 3) % 65536, static_cast<std::uint32_t>(tick % 4)};
         stick.attached = tick < 12 || tick > 16;
         avilo::on_char(static_cast<unsigned char>(keys[tick % (sizeof keys - 1)]));
-        avilo::poll_controls();
-        avilo::format_instrument_texts();
-        for (int step = 0; step < steps_per_tick; ++step) {
-            avilo::flight_step();
-            avilo::project_scene();
+        avilo::frame_tick(steps_per_tick, [](std::uint32_t, void*) {
             const avilo::FlightState& s = avilo::flight_state;
             require(unit_length(s.forward) && unit_length(s.side) && unit_length(s.up), "axes are unit vectors");
-        }
-        avilo::render_frame();
+        });
     }
     return 0;
 }

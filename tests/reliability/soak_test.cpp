@@ -4,6 +4,7 @@
 // more) in the environment flies the long form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -11,20 +12,14 @@
 
 #include "aircraft/aircraft_setup.h"
 #include "app/application.h"
-#include "controls/control_mapping.h"
+#include "app/frame_clock.h"
 #include "controls/joystick.h"
 #include "controls/key_commands.h"
 #include "platform/services.h"
 #include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
-#include "sim/flight_step.h"
 #include "sim/vector_helpers.h"
 #include "test_support/platform_doubles.h"
-#include "view/drawing_surface.h"
-#include "view/frame_renderer.h"
-#include "view/instrument_texts.h"
-#include "view/scene_projection.h"
-#include "view/scene_view.h"
 
 namespace avilo {
 namespace {
@@ -61,6 +56,29 @@ protected:
     testing::CountingWindow window_;
 };
 
+// What the soak looks at after every flight step of a tick; the first broken property is kept.
+struct Watch {
+    std::uint64_t& steps;
+    bool& climbed;
+    bool stays_finite;
+    std::string failure;
+
+    void after_step() {
+        ++steps;
+        const FlightState& s = flight_state;
+        if (!failure.empty()) {
+            return;
+        }
+        if (!is_unit(s.forward) || !is_unit(s.side) || !is_unit(s.up)) {
+            failure = "an axis is no longer a unit vector after step " + std::to_string(steps - 1);
+        } else if (stays_finite && !(is_finite(s.position) && is_finite(s.velocity) && std::isfinite(s.speed) &&
+                                     std::isfinite(aircraft_params.view_scale))) {
+            failure = "a number of the flight is not finite after step " + std::to_string(steps - 1);
+        }
+        climbed = climbed || s.position.z > 10.0f;
+    }
+};
+
 // Keys with a command, weighted toward the trims; 'i' (relaunch) and the zoom keys are among them.
 constexpr char soak_keys[] = "8888222244446666555aazzsx++--ijt";
 
@@ -90,6 +108,7 @@ TEST_P(SoakTest, AxesStayUnitAndNumbersFiniteThroughoutARandomFlight) {
     std::uint64_t steps = 0;
     std::uint64_t relaunches = 0;
     bool climbed = false;  // the flight rose well above the launch height at least once
+    Watch watch{steps, climbed, c.stays_finite, {}};
     while (steps < total) {
         // Between ticks: the stick moves, now and then it is unplugged or its buttons zoom, and
         // keys are typed or the controls set outright, as the window thread's commands do.
@@ -115,23 +134,13 @@ TEST_P(SoakTest, AxesStayUnitAndNumbersFiniteThroughoutARandomFlight) {
             ++relaunches;
         }
 
-        poll_controls();
-        format_instrument_texts();
-        for (int m = moves(random); m > 0 && steps < total; --m, ++steps) {
-            flight_step();
-            project_scene();
-            const FlightState& s = flight_state;
-            if (!is_unit(s.forward) || !is_unit(s.side) || !is_unit(s.up)) {
-                FAIL() << "an axis is no longer a unit vector after step " << steps;
-            }
-            if (c.stays_finite &&
-                !(is_finite(s.position) && is_finite(s.velocity) && std::isfinite(s.speed) &&
-                  std::isfinite(aircraft_params.view_scale))) {
-                FAIL() << "a number of the flight is not finite after step " << steps;
-            }
-            climbed = climbed || s.position.z > 10.0f;
+        // The tick's own phases; the last tick may run fewer steps, so the flight ends at total.
+        const auto tick_steps = static_cast<std::uint32_t>(std::min<std::uint64_t>(moves(random), total - steps));
+        frame_tick(tick_steps, [](std::uint32_t, void* context) { static_cast<Watch*>(context)->after_step(); },
+                   &watch);
+        if (!watch.failure.empty()) {
+            FAIL() << watch.failure;
         }
-        render_frame();
     }
     EXPECT_GT(relaunches, 0u);
     if (c.stays_finite) {

@@ -1,12 +1,10 @@
 #include "aircraft/plane_file.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <locale.h>
 
+#include "platform/regular_file.h"
 #include "platform/services.h"
 #include "sim/aircraft_params.h"
 
@@ -67,40 +65,20 @@ bool scan_number(const char* line, double& value) {
 
 std::int32_t flag_from(const char* line) { return line[0] != 'F' ? 1 : 0; }
 
-// Opens the plane file, or returns null with errno saying why.
-std::FILE* open_plane_file(const char* file_name) {
-    if (file_name == nullptr) {
-        errno = ENOENT;
-        return nullptr;
-    }
-    std::FILE* file = std::fopen(file_name, "r");
-    if (file == nullptr) {
-        return nullptr;
-    }
-    // Opening a folder for reading succeeds here, but a folder holds no plane, so it is
-    // treated like a missing file and the user is asked.
-    struct stat info {};
-    if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        errno = EISDIR;
-        return nullptr;
-    }
-    return file;
-}
-
 }  // namespace
 
 std::int32_t plane_file_values_read[plane_file_value_count];
+int plane_file_open_error = 0;
 
 void read_plane_file(const char* file_name) {
     std::memset(plane_file_values_read, 0, sizeof plane_file_values_read);
 
-    std::FILE* file = open_plane_file(file_name);
+    // A folder, a FIFO or a device holds no plane: each is a file that cannot be opened, and the
+    // user is asked. A FIFO with no writer would otherwise block the open for ever.
+    std::FILE* file = platform::open_regular_file(file_name, plane_file_open_error);
     if (file == nullptr) {
-        const int reason = errno;
         const platform::Answer answer =
             platform::ask_yes_no("Could not find specified file. Use default airplane?", "Error");
-        errno = reason;
         if (answer == platform::Answer::yes) {
             return;
         }

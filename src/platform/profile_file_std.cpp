@@ -1,9 +1,11 @@
 #include "platform/profile_file.h"
 
-#include <cstring>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/regular_file.h"
 
 namespace avilo::platform {
 namespace {
@@ -84,22 +86,24 @@ private:
 };
 
 // The value of the key, or false when the file, the section or the key is missing. The file is
-// read as bytes in chunks; a directory or an unreadable file reads as an empty one.
+// read as bytes in chunks; anything that is not a regular file (a folder, a FIFO, a device such
+// as /dev/zero) or cannot be read is a missing file.
 bool find_value(const char* section, const char* key, const char* path, std::string& value) {
     if (section == nullptr || key == nullptr || path == nullptr) {
         return false;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
+    int error = 0;
+    std::FILE* const file = open_regular_file(path, error);
+    if (file == nullptr) {
         return false;
     }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
     KeySearch search(section, key);
     std::string line;
     bool line_cut = false;  // the current line is longer than what is kept of it
     char chunk[read_chunk_size];
     for (;;) {
-        file.read(chunk, sizeof chunk);
-        const std::size_t got = static_cast<std::size_t>(file.gcount());
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
         if (got == 0) {
             break;
         }

@@ -1,6 +1,7 @@
 #include "aircraft/plane_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <locale.h>
 #include <string>
 
+#include "platform/regular_file.h"
 #include "platform/services.h"
 #include "sim/aircraft_params.h"
 #include "temp_plane_file.h"
@@ -177,22 +179,28 @@ TEST_F(PlaneFileTest, AFileThatCannotBeOpenedAsksAndYesKeepsTheDefaults) {
         std::string path;
         int error;
     };
+    // A FIFO with no writer would block a plain open for ever, and /dev/zero never ends.
+    const std::filesystem::path fifo = std::filesystem::temp_directory_path() / "avilo_plane_fifo.pla";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const Case cases[] = {
         {"a missing file", (std::filesystem::temp_directory_path() / "avilo_no_such_plane.pla").string(), ENOENT},
         {"a folder", std::filesystem::temp_directory_path().string(), EISDIR},
+        {"a FIFO", fifo.string(), platform::not_regular_file},
+        {"a character device", "/dev/zero", platform::not_regular_file},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         question = testing::AnsweringQuestion{};
-        errno = 0;
         read_plane_file(c.path.c_str());
-        EXPECT_EQ(errno, c.error);
+        EXPECT_EQ(plane_file_open_error, c.error);
         EXPECT_EQ(question.asked, 1);
         EXPECT_EQ(question.text, "Could not find specified file. Use default airplane?");
         EXPECT_EQ(question.caption, "Error");
         expect_params(defaults);
         EXPECT_EQ(values_read(), "000000000");
     }
+    std::filesystem::remove(fifo);
 }
 
 TEST_F(PlaneFileTest, AFileThatCannotBeOpenedAndNoEndsTheProgramWithCodeZero) {

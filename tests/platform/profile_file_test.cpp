@@ -1,6 +1,7 @@
 #include "platform/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -161,20 +162,23 @@ TEST_F(ProfileFileTest, HostileFilesGiveDefaultsWithoutCrashing) {
     const std::string huge_value_cut(79, 'y');
     struct Case {
         const char* name;
-        const std::string* content;  // nullptr: the path is a folder
+        const std::string* content;  // nullptr: the path is what `special` says
         bool unreadable;
+        const char* special;         // "folder", "fifo" (no writer) or "zero" (a link to /dev/zero)
         const char* expected;
     };
     const std::string empty;
     const std::string plain = "[config]\nweather=SECRET\n";
     const Case cases[] = {
-        {"folder", nullptr, false, "dflt"},
-        {"unreadable", &plain, true, "dflt"},
-        {"empty", &empty, false, "dflt"},
-        {"NUL bytes end the text", &nul_bytes, false, "B"},
-        {"binary", &binary, false, "dflt"},
-        {"one line of a mebibyte", &huge_line, false, "AFTER"},
-        {"a value of a mebibyte", &huge_value, false, huge_value_cut.c_str()},
+        {"folder", nullptr, false, "folder", "dflt"},
+        {"FIFO, which would block the open", nullptr, false, "fifo", "dflt"},
+        {"link to /dev/zero, which never ends", nullptr, false, "zero", "dflt"},
+        {"unreadable", &plain, true, nullptr, "dflt"},
+        {"empty", &empty, false, nullptr, "dflt"},
+        {"NUL bytes end the text", &nul_bytes, false, nullptr, "B"},
+        {"binary", &binary, false, nullptr, "dflt"},
+        {"one line of a mebibyte", &huge_line, false, nullptr, "AFTER"},
+        {"a value of a mebibyte", &huge_value, false, nullptr, huge_value_cut.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,8 +187,12 @@ TEST_F(ProfileFileTest, HostileFilesGiveDefaultsWithoutCrashing) {
         if (c.unreadable && ::geteuid() == 0) {
             continue;  // Permission bits do not stop root from reading.
         }
-        if (c.content == nullptr) {
+        if (c.content == nullptr && std::string(c.special) == "folder") {
             std::filesystem::create_directory(path_);
+        } else if (c.content == nullptr && std::string(c.special) == "fifo") {
+            ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+        } else if (c.content == nullptr) {
+            std::filesystem::create_symlink("/dev/zero", path_);
         } else {
             write(*c.content);
         }

@@ -274,8 +274,8 @@ const SettingsCase settings_cases[] = {
     {"plane_file_missing", "[config]\nplane_file=no such.pla\n", true, "set_event 30 1", 7, 0, 0.0035, 20},
     {"plane_file_a_directory", "[config]\nplane_file=folder\n", true, "set_event 30 1", 7, 0, 0.0035, 20},
     {"plane_file_empty_name", "[config]\nplane_file=\n", true, "set_event 30 1", 7, 0, 0.0035, 20},
-    // An endless file: only nine lines of NUL bytes are read, none of them a number.
-    {"plane_file_dev_zero", "[config]\nplane_file=/dev/zero\n", false, "set_event 30 1", 7, 0, 0.0035, 20},
+    // A device holds no plane: it is a file that cannot be opened, and the question is asked.
+    {"plane_file_dev_zero", "[config]\nplane_file=/dev/zero\n", true, "set_event 30 1", 7, 0, 0.0035, 20},
     {"plane_file_of_79_characters", "[config]\nplane_file=" + name_79 + "\n", false, "set_event 30 1", 7, 0, 0.005,
      20},
     {"plane_file_cut_to_79_characters", "[config]\nplane_file=" + name_79 + "-and-more\n", false, "set_event 30 1",

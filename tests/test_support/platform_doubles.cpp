@@ -46,6 +46,7 @@ void reset_program_state() {
     flight_state = FlightState{};
     aircraft_params = default_aircraft_params;
     std::memset(plane_file_values_read, 0, sizeof plane_file_values_read);
+    plane_file_open_error = 0;
     aircraft_shape = AircraftShape{};
     saved_view_scale = 0.0;
     for (auto& marker : airfield_markers) {

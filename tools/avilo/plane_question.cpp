@@ -1,15 +1,15 @@
 #include "plane_question.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "aircraft/plane_file.h"
+#include "platform/regular_file.h"
 
 namespace avilo::tool {
 
 platform::Answer PlaneFileQuestion::ask_yes_no(const char*, const char*) {
-    // errno still holds the reason the reader's open failed: nothing has run since.
-    const char* reason = std::strerror(errno);
+    const char* reason = platform::open_error_text(plane_file_open_error);
     std::fflush(stdout);
     std::fprintf(stderr, "avilo: cannot open plane file '%s': %s\n", file_name_.c_str(), reason);
     std::exit(1);

@@ -2,6 +2,7 @@
 // the one fill of the client image that every frame must pay, and the whole frame tick.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -115,20 +116,24 @@ void BM_image_fill(benchmark::State& state) {
     }
 }
 
-// One whole tick at the default settings: cloudy, no page flip, one step, in a climb.
+// One whole tick at the default settings: cloudy, no page flip, in a climb, of one step or of
+// many, where the flight steps and the stop check between them take nearly all the time.
 void BM_frame_tick(benchmark::State& state) {
+    const auto steps = static_cast<std::uint32_t>(state.range(2));
     const BenchWindow window(width_of(state), height_of(state), false, true);
     if (!window.reached()) {
         state.SkipWithError("the flight did not reach the climb");
         return;
     }
     const FlightSnapshot snapshot;
-    int left = ticks_per_rewind;
+    // The flight is rewound after as many steps as the one-step tick takes between rewinds.
+    const int ticks_between_rewinds = std::max(1, ticks_per_rewind / static_cast<int>(steps));
+    int left = ticks_between_rewinds;
     time_frames(state, width_of(state), height_of(state), [&] {
-        frame_tick(1);
+        frame_tick(steps);
         if (--left == 0) {
             snapshot.restore();
-            left = ticks_per_rewind;
+            left = ticks_between_rewinds;
         }
     });
 }
@@ -166,9 +171,10 @@ void fills(benchmark::internal::Benchmark* b) {
 }
 
 void ticks(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"w", "h"});
-    b->Args({640, 350});
-    b->Args({1920, 1080});
+    b->ArgNames({"w", "h", "steps"});
+    b->Args({640, 350, 1});
+    b->Args({1920, 1080, 1});
+    b->Args({640, 350, 10000});
     b->Unit(benchmark::kMicrosecond);
 }
 

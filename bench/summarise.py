@@ -61,12 +61,13 @@ def main(paths):
         print()
 
     if by_kind.get("BM_frame_tick"):
-        print("| Whole frame_tick (cloudy, no page flip, 1 step) | Time | of 30 ms |")
-        print("|---|---|---|")
+        print("| Whole frame_tick (cloudy, no page flip) | Steps | Time | per step | of 30 ms |")
+        print("|---|---|---|---|---|")
         for r in by_kind["BM_frame_tick"]:
             a = args(r["name"])
             t = seconds(r)
-            print(f"| {a['w']}x{a['h']} | {t * 1e6:.0f} µs | {100 * t / 0.030:.2f} % |")
+            n = int(a.get("steps", 1))
+            print(f"| {a['w']}x{a['h']} | {n} | {t * 1e6:.0f} µs | {t / n * 1e9:.0f} ns | {100 * t / 0.030:.2f} % |")
         print()
 
     if by_kind.get("BM_timer_period"):

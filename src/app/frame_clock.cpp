@@ -21,6 +21,7 @@ FrameClock& FrameClock::operator=(const FrameClock& other) {
     frame_paused.store(other.frame_paused.load());
     frame_timer_id = other.frame_timer_id;
     frame_clock_stopping = other.frame_clock_stopping;
+    frame_stop_requested.store(other.frame_stop_requested.load());
     return *this;
 }
 
@@ -47,6 +48,10 @@ void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context
     poll_controls();
     format_instrument_texts();
     for (std::uint32_t counter = step_count; counter-- != 0;) {
+        // Relaxed: the flag carries no data, and the stop takes the tick lock afterwards.
+        if (frame_clock.frame_stop_requested.load(std::memory_order_relaxed)) {
+            return;
+        }
         flight_step();
         project_scene();
         if (after_step != nullptr) {
@@ -75,6 +80,7 @@ void start_frame_clock(std::int32_t period_ms, std::int32_t step_count) {
         const TickLock lock;
         frame_clock.frame_paused.store(0);
         frame_clock.frame_clock_stopping = false;
+        frame_clock.frame_stop_requested.store(false);
     }
     // A negative step count runs no steps, silently, as every other odd setting is taken
     // without a message; handed on unsigned it would make a tick of four thousand million steps.
@@ -89,6 +95,8 @@ void start_frame_clock(std::int32_t period_ms, std::int32_t step_count) {
 }
 
 void stop_frame_clock() {
+    // Before the lock, which a running tick holds until it sees the request.
+    frame_clock.frame_stop_requested.store(true);
     {
         const TickLock lock;
         frame_clock.frame_paused.store(1);

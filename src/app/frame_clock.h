@@ -13,6 +13,9 @@ struct FrameClock {
     std::atomic<std::int32_t> frame_paused{0};
     std::uint32_t frame_timer_id = 0;   // 0 when no timer was created
     bool frame_clock_stopping = false;  // set once stopping has begun; guarded by tick_mutex()
+    // Set by a stop before it waits for the tick lock, and looked at between the flight steps of
+    // a tick without the lock, so that shut-down never waits for the rest of a long tick.
+    std::atomic<bool> frame_stop_requested{false};
 
     // Takes every flag of other, the pause flag by one atomic store, so that the whole record is
     // put back in one assignment. Meant for a clock that is not running.
@@ -44,6 +47,7 @@ using StepObserver = void (*)(std::uint32_t step, void* context);
 // One frame: poll the controls, format the instrument texts, step_count flight steps each
 // followed by the scene projection, render. An observer, where given, sees the state and the
 // projected scene after every step (the avilo tool writes a row there); the program gives none.
+// A stop request ends the tick after the current step, without rendering.
 void frame_tick(std::uint32_t step_count, StepObserver after_step = nullptr, void* context = nullptr);
 
 // The timer's callback: runs a tick with the user datum as step count unless paused or stopped.
@@ -54,7 +58,8 @@ void frame_timer_proc(std::uint32_t id, std::uint32_t message, std::uintptr_t us
 // is treated as 0.
 void start_frame_clock(std::int32_t period_ms, std::int32_t step_count);
 
-// Pauses, ends the timer and waits for a running tick; no tick starts afterwards.
+// Pauses, ends the timer and waits for a running tick, which it interrupts after its current
+// flight step; no tick starts afterwards.
 void stop_frame_clock();
 
 }  // namespace avilo

@@ -267,15 +267,18 @@ TEST_F(FrameClockTest, AssigningTheRecordTakesEveryFlag) {
     stopped.frame_paused.store(1);
     stopped.frame_timer_id = 5;
     stopped.frame_clock_stopping = true;
+    stopped.frame_stop_requested.store(true);
     frame_clock = stopped;
     EXPECT_EQ(frame_clock.frame_paused.load(), 1);
     EXPECT_EQ(frame_clock.frame_timer_id, 5u);
     EXPECT_TRUE(frame_clock.frame_clock_stopping);
+    EXPECT_TRUE(frame_clock.frame_stop_requested.load());
 
     frame_clock = FrameClock{};
     EXPECT_EQ(frame_clock.frame_paused.load(), 0);
     EXPECT_EQ(frame_clock.frame_timer_id, 0u);
     EXPECT_FALSE(frame_clock.frame_clock_stopping);
+    EXPECT_FALSE(frame_clock.frame_stop_requested.load());
 }
 
 class FrameClockThreadTest : public ::testing::Test {
@@ -337,6 +340,27 @@ TEST_F(FrameClockThreadTest, StopWaitsForTheRunningTickAndNoneFollows) {
     const int flips_at_stop = surface_.flips.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(surface_.flips.load(), flips_at_stop);
+}
+
+// A tick of two thousand million steps runs for over half an hour: the stop ends it after the
+// step it is in, renders nothing of it, and returns at once.
+TEST_F(FrameClockThreadTest, StopInterruptsALongTickBetweenItsSteps) {
+    std::latch stepping(1);
+    std::thread timer_thread([&stepping] {
+        const TickLock lock;  // as a firing of the timer holds it
+        frame_tick(2'000'000'000u, [](std::uint32_t step, void* latch) {
+            if (step == 1) {
+                static_cast<std::latch*>(latch)->count_down();
+            }
+        }, &stepping);
+    });
+    stepping.wait();
+    const auto asked = std::chrono::steady_clock::now();
+    stop_frame_clock();
+    const auto waited = std::chrono::steady_clock::now() - asked;
+    timer_thread.join();
+    EXPECT_LT(waited, std::chrono::seconds(1));  // a bound for loaded test machines; it takes microseconds
+    EXPECT_EQ(surface_.flips.load(), 0);
 }
 
 }  // namespace

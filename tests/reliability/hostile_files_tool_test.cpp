@@ -49,6 +49,7 @@ protected:
         write("extreme.pla", "1e308\n-0\nnan\ninf\n0x1p3\n-inf\n4.9e-324\nF\nF\n");
         write("unreadable.pla", "0.004\n");
         ::chmod(path("unreadable.pla").c_str(), 0);
+        ::mkfifo(path("fifo.pla").c_str(), 0600);  // with no writer, a plain open would wait for ever
         write("binary.txt", testing::bytes_0_to_255());
         write("million.txt", "1 key " + std::string(1 << 20, 'a') + "\n2 throttle " + std::string(1 << 20, '9'));
         write("nul.txt", "1 throttle 1\n2 ke\0y a\n"s);
@@ -94,6 +95,9 @@ const Case cases[] = {
      "", 0},
     {"plane_unreadable", {"plane", "@unreadable.pla"}, 1,
      "avilo: cannot open plane file '@unreadable.pla': Permission denied\n", "", 0, true},
+    {"plane_fifo", {"plane", "@fifo.pla"}, 1, "avilo: cannot open plane file '@fifo.pla': not a regular file\n", "", 0},
+    {"plane_character_device", {"plane", "/dev/zero"}, 1,
+     "avilo: cannot open plane file '/dev/zero': not a regular file\n", "", 0},
     {"plane_empty", {"plane", "@empty.pla"}, 0, "", defaults_thrust, -1},
     {"plane_binary", {"plane", "@binary.pla"}, 0, "", defaults_thrust, -1},
     {"plane_million_ones", {"plane", "@million.pla"}, 0, "", "joystick_throttle    1 (on)                   file", -1},
@@ -102,6 +106,8 @@ const Case cases[] = {
     {"fly_directory", {"fly", "--plane", "@folder"}, 1, "avilo: cannot open plane file '@folder': Is a directory\n",
      "", 0},
     // A header and one row per step: a flight through inf and NaN prints all of them.
+    {"fly_fifo", {"fly", "--plane", "@fifo.pla"}, 1, "avilo: cannot open plane file '@fifo.pla': not a regular file\n",
+     "", 0},
     {"fly_extreme", {"fly", "--plane", "@extreme.pla", "--ticks", "200", "--moves", "5", "--scene"}, 0, "", "", 1001},
     {"fly_million_ones", {"fly", "--plane", "@million.pla", "--ticks", "300", "--scene"}, 0, "", "", 301},
     {"fly_binary", {"fly", "--plane", "@binary.pla", "--ticks", "300", "--every", "tick"}, 0, "", "", 301},

@@ -2,8 +2,10 @@
 # Runs the real simulator under Xvfb with the openbox window manager and checks what a person
 # sees in screenshots: the About picture alone first, then the clear-weather scene with the
 # markers and the model, the throttle bar growing after "s", Escape minimising the window and
-# pausing it, restoring it, and "Exit" ending the program with 0. A second run with a missing
-# plane file answers the question with No: the program ends with 0 before anything is drawn.
+# pausing it, restoring it, and "Exit" ending the program with 0. Then runs that must not hang:
+# standard error closed, ticks of two thousand million steps, and a FIFO or a device as the
+# plane file and as the settings file. A last run with a missing plane file answers the question
+# with No: the program ends with 0 before anything is drawn.
 # Usage: run_xvfb_test.sh AVILOWIN DATA_DIR [KEEP_DIR]; on a failure the screenshots and logs
 # are copied into KEEP_DIR. Exits 77 (skipped) when a tool is missing.
 set -euo pipefail
@@ -41,6 +43,17 @@ wait_for() {
     tries=$((tries - 1))
     [ "$tries" -gt 0 ] || return 1
     sleep 0.1
+  done
+}
+
+# Polls a command every 0.05 s until it holds or SECONDS have passed since the moment START
+# (nanoseconds, as date +%s%N gives).
+holds_within() {
+  local start=$1 seconds=$2
+  shift 2
+  until "$@"; do
+    [ $(($(date +%s%N) - start)) -lt $((seconds * 1000000000)) ] || return 1
+    sleep 0.05
   done
 }
 
@@ -138,6 +151,91 @@ wait "$app" || code=$?
 [ "$code" -eq 0 ] || fail "the program ended with $code after Exit"
 grep -q '^Creation$' "$work/avilowin.log" || fail "no Creation text"
 grep -q '^Start Application$' "$work/avilowin.log" || fail "no Start Application text"
+
+# Opens the File menu by the keyboard and chooses Exit.
+choose_exit() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  xdotool key alt+f
+  sleep 0.5
+  xdotool key x
+}
+
+# Makes a folder of the given name with a copy of the program and the trainer's plane file;
+# the settings file is given, or made by the caller when no text is given.
+folder_with() {
+  mkdir -p "$work/$1"
+  cp "$program" "$work/$1/avilowin"
+  cp "$data/trner486.pla" "$work/$1/"
+  [ -z "${2:-}" ] || printf "$2" >"$work/$1/AviloWin.ini"
+}
+
+# Starts the program in that folder, its output in a log of the folder's name. Sets app.
+start_in() {
+  (cd "$work/$1" && exec ./avilowin) >"$work/$1.log" 2>&1 &
+  app=$!
+  pids+=($app)
+}
+
+ended_with_0() {
+  wait_for bash -c "! kill -0 $app 2>/dev/null" || fail "$1: the program did not end"
+  local code=0
+  wait "$app" || code=$?
+  [ "$code" -eq 0 ] || fail "$1: the program ended with $code"
+}
+
+# --- Standard error closed: Qt's display connection must not take its descriptor. The window
+# comes up within 3 s (the splash takes 1 s of them), and Exit ends the program with 0.
+folder_with closed '[config]\nweather=CLEAR\n'
+started=$(date +%s%N)
+(cd "$work/closed" && exec ./avilowin 2>&-) >"$work/closed.log" &
+app=$!
+pids+=($app)
+holds_within "$started" 3 shown '^AviloWin$' || fail "with standard error closed no window came up within 3 s"
+choose_exit "$(visible '^AviloWin$')"
+ended_with_0 "standard error closed"
+
+# --- A tick of two thousand million steps, which would run for half an hour: Exit still ends
+# the program within a second.
+folder_with long '[config]\nweather=CLEAR\nmoves_per_frame=2000000000\n'
+start_in long
+wait_for shown '^AviloWin$' || fail "long ticks: the main window did not come up"
+sleep 1  # the first tick is running by now
+window=$(visible '^AviloWin$')
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+xdotool key alt+f
+sleep 0.5
+asked=$(date +%s%N)
+xdotool key x
+holds_within "$asked" 1 bash -c "! kill -0 $app 2>/dev/null" || fail "long ticks: Exit took more than 1 s"
+ended_with_0 "long ticks"
+
+# --- Files that are not regular files. A FIFO or a device as the plane file is a file that
+# cannot be opened: the question comes. As the settings file each is a missing settings file:
+# the program flies its defaults (the trainer's file is beside it). Either comes at once, where
+# a plain open of a FIFO would block for ever and /dev/zero would never end.
+make_special() {  # PATH KIND
+  if [ "$2" = fifo ]; then mkfifo "$1"; else ln -s /dev/zero "$1"; fi
+}
+for special in fifo device; do
+  folder_with "plane_$special" '[config]\nplane_file=special.pla\n'
+  make_special "$work/plane_$special/special.pla" "$special"
+  started=$(date +%s%N)
+  start_in "plane_$special"
+  holds_within "$started" 3 shown '^Error$' || fail "a $special as plane file: no question within 3 s"
+  xdotool windowactivate --sync "$(visible '^Error$')" >/dev/null 2>&1 || true
+  xdotool key n
+  ended_with_0 "a $special as plane file, answered No"
+
+  folder_with "settings_$special"
+  make_special "$work/settings_$special/AviloWin.ini" "$special"
+  started=$(date +%s%N)
+  start_in "settings_$special"
+  holds_within "$started" 3 shown '^AviloWin$' || fail "a $special as settings file: no window within 3 s"
+  sleep 0.5
+  ! shown '^Error$' || fail "a $special as settings file: the plane-file question came up"
+  choose_exit "$(visible '^AviloWin$')"
+  ended_with_0 "a $special as settings file"
+done
 
 # --- Second run: the plane file is missing, and the question is answered No.
 run="$work/missing"

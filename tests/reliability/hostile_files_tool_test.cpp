@@ -51,7 +51,9 @@ protected:
         ::chmod(path("unreadable.pla").c_str(), 0);
         ::mkfifo(path("fifo.pla").c_str(), 0600);  // with no writer, a plain open would wait for ever
         write("binary.txt", testing::bytes_0_to_255());
-        write("million.txt", "1 key " + std::string(1 << 20, 'a') + "\n2 throttle " + std::string(1 << 20, '9'));
+        // Words as long as a script line may hold them.
+        write("million.txt", "1 key " + std::string((1 << 20) - 6, 'a') + "\n2 throttle " +
+                                 std::string((1 << 20) - 11, '9'));
         write("nul.txt", "1 throttle 1\n2 ke\0y a\n"s);
         write("replug.txt",
               "joystick 3 2\n1 stick 0 32767 -32768 0 0\n30 unplug\n31 key jj\n40 plug\n41 stick 0 0 0 1 0\n"
@@ -112,12 +114,12 @@ const Case cases[] = {
     {"fly_million_ones", {"fly", "--plane", "@million.pla", "--ticks", "300", "--scene"}, 0, "", "", 301},
     {"fly_binary", {"fly", "--plane", "@binary.pla", "--ticks", "300", "--every", "tick"}, 0, "", "", 301},
     {"fly_replugged_stick", {"fly", "--plane", "@extreme.pla", "--ticks", "80", "--input", "@replug.txt"}, 0, "", "", 81},
-    {"script_binary", {"fly", "--input", "@binary.txt"}, 2, "avilo: @binary.txt:1: expected a tick number", "", 0},
+    {"script_binary", {"fly", "--input", "@binary.txt"}, 2, "avilo: @binary.txt:1: NUL byte\n", "", 0},
     {"script_directory", {"fly", "--input", "@folder"}, 1, "avilo: cannot read input script '@folder': Is a directory\n",
      "", 0},
     {"script_million_character_words", {"fly", "--input", "@million.txt"}, 2, "avilo: @million.txt:2: throttle value",
      "", 0},
-    {"script_nul_byte", {"fly", "--input", "@nul.txt"}, 2, "avilo: @nul.txt:2: unknown command 'ke\\x00y'", "", 0},
+    {"script_nul_byte", {"fly", "--input", "@nul.txt"}, 2, "avilo: @nul.txt:2: NUL byte\n", "", 0},
 };
 
 TEST_P(HostileFilesToolTest, GivesItsStatusAndOneLineAndNeverASignal) {

@@ -12,6 +12,13 @@
 namespace avilo::tool {
 namespace {
 
+using namespace std::string_literals;
+
+// `start` padded with blanks to the longest line a script may hold, and `extra` bytes beyond.
+std::string padded_line(const std::string& start, std::size_t extra = 0) {
+    return start + std::string(max_script_line_bytes + extra - start.size(), ' ');
+}
+
 class InputScriptTest : public ::testing::Test {
 protected:
     void SetUp() override { avilo::testing::reset_program_state(); }
@@ -84,6 +91,8 @@ TEST_F(InputScriptTest, GoodScriptsGiveTheirEventsInTickOrder) {
          {"line 2 tick 2 throttle bits " + bits_of(0.0), "line 1 tick 9 throttle bits " + bits_of(1.0),
           "line 3 tick 9 key 97"}},
         {"largest tick", "4294967295 key x", false, 0, 0, {"line 1 tick 4294967295 key 120"}},
+        {"longest line", "1 throttle 0\n" + padded_line("2 key a"), false, 0, 0,
+         {"line 1 tick 1 throttle bits " + bits_of(0.0), "line 2 tick 2 key 97"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,6 +153,13 @@ TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
         {"long word cut short", "1 " + std::string(50, 'w'), 1,
          "unknown command '" + std::string(40, 'w') + "...' (known: throttle, elevator, aileron, key, stick, "
          "unplug, plug)"},
+        {"NUL byte in a word", "1 throttle 1\n2 ke\0y a"s, 2, "NUL byte"},
+        {"NUL byte in a remark", "1 key a # \0"s, 1, "NUL byte"},
+        {"line one byte too long", "1 throttle 0\n" + padded_line("2 key a", 1), 2, "line too long"},
+        {"blank line too long", std::string(3 * max_script_line_bytes, ' '), 1, "line too long"},
+        // Only as much of a line is looked at as shows it too long.
+        {"NUL byte beyond the longest line", padded_line("1 key a", 1) + "\0"s, 1, "line too long"},
+        {"NUL byte within a line too long", "1 key a\0"s + padded_line("", 1), 1, "NUL byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +168,34 @@ TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->line, c.line);
         EXPECT_EQ(error->reason, c.reason);
+    }
+}
+
+// A smaller bound than the tool's, so that the test holds little memory.
+TEST_F(InputScriptTest, TheLineWhoseEventWouldPassTheBoundIsRefused) {
+    struct Case {
+        const char* name;
+        std::string line;  // given again and again
+        std::size_t held;  // bytes each of its events holds
+    };
+    const Case cases[] = {
+        {"throttle events", "1 throttle 0", sizeof(InputEvent)},
+        {"key text counted", "1 key " + std::string(1000, 'k'), sizeof(InputEvent) + 1000},
+    };
+    const std::size_t bound = std::size_t{1} << 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputScript script;
+        ScriptParser parser(script, 1);
+        std::optional<ScriptError> error;
+        while (!error && script.events.size() <= bound) {
+            error = parser.take_line(c.line);
+        }
+        ASSERT_TRUE(error.has_value());
+        const std::size_t fitting = bound / c.held;
+        EXPECT_EQ(script.events.size(), fitting);
+        EXPECT_EQ(error->line, static_cast<int>(fitting) + 1);
+        EXPECT_EQ(error->reason, "script too large (more than 1 MiB of events)");
     }
 }
 

@@ -7,14 +7,29 @@ namespace avilo::testing {
 
 // What one run of the avilo executable gave.
 struct ToolRun {
-    int exit_status;  // the exit code, or 128 + signal number when it was killed
+    int exit_status;  // the exit code, 128 + signal number when it was killed, or -1 when it
+                      // could not be started or did not end in the time allowed
     std::string out;  // everything written to standard output
     std::string err;  // everything written to standard error
 };
 
+// How a run's standard output is taken and how long the run may take.
+struct RunOptions {
+    long long read_out = -1;       // from 0: standard output is a pipe whose reader takes this
+                                   // many bytes and then closes it; otherwise a file, all kept
+    bool sigpipe_blocked = false;  // the tool starts with SIGPIPE blocked, as a parent may leave
+                                   // it (run_avilo only: the shell unblocks every signal)
+    int seconds = 0;               // from 1: killed after this long, exit status -1
+};
+
 // Runs the built avilo executable with these arguments, from the source folder, so relative
-// paths such as data/glider.pla and tests/tools/scripts/... name the checked-in files.
-ToolRun run_avilo(const std::vector<std::string>& arguments);
+// paths such as data/glider.pla and tests/tools/scripts/... name the checked-in files. Standard
+// input reads /dev/null.
+ToolRun run_avilo(const std::vector<std::string>& arguments, const RunOptions& options = {});
+
+// Runs a command line with /bin/sh in the same way, the word avilo in it calling the built
+// executable; what the command sends elsewhere is not kept.
+ToolRun run_shell(const std::string& line, const RunOptions& options = {});
 
 // The source folder and the executable, as the build gives them.
 std::string source_path(const std::string& relative);

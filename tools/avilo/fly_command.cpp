@@ -1,10 +1,10 @@
-#include <cstdio>
 #include <string>
 
 #include "app/frame_clock.h"
 #include "commands.h"
 #include "csv_row.h"
 #include "script_player.h"
+#include "standard_output.h"
 #include "start_up.h"
 
 namespace avilo::tool {
@@ -23,9 +23,11 @@ void append_step_row(std::uint32_t step, void* context) {
     append_csv_row(row.out, row.tick, step, row.scene);
 }
 
-void write_out(std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+// False once the output is lost.
+bool write_out(std::string& text) {
+    const bool written = write_output(text);
     text.clear();
+    return written;
 }
 
 }  // namespace
@@ -47,12 +49,12 @@ int run_fly_command(const Arguments& arguments) {
             frame_tick(arguments.moves);
             append_csv_row(out, tick, 0, arguments.scene);
         }
-        if (out.size() >= output_chunk) {
-            write_out(out);
+        // A flight whose rows can no longer go anywhere stops; main's output check says why.
+        if (out.size() >= output_chunk && !write_out(out)) {
+            return 1;
         }
     }
-    write_out(out);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return write_out(out) ? 0 : 1;
 }
 
 }  // namespace avilo::tool

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -198,50 +199,82 @@ std::optional<std::string> parse_event_line(const std::vector<std::string_view>&
 
 }  // namespace
 
-std::optional<ScriptError> parse_input_script(const std::string& text, InputScript& script) {
-    script = InputScript{};
-    int line_number = 0;
-    int first_joystick_event = 0;  // line of the first stick, plug or unplug event
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string_view line(text.data() + start, end - start);
-        start = end + 1;
-        ++line_number;
-        line = line.substr(0, line.find('#'));
-        std::vector<std::string_view> words = split_words(line);
-        if (words.empty()) {
-            continue;
-        }
-        std::optional<std::string> reason;
-        if (words[0] == "joystick") {
-            reason = parse_joystick_line(words, script);
-        } else {
-            InputEvent event{};
-            event.line = line_number;
-            reason = parse_event_line(words, event);
-            if (!reason) {
-                bool needs_joystick = event.kind == InputKind::stick || event.kind == InputKind::plug ||
-                                      event.kind == InputKind::unplug;
-                if (needs_joystick && first_joystick_event == 0) {
-                    first_joystick_event = line_number;
-                }
-                script.events.push_back(std::move(event));
-            }
-        }
-        if (reason) {
-            return ScriptError{line_number, *reason};
-        }
+std::size_t event_bytes(const InputEvent& event) { return sizeof(InputEvent) + event.keys.size(); }
+
+ScriptParser::ScriptParser(InputScript& script, std::size_t event_mib_limit)
+    : script_(script), event_mib_limit_(event_mib_limit) {
+    script_ = InputScript{};
+}
+
+std::optional<ScriptError> ScriptParser::take_line(std::string_view line) {
+    if (line_number_ == std::numeric_limits<int>::max()) {
+        return ScriptError{line_number_, "too many lines (more than " + std::to_string(line_number_) + ")"};
     }
-    if (first_joystick_event != 0 && !script.has_joystick) {
-        return ScriptError{first_joystick_event, "stick, plug and unplug need a 'joystick AXES BUTTONS' line"};
+    ++line_number_;
+    line = line.substr(0, max_script_line_bytes + 1);
+    std::optional<std::string> reason;
+    if (line.find('\0') != std::string_view::npos) {
+        reason = "NUL byte";
+    } else if (line.size() > max_script_line_bytes) {
+        reason = "line too long";
+    } else {
+        reason = parse_line(line.substr(0, line.find('#')));
     }
-    std::stable_sort(script.events.begin(), script.events.end(),
+    if (reason) {
+        return ScriptError{line_number_, std::move(*reason)};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptParser::parse_line(std::string_view line) {
+    std::vector<std::string_view> words = split_words(line);
+    if (words.empty()) {
+        return std::nullopt;
+    }
+    if (words[0] == "joystick") {
+        return parse_joystick_line(words, script_);
+    }
+    InputEvent event{};
+    event.line = line_number_;
+    if (auto reason = parse_event_line(words, event)) {
+        return reason;
+    }
+    const std::size_t bytes = event_bytes(event);
+    const std::size_t byte_limit = event_mib_limit_ << 20;
+    if (bytes > byte_limit - held_bytes_) {
+        return "script too large (more than " + std::to_string(event_mib_limit_) + " MiB of events)";
+    }
+    held_bytes_ += bytes;
+    const bool needs_joystick =
+        event.kind == InputKind::stick || event.kind == InputKind::plug || event.kind == InputKind::unplug;
+    if (needs_joystick && first_joystick_event_ == 0) {
+        first_joystick_event_ = line_number_;
+    }
+    script_.events.push_back(std::move(event));
+    return std::nullopt;
+}
+
+std::optional<ScriptError> ScriptParser::finish() {
+    if (first_joystick_event_ != 0 && !script_.has_joystick) {
+        return ScriptError{first_joystick_event_, "stick, plug and unplug need a 'joystick AXES BUTTONS' line"};
+    }
+    std::stable_sort(script_.events.begin(), script_.events.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.tick < b.tick; });
     return std::nullopt;
+}
+
+std::optional<ScriptError> parse_input_script(const std::string& text, InputScript& script) {
+    ScriptParser parser(script);
+    const std::string_view whole(text);
+    std::size_t start = 0;
+    while (start < whole.size()) {
+        const std::size_t end = std::min(whole.find('\n', start), whole.size());
+        if (auto error = parser.take_line(whole.substr(start, end - start))) {
+            return error;
+        }
+        start = end + 1;
+    }
+    return parser.finish();
 }
 
 }  // namespace avilo::tool

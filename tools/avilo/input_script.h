@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace avilo::tool {
@@ -11,6 +13,8 @@ inline constexpr int stick_axis_count = 3;    // x, y and the third axis
 inline constexpr int stick_button_count = 2;  // buttons 1 and 2
 inline constexpr int max_joystick_axes = 16;
 inline constexpr int max_joystick_buttons = 32;
+inline constexpr std::size_t max_script_line_bytes = std::size_t{1} << 20;  // without the line end
+inline constexpr std::size_t max_script_event_mib = 256;  // held by a script's events, as event_bytes counts
 
 enum class InputKind { throttle, elevator, aileron, key, stick, unplug, plug };
 
@@ -37,8 +41,37 @@ struct ScriptError {
     std::string reason;  // one line, printable ASCII
 };
 
-// Reads a whole script. Any bytes are accepted as input; the first unknown or malformed line
-// gives the error and the script is left in an unspecified but valid state.
+// What one event holds in memory, counted against the bound on a script's size.
+std::size_t event_bytes(const InputEvent& event);
+
+// Reads a script one line at a time into the script it is given, which it first empties. Any
+// bytes are accepted as input. The first unknown or malformed line gives the error, after which
+// no more lines should be given; the script is then in an unspecified but valid state. A line
+// longer than max_script_line_bytes or holding a NUL byte is refused, and so is the line whose
+// event would make the events hold more than event_mib_limit MiB, so that the memory a script
+// takes stays bounded however long its source runs on.
+class ScriptParser {
+public:
+    explicit ScriptParser(InputScript& script, std::size_t event_mib_limit = max_script_event_mib);
+
+    // The next line, without its line end. Only its first max_script_line_bytes + 1 bytes are
+    // looked at, so a reader need keep no more of a line than that to have it refused.
+    std::optional<ScriptError> take_line(std::string_view line);
+
+    // After the last line: the checks that need the whole script, then the events into tick order.
+    std::optional<ScriptError> finish();
+
+private:
+    std::optional<std::string> parse_line(std::string_view line);
+
+    InputScript& script_;
+    std::size_t event_mib_limit_;
+    std::size_t held_bytes_ = 0;    // by the events so far
+    int line_number_ = 0;           // of the last line taken
+    int first_joystick_event_ = 0;  // line of the first stick, plug or unplug event
+};
+
+// Reads a whole script, a line at a time, as ScriptParser does.
 std::optional<ScriptError> parse_input_script(const std::string& text, InputScript& script);
 
 }  // namespace avilo::tool

@@ -1,7 +1,8 @@
-// Any bytes as a plane file: read, set up, launched and flown for a few hundred steps under
-// changing controls, each step projected and each tick drawn. Absurd numbers may fly to
-// infinity or NaN; what must not happen is a crash, undefined behaviour, a hang, or axes that
-// stop being unit vectors.
+// Any bytes as a plane file: read, set up, checked for the warnings of avilo plane, launched and
+// flown for a few hundred steps under changing controls, each step projected and each tick
+// drawn. Absurd numbers may fly to infinity or NaN; what must not happen is a crash, undefined
+// behaviour, a hang, axes that stop being unit vectors, or a warning that is not one printable
+// line about a line the file has.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,10 @@
 #include "controls/joystick.h"
 #include "controls/key_commands.h"
 #include "fuzz_file.h"
+#include "plane_warnings.h"
 #include "platform/services.h"
 #include "platform/surface.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
 #include "test_support/platform_doubles.h"
@@ -81,6 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     avilo::fuzz::write_input_file(file.path(), data, size);
     avilo::set_up_aircraft(file.path().c_str());
+    int file_lines = 1;
+    for (std::size_t i = 0; i < size; ++i) {
+        file_lines += data[i] == '\n' ? 1 : 0;
+    }
+    for (const auto& warning : avilo::tool::plane_warnings(avilo::tool::read_plane_file_head(file.path().c_str()),
+                                                           avilo::aircraft_params, avilo::plane_file_values_read)) {
+        require(warning.line >= 1 && warning.line <= file_lines, "a warning names a line of the file");
+        for (const char c : warning.text) {
+            require(c >= ' ' && c <= '~', "a warning is printable text");
+        }
+    }
     avilo::create_surface();
     avilo::select_fill_colour(avilo::scene_colours.sky_colour);
     avilo::check_joystick();

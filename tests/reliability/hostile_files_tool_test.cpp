@@ -35,6 +35,7 @@ struct Case {
     std::string out;   // a line standard output must hold, or empty
     int out_lines;     // lines of standard output, or -1 when not counted
     bool needs_non_root = false;
+    int warnings = 0;  // with err empty: standard error holds this many "warning: FILE:LINE: " lines and nothing else
 };
 
 class HostileFilesToolTest : public ::testing::TestWithParam<Case> {
@@ -101,10 +102,15 @@ const Case cases[] = {
     {"plane_character_device", {"plane", "/dev/zero"}, 1,
      "avilo: cannot open plane file '/dev/zero': not a regular file\n", "", 0},
     {"plane_empty", {"plane", "@empty.pla"}, 0, "", defaults_thrust, -1},
-    {"plane_binary", {"plane", "@binary.pla"}, 0, "", defaults_thrust, -1},
-    {"plane_million_ones", {"plane", "@million.pla"}, 0, "", "joystick_throttle    1 (on)                   file", -1},
-    {"plane_nul_bytes", {"plane", "@nul.pla"}, 0, "", "drag_coef            0.0066                   default", -1},
-    {"plane_extreme", {"plane", "@extreme.pla"}, 0, "", "lift_coef            nan                      file", -1},
+    {"plane_binary", {"plane", "@binary.pla"}, 0, "", defaults_thrust, -1, false, 1},
+    {"plane_million_ones", {"plane", "@million.pla"}, 0, "", "joystick_throttle    1 (on)                   file", -1,
+     false, 8},
+    {"plane_nul_bytes", {"plane", "@nul.pla"}, 0, "", "drag_coef            0.0066                   default", -1,
+     false, 1},
+    {"plane_extreme", {"plane", "@extreme.pla"}, 0, "", "lift_coef            nan                      file", -1,
+     false, 7},
+    {"plane_extreme_strict", {"plane", "--strict", "@extreme.pla"}, 1, "", "lift_coef            nan                      file",
+     -1, false, 7},
     {"fly_directory", {"fly", "--plane", "@folder"}, 1, "avilo: cannot open plane file '@folder': Is a directory\n",
      "", 0},
     // A header and one row per step: a flight through inf and NaN prints all of them.
@@ -134,7 +140,14 @@ TEST_P(HostileFilesToolTest, GivesItsStatusAndOneLineAndNeverASignal) {
     const testing::ToolRun run = testing::run_avilo(arguments);
     EXPECT_EQ(run.exit_status, c.exit_status) << run.err;
     const std::string err = resolved(c.err);
-    if (err.empty()) {
+    if (err.empty() && c.warnings > 0) {
+        const std::string start = "warning: " + resolved(c.arguments.back()) + ":";
+        EXPECT_EQ(line_count(run.err), c.warnings) << run.err.substr(0, 400);
+        for (std::size_t at = 0, end = 0; at < run.err.size() && end != std::string::npos; at = end + 1) {
+            EXPECT_EQ(run.err.compare(at, start.size(), start), 0) << run.err.substr(at, 200);
+            end = run.err.find('\n', at);
+        }
+    } else if (err.empty()) {
         EXPECT_EQ(run.err, "");
     } else {
         EXPECT_EQ(run.err.substr(0, err.size()), err);

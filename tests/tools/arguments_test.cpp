@@ -47,6 +47,8 @@ TEST_F(ArgumentsTest, BadArgumentsNameTheProblemAndExitWithTwo) {
          "--size needs WIDTHxHEIGHT, each from 1 to 8192, not '0x350'"},
         {"size too large", {"render", "--size=640x9000", "--out", "x.png"},
          "--size needs WIDTHxHEIGHT, each from 1 to 8192, not '640x9000'"},
+        {"strict after the file", {"plane", "a.pla", "--strict"}, "plane needs exactly one FILE"},
+        {"strict without file", {"plane", "--strict"}, "plane needs exactly one FILE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,6 +68,7 @@ TEST_F(ArgumentsTest, HelpListsEveryCommandAndOption) {
         for (const char* word : {"avilo plane FILE", "avilo fly", "avilo render", "--plane FILE", "--ticks N",
                                  "--moves M", "--every step|tick", "--input FILE", "--scene", "--weather TEXT",
                                  "--page-flip yes|no", "--size WxH", "--out FILE.png", "--help", "joystick AXES BUTTONS",
+                                 "avilo plane --strict FILE", "--strict",
                                  "T throttle V", "T key TEXT", "T stick X Y Z B1 B2", "T unplug", "T plug"}) {
             EXPECT_NE(run.out.find(word), std::string::npos) << word;
         }

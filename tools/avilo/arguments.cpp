@@ -1,9 +1,9 @@
 #include "arguments.h"
 
-#include <charconv>
 #include <string_view>
-#include <system_error>
 #include <vector>
+
+#include "argument_values.h"
 
 namespace avilo::tool {
 namespace {
@@ -40,20 +40,6 @@ const OptionRule* find_rule(std::string_view name) {
     return nullptr;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
-
-bool parse_count(std::string_view text, std::uint32_t& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc{} && ptr == end;
-}
-
-bool parse_side(std::string_view text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return !text.empty() && ec == std::errc{} && ptr == end && out >= 1 && out <= max_picture_side;
-}
-
 std::optional<std::string> apply_option(const OptionRule& rule, std::string_view value, Arguments& arguments) {
     switch (rule.option) {
         case Option::plane:
@@ -88,9 +74,7 @@ std::optional<std::string> apply_option(const OptionRule& rule, std::string_view
             arguments.page_flip = value == "yes";
             return std::nullopt;
         case Option::size: {
-            std::size_t x = value.find('x');
-            if (x == std::string_view::npos || !parse_side(value.substr(0, x), arguments.width) ||
-                !parse_side(value.substr(x + 1), arguments.height)) {
+            if (!parse_size(value, arguments.width, arguments.height)) {
                 return "--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(max_picture_side) + ", not " +
                        quoted(value);
             }
@@ -158,6 +142,10 @@ std::optional<std::string> parse_arguments(int argc, const char* const* argv, Ar
     words.erase(words.begin());
     if (command == "plane") {
         arguments.command = Command::plane;
+        if (!words.empty() && words.front() == "--strict") {
+            arguments.strict = true;
+            words.erase(words.begin());
+        }
         if (words.size() != 1) {
             return "plane needs exactly one FILE";
         }

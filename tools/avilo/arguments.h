@@ -23,6 +23,7 @@ struct Arguments {
     int width = 640;                // picture width in pixels
     int height = 350;               // picture height in pixels
     std::string out_file;           // the PNG to write
+    bool strict = false;            // plane: any warning makes the status 1
 };
 
 inline constexpr int max_picture_side = 8192;  // pixels; larger pictures are refused

@@ -1,11 +1,13 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/plane_file.h"
 #include "commands.h"
 #include "plane_question.h"
+#include "plane_warnings.h"
 #include "platform/services.h"
 #include "sim/aircraft_params.h"
 
@@ -38,8 +40,7 @@ int run_plane_command(const Arguments& arguments) {
     const AircraftParams& p = aircraft_params;
     const char* number_names[] = {"thrust_coef", "drag_coef", "lift_coef", "gravity",
                                   "roll_coef", "pitch_coef", "view_scale"};
-    const double numbers[] = {p.thrust_coef, p.drag_coef, p.lift_coef, p.gravity,
-                              p.roll_coef, p.pitch_coef, p.view_scale};
+    const auto numbers = plane_numbers(p);
     for (int i = 0; i < 7; ++i) {
         print_value(number_names[i], exact(numbers[i]), i);
     }
@@ -54,7 +55,13 @@ int run_plane_command(const Arguments& arguments) {
         const Vector3& v = aircraft_shape.vertex[i];
         std::printf("vertex %-13d %s %s %s\n", i, exact(v.x).c_str(), exact(v.y).c_str(), exact(v.z).c_str());
     }
-    return 0;
+
+    const std::vector<PlaneWarning> warnings =
+        plane_warnings(read_plane_file_head(arguments.plane_file.c_str()), p, plane_file_values_read);
+    for (const PlaneWarning& warning : warnings) {
+        std::fprintf(stderr, "warning: %s:%d: %s\n", arguments.plane_file.c_str(), warning.line, warning.text.c_str());
+    }
+    return arguments.strict && !warnings.empty() ? 1 : 0;
 }
 
 }  // namespace avilo::tool

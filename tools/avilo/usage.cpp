@@ -9,9 +9,16 @@ Runs the simulator's own code without a window, for plane-file authors and for t
 
 Commands:
   avilo plane FILE
+  avilo plane --strict FILE
       Reads FILE as the simulator does and prints its nine values, each marked
       "file" or "default", then the wing half-span, fin height, tailplane
-      half-span and the 13 vertices of the drawn model.
+      half-span and the 13 vertices of the drawn model. Then warns, on
+      standard error as "warning: FILE:LINE: ...", of the traps in the file: a
+      first line that is no number, a decimal comma, a line of 254 characters
+      or more, a flag starting with a lower-case f, a value that is negative or
+      more than 20 times beyond the sample files' range, a thrust near the
+      glider limit 0.002, a line keeping its default before later lines. With
+      --strict any warning makes the exit status 1.
   avilo fly [--plane FILE] [--ticks N] [--moves M] [--every step|tick]
             [--input FILE] [--scene]
       Sets up and launches the aircraft as the simulator's start-up does, runs
@@ -33,6 +40,7 @@ Options:
   --page-flip yes|no  render: draw into an off-screen page and copy it (default no)
   --size WxH          render: picture size in pixels (default 640x350)
   --out FILE.png      render: where the picture goes
+  --strict            plane: any warning makes the exit status 1
   --help, -h          shows this text
 
 Input script, one event a line, '#' starts a comment:
@@ -43,7 +51,8 @@ Input script, one event a line, '#' starts a comment:
                              buttons 1 held, 0 released
   T unplug, T plug           the joystick goes away, comes back before tick T
 
-Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments or script.
+Exit status: 0 done, 1 a file could not be read or written (or, with --strict, a
+warning), 2 bad arguments or script.
 )";
 }
 

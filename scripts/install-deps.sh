@@ -3,7 +3,7 @@
 # they are all there already.
 set -euo pipefail
 packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-base-dev libgl-dev libsdl2-dev clang-14 libclang-rt-14-dev
+          qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev clang-14 libclang-rt-14-dev
           xvfb xauth xdotool openbox imagemagick fonts-liberation locales)
 missing=()
 for p in "${packages[@]}"; do

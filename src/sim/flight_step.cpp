@@ -11,7 +11,6 @@ namespace {
 
 constexpr double ground_contact_level = -1.8;
 constexpr float ground_contact_height = -1.8f;  // the ground contact level as stored in position.z
-constexpr double crash_sink_rate = -0.03;       // units per step; a faster touchdown is a crash
 constexpr double ground_drag_coef = 0.03;       // drag coefficient while rolling
 constexpr double crash_drag_factor = 10.0;
 constexpr double crash_aileron = 1.0;

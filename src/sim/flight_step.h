@@ -4,6 +4,8 @@
 
 namespace avilo {
 
+inline constexpr double crash_sink_rate = -0.03;  // units per step; a faster touchdown is a crash
+
 // Advances the one FlightState by one step. It neither projects nor draws: the frame tick
 // projects the scene after every step.
 void flight_step();

@@ -22,7 +22,7 @@ TEST_F(ArgumentsTest, BadArgumentsNameTheProblemAndExitWithTwo) {
     };
     const Case cases[] = {
         {"nothing", {}, "no command given"},
-        {"unknown command", {"crash"}, "unknown command 'crash' (known: plane, fly, render)"},
+        {"unknown command", {"crash"}, "unknown command 'crash' (known: plane, fly, render, report, plot)"},
         {"plane without file", {"plane"}, "plane needs exactly one FILE"},
         {"plane with two files", {"plane", "a.pla", "b.pla"}, "plane needs exactly one FILE"},
         {"plane with an option", {"plane", "--ticks"}, "unknown option '--ticks'"},
@@ -49,6 +49,24 @@ TEST_F(ArgumentsTest, BadArgumentsNameTheProblemAndExitWithTwo) {
          "--size needs WIDTHxHEIGHT, each from 1 to 8192, not '640x9000'"},
         {"strict after the file", {"plane", "a.pla", "--strict"}, "plane needs exactly one FILE"},
         {"strict without file", {"plane", "--strict"}, "plane needs exactly one FILE"},
+        {"report of nothing", {"report", "--csv"}, "report needs a FILE or --with-default"},
+        {"report with a fly option", {"report", "--ticks", "3", "a.pla"}, "option '--ticks' does not belong to 'report'"},
+        {"report with an unknown option", {"report", "-x", "a.pla"}, "unknown option '-x'"},
+        {"report with no steps", {"report", "--moves", "0", "a.pla"}, "report needs --moves of 1 or more"},
+        {"period of zero", {"report", "--period=0", "a.pla"}, "--period needs a whole number from 1 to 4294967295, not '0'"},
+        {"period not a number", {"plot", "--period", "fast", "--out", "x.svg"},
+         "--period needs a whole number from 1 to 4294967295, not 'fast'"},
+        {"period in fly", {"fly", "--period", "30"}, "option '--period' does not belong to 'fly'"},
+        {"compare in render", {"render", "--compare", "b.pla", "--out", "x.png"},
+         "option '--compare' does not belong to 'render'"},
+        {"plot without out", {"plot", "--ticks", "1"}, "plot needs --out FILE.svg or --out FILE.png"},
+        {"plot to a picture of another kind", {"plot", "--out", "x.jpg"}, "plot needs --out FILE.svg or --out FILE.png"},
+        {"plot with a render option", {"plot", "--weather", "clear", "--out", "x.svg"},
+         "option '--weather' does not belong to 'plot'"},
+        {"plot with a stray word", {"plot", "a.pla", "--out", "x.svg"}, "unexpected argument 'a.pla'"},
+        {"plot with no steps", {"plot", "--moves=0", "--out", "x.svg"}, "plot needs --moves of 1 or more"},
+        {"plot too large", {"plot", "--size", "9000x10", "--out", "x.svg"},
+         "--size needs WIDTHxHEIGHT, each from 1 to 8192, not '9000x10'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +86,8 @@ TEST_F(ArgumentsTest, HelpListsEveryCommandAndOption) {
         for (const char* word : {"avilo plane FILE", "avilo fly", "avilo render", "--plane FILE", "--ticks N",
                                  "--moves M", "--every step|tick", "--input FILE", "--scene", "--weather TEXT",
                                  "--page-flip yes|no", "--size WxH", "--out FILE.png", "--help", "joystick AXES BUTTONS",
-                                 "avilo plane --strict FILE", "--strict",
+                                 "avilo plane --strict FILE", "avilo report", "avilo plot", "--period MS",
+                                 "--compare FILE2", "--with-default", "--csv", "--strict", "FILE.svg|FILE.png",
                                  "T throttle V", "T key TEXT", "T stick X Y Z B1 B2", "T unplug", "T plug"}) {
             EXPECT_NE(run.out.find(word), std::string::npos) << word;
         }

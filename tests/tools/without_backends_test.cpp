@@ -1,4 +1,4 @@
-// The tool of a build without Qt and SDL: it flies and reads plane files as ever, and refuses
+// The tool of a build without Qt and SDL: it flies, reports and reads plane files as ever, and refuses
 // what needs a backend it lacks with a reason and status 1, before it flies.
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@ TEST(ToolWithoutBackendsTest, RefusesWhatNeedsAMissingBackend) {
     const Case cases[] = {
         {"render", {"render", "--out", "never.png"},
          "avilo: render needs the Qt drawing surface, and this avilo was built without it\n"},
+        {"plot", {"plot", "--out", "never.svg"}, "avilo: plot needs Qt to draw, and this avilo was built without it\n"},
         {"a script's joystick", {"fly", "--ticks", "3", "--input", with_joystick},
          "avilo: " + with_joystick + ": the script attaches a joystick, and this avilo was built without one\n"},
     };

@@ -8,7 +8,8 @@
 namespace avilo::tool {
 namespace {
 
-enum class Option { plane, ticks, moves, every, input, scene, weather, page_flip, size, out };
+enum class Option { plane, ticks, moves, every, input, scene, weather, page_flip, size, out, period, compare,
+                    with_default, csv };
 
 struct OptionRule {
     const char* name;  // as written on the command line
@@ -29,7 +30,29 @@ constexpr OptionRule option_rules[] = {
     {"--page-flip", Option::page_flip, true, false, true},
     {"--size", Option::size, true, false, true},
     {"--out", Option::out, true, false, true},
+    {"--period", Option::period, true, false, false},
+    {"--compare", Option::compare, true, false, false},
+    {"--with-default", Option::with_default, false, false, false},
+    {"--csv", Option::csv, false, false, false},
 };
+
+// The commands for plane-file authors take some of the options of fly and render, and their own.
+bool belongs_to(const OptionRule& rule, Command command) {
+    switch (command) {
+        case Command::fly: return rule.for_fly;
+        case Command::render: return rule.for_render;
+        case Command::plot:
+            return rule.option == Option::plane || rule.option == Option::ticks || rule.option == Option::moves ||
+                   rule.option == Option::input || rule.option == Option::size || rule.option == Option::out ||
+                   rule.option == Option::period || rule.option == Option::compare;
+        case Command::report:
+            return rule.option == Option::moves || rule.option == Option::period ||
+                   rule.option == Option::with_default || rule.option == Option::csv;
+        case Command::help:
+        case Command::plane: return false;
+    }
+    return false;
+}
 
 const OptionRule* find_rule(std::string_view name) {
     for (const OptionRule& rule : option_rules) {
@@ -83,13 +106,53 @@ std::optional<std::string> apply_option(const OptionRule& rule, std::string_view
         case Option::out:
             arguments.out_file = value;
             return std::nullopt;
+        case Option::period:
+            if (!parse_count(value, arguments.period_ms) || arguments.period_ms == 0) {
+                return "--period needs a whole number from 1 to 4294967295, not " + quoted(value);
+            }
+            return std::nullopt;
+        case Option::compare:
+            arguments.compare_file = value;
+            arguments.has_compare_file = true;
+            return std::nullopt;
+        case Option::with_default:
+        case Option::csv:
+            (rule.option == Option::csv ? arguments.csv : arguments.with_default) = true;
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// What a command needs beyond options that are each right on their own.
+std::optional<std::string> check_command(const char* command_name, const Arguments& arguments) {
+    const std::string_view out = arguments.out_file;
+    switch (arguments.command) {
+        case Command::render:
+            if (out.empty()) {
+                return "render needs --out FILE.png";
+            }
+            break;
+        case Command::plot:
+            if (!out.ends_with(".svg") && !out.ends_with(".png")) {
+                return "plot needs --out FILE.svg or --out FILE.png";
+            }
+            break;
+        case Command::report:
+            if (arguments.report_files.empty() && !arguments.with_default) {
+                return "report needs a FILE or --with-default";
+            }
+            break;
+        default: break;
+    }
+    // A step's time is the period shared out among the steps of a tick.
+    if ((arguments.command == Command::plot || arguments.command == Command::report) && arguments.moves == 0) {
+        return std::string(command_name) + " needs --moves of 1 or more";
     }
     return std::nullopt;
 }
 
 std::optional<std::string> parse_options(const std::vector<std::string_view>& words, const char* command_name,
                                          Arguments& arguments) {
-    bool is_render = arguments.command == Command::render;
     for (std::size_t i = 0; i < words.size(); ++i) {
         std::string_view word = words[i];
         std::string_view name = word;
@@ -99,10 +162,14 @@ std::optional<std::string> parse_options(const std::vector<std::string_view>& wo
             value = word.substr(equals + 1);
         }
         const OptionRule* rule = find_rule(name);
+        if (rule == nullptr && arguments.command == Command::report && !word.starts_with("-")) {
+            arguments.report_files.emplace_back(word);
+            continue;
+        }
         if (rule == nullptr) {
             return (word.starts_with("-") ? "unknown option " : "unexpected argument ") + quoted(word);
         }
-        if (!(is_render ? rule->for_render : rule->for_fly)) {
+        if (!belongs_to(*rule, arguments.command)) {
             return "option " + quoted(name) + " does not belong to '" + command_name + "'";
         }
         if (rule->takes_value && !value) {
@@ -118,10 +185,7 @@ std::optional<std::string> parse_options(const std::vector<std::string_view>& wo
             return reason;
         }
     }
-    if (is_render && arguments.out_file.empty()) {
-        return "render needs --out FILE.png";
-    }
-    return std::nullopt;
+    return check_command(command_name, arguments);
 }
 
 }  // namespace
@@ -156,11 +220,22 @@ std::optional<std::string> parse_arguments(int argc, const char* const* argv, Ar
         arguments.has_plane_file = true;
         return std::nullopt;
     }
-    if (command == "fly" || command == "render") {
-        arguments.command = command == "fly" ? Command::fly : Command::render;
-        return parse_options(words, command == "fly" ? "fly" : "render", arguments);
+    struct Named {
+        const char* name;
+        Command command;
+    };
+    for (const Named named : {Named{"fly", Command::fly}, Named{"render", Command::render},
+                              Named{"report", Command::report}, Named{"plot", Command::plot}}) {
+        if (command == named.name) {
+            arguments.command = named.command;
+            if (named.command == Command::plot) {
+                arguments.width = plot_width;
+                arguments.height = plot_height;
+            }
+            return parse_options(words, named.name, arguments);
+        }
     }
-    return "unknown command " + quoted(command) + " (known: plane, fly, render)";
+    return "unknown command " + quoted(command) + " (known: plane, fly, render, report, plot)";
 }
 
 }  // namespace avilo::tool

@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace avilo::tool {
 
-enum class Command { help, plane, fly, render };
+enum class Command { help, plane, fly, render, report, plot };
 
 // The command line, read into plain values; defaults are those of a run without the option.
 struct Arguments {
@@ -22,11 +23,19 @@ struct Arguments {
     bool page_flip = false;         // draw into an off-screen page and copy it at each flip
     int width = 640;                // picture width in pixels
     int height = 350;               // picture height in pixels
-    std::string out_file;           // the PNG to write
+    std::string out_file;           // the PNG to write; for plot also an SVG
+    std::uint32_t period_ms = 30;   // frame period, as the settings file's frame_period_ms
+    std::string compare_file;       // plot: a second plane file flown under the same script
+    bool has_compare_file = false;
+    std::vector<std::string> report_files;  // report: the plane files, in the order given
+    bool with_default = false;      // report: a column for the built-in trainer first
+    bool csv = false;               // report: the table as CSV
     bool strict = false;            // plane: any warning makes the status 1
 };
 
 inline constexpr int max_picture_side = 8192;  // pixels; larger pictures are refused
+inline constexpr int plot_width = 800;         // pixels of a plot without --size
+inline constexpr int plot_height = 600;
 
 // Reads argv[1..argc-1]. Returns the one-line reason when the command line is wrong.
 std::optional<std::string> parse_arguments(int argc, const char* const* argv, Arguments& arguments);

@@ -8,5 +8,7 @@ namespace avilo::tool {
 int run_plane_command(const Arguments& arguments);
 int run_fly_command(const Arguments& arguments);
 int run_render_command(const Arguments& arguments);
+int run_report_command(const Arguments& arguments);
+int run_plot_command(const Arguments& arguments);
 
 }  // namespace avilo::tool

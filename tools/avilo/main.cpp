@@ -22,6 +22,8 @@ int run_command(int argc, char** argv) {
         case Command::plane: return run_plane_command(arguments);
         case Command::fly: return run_fly_command(arguments);
         case Command::render: return run_render_command(arguments);
+        case Command::report: return run_report_command(arguments);
+        case Command::plot: return run_plot_command(arguments);
     }
     return 2;
 }

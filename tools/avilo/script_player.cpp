@@ -1,6 +1,8 @@
 #include "script_player.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "controls/key_commands.h"
 #include "platform/services.h"
@@ -40,6 +42,25 @@ std::optional<int> ScriptPlayer::load(const Arguments& arguments) {
         return 1;
     }
     platform::services().joystick = stick_.get();
+    set_stick();
+    return std::nullopt;
+}
+
+std::optional<int> ScriptPlayer::restart() {
+    next_event_ = 0;
+    if (!stick_) {
+        return std::nullopt;
+    }
+    if (plugged_) {
+        detach_virtual_stick();
+    }
+    std::fill(std::begin(axis_), std::end(axis_), std::int16_t{0});
+    std::fill(std::begin(button_held_), std::end(button_held_), false);
+    plugged_ = attach_virtual_stick(script_.joystick_axes, script_.joystick_buttons);
+    if (!plugged_) {
+        std::fprintf(stderr, "avilo: cannot attach the virtual joystick\n");
+        return 1;
+    }
     set_stick();
     return std::nullopt;
 }

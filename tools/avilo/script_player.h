@@ -28,6 +28,10 @@ public:
     // Applies, in script order, every event of the given tick and of earlier ticks not yet applied.
     void before_tick(std::uint32_t tick);
 
+    // Plays the script again from its start, for a second flight under it: its joystick, where
+    // it has one, is plugged in afresh at rest. On failure prints why and returns the exit status.
+    std::optional<int> restart();
+
 private:
     void set_stick();
 

@@ -27,19 +27,35 @@ Commands:
                [--weather TEXT] [--page-flip yes|no] [--size WxH] --out FILE.png
       Flies as 'avilo fly' does, drawing every tick, and writes the picture of
       the last tick as PNG.
+  avilo report [--with-default] [--csv] [--moves M] [--period MS] FILE...
+      Flies the same test flights with each plane file through the simulator's
+      own flight step (take-off, top and slowest level speed, best climb,
+      glide and sink, roll, tightest level turn, touchdown) and prints a table
+      of their figures, a column a file. The README defines each figure.
+  avilo plot [--plane FILE] [--compare FILE2] [--input FILE] [--ticks N]
+             [--moves M] [--period MS] [--size WxH] --out FILE.svg|FILE.png
+      Flies as 'avilo fly' does and draws the altitude, the speed and the
+      controls against time and the ground track seen from above, with the
+      runway markers, the eye and each lift-off, touchdown and crash.
 
 Options:
   --plane FILE        plane file to fly (default: the built-in trainer; no file is read)
   --ticks N           frame ticks to run (default 100)
-  --moves M           flight steps in each tick (default 1)
+  --moves M           flight steps in each tick (default 1, as moves_per_frame)
+  --period MS         report, plot: milliseconds a tick, for the times in seconds
+                      (default 30, as frame_period_ms)
   --every step|tick   fly: one CSV row after every flight step (default) or every tick
   --input FILE        input script: control positions, typed keys and a virtual joystick
   --scene             fly: add the screen points of the model, shadow and markers
   --weather TEXT      render: "CLOUDY" in any case gives the grey scene (default),
                       anything else the blue sky and green ground
   --page-flip yes|no  render: draw into an off-screen page and copy it (default no)
-  --size WxH          render: picture size in pixels (default 640x350)
-  --out FILE.png      render: where the picture goes
+  --size WxH          render, plot: picture size in pixels (default 640x350,
+                      for plot 800x600)
+  --out FILE.png      render, plot: where the picture goes; plot also writes SVG
+  --compare FILE2     plot: also fly FILE2 under the same script, in one figure
+  --with-default      report: a column for the built-in trainer first
+  --csv               report: print the table as CSV
   --strict            plane: any warning makes the exit status 1
   --help, -h          shows this text
 

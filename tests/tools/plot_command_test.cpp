@@ -1,0 +1,189 @@
+// avilo plot: an SVG that an XML reader takes whole, and PNGs of the asked size whose panels show
+// the colours of their curves.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "flight_records.h"
+#include "flight_recording.h"
+#include "plot_figure.h"
+#include "script_player.h"
+#include "test_support/platform_doubles.h"
+#include "tool_runner.h"
+
+namespace avilo::testing {
+namespace {
+
+using tool::PlotColour;
+using tool::PlotRect;
+
+class PlotCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_program_state(); }
+};
+
+// Pixels of exactly this colour inside the rectangle.
+int pixels_of(const QImage& image, const PlotRect& r, PlotColour colour) {
+    const QRgb wanted = qRgb(colour.red, colour.green, colour.blue);
+    int count = 0;
+    for (int y = static_cast<int>(r.top) + 1; y < static_cast<int>(r.top + r.height) && y < image.height(); ++y) {
+        for (int x = static_cast<int>(r.left) + 1; x < static_cast<int>(r.left + r.width) && x < image.width(); ++x) {
+            count += (image.pixel(x, y) & 0xffffff) == (wanted & 0xffffff) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(PlotCommandTest, APngOfTheAskedSizeShowsEachCurveInItsPanel) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int width;
+        int height;
+        bool compared;
+    };
+    const Case cases[] = {
+        {"trainer, default size", {"--input", "tests/tools/scripts/trainer_circuit.txt", "--ticks", "900"}, 800, 600,
+         false},
+        {"glider, wide", {"--plane", "data/glider.pla", "--input", "tests/tools/scripts/glider_circuit.txt", "--ticks",
+                          "750", "--size", "1000x500"}, 1000, 500, false},
+        {"racer against the trainer, small, three steps a tick",
+         {"--plane", "data/racer.pla", "--compare", "data/trner486.pla", "--input",
+          "tests/tools/scripts/racer_circuit.txt", "--ticks", "300", "--moves", "3", "--size=400x300"},
+         400, 300, true},
+    };
+    const std::string path = "/tmp/avilo_plot_command_test.png";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(path.c_str());
+        std::vector<std::string> arguments{"plot", "--out", path};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const ToolRun run = run_avilo(arguments);
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        const QImage image(QString::fromStdString(path), "PNG");
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.width(), c.width);
+        EXPECT_EQ(image.height(), c.height);
+        const tool::PlotLayout layout = tool::plot_layout(c.width, c.height);
+        for (const PlotRect& panel : {layout.altitude, layout.speed, layout.track}) {
+            EXPECT_GT(pixels_of(image, panel, tool::flight_colours[0]), 0);
+            EXPECT_EQ(pixels_of(image, panel, tool::flight_colours[1]) > 0, c.compared);
+        }
+        for (const PlotColour colour : {tool::throttle_colour, tool::elevator_colour, tool::aileron_colour}) {
+            EXPECT_GT(pixels_of(image, layout.controls, colour), 0);
+            EXPECT_EQ(pixels_of(image, layout.altitude, colour), 0);
+        }
+    }
+    std::remove(path.c_str());
+}
+
+TEST_F(PlotCommandTest, AnSvgIsWholeXmlWithTheCurvesAndTheAxes) {
+    const std::string path = "/tmp/avilo_plot_command_test.svg";
+    std::remove(path.c_str());
+    const ToolRun run = run_avilo({"plot", "--plane", "data/racer.pla", "--compare", "data/glider.pla", "--input",
+                                   "tests/tools/scripts/racer_circuit.txt", "--ticks", "800", "--out", path,
+                                   "--size", "640x480"});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int elements = 0;
+    bool sized = false;
+    std::vector<std::string> strokes;
+    std::string texts;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) {
+            continue;
+        }
+        ++elements;
+        const auto attributes = xml.attributes();
+        if (elements == 1) {
+            EXPECT_EQ(xml.name().toString(), "svg");
+            sized = attributes.value("viewBox").toString() == "0 0 640 480";
+        }
+        if (attributes.hasAttribute("stroke")) {
+            strokes.push_back(attributes.value("stroke").toString().toStdString());
+        }
+        if (xml.name().toString() == "text") {
+            texts += xml.readElementText(QXmlStreamReader::IncludeChildElements).toStdString() + "\n";
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(sized);
+    for (const PlotColour colour : {tool::flight_colours[0], tool::flight_colours[1], tool::throttle_colour}) {
+        const std::string name = QColor(colour.red, colour.green, colour.blue).name().toStdString();
+        EXPECT_NE(std::find(strokes.begin(), strokes.end(), name), strokes.end()) << name;
+    }
+    for (const char* text : {"time (s)", "altitude (altitude text)", "speed (speed text)", "x (world units)",
+                             "data/racer.pla", "data/glider.pla", "touchdown", "eye"}) {
+        EXPECT_NE(texts.find(text), std::string::npos) << text;
+    }
+    std::remove(path.c_str());
+}
+
+// --compare flies its file under the script played again from its start, joystick and all: the
+// same file twice gives the same flight twice.
+TEST_F(PlotCommandTest, TheSecondFlightHearsTheScriptFromItsStart) {
+    struct Case {
+        const char* name;
+        const char* script;
+        int ticks;
+        bool crashes;
+    };
+    const Case cases[] = {
+        {"joystick and keys", "tests/tools/golden/joystick_and_keys.txt", 40, false},
+        {"crash and restart", "tests/tools/golden/crash_and_restart.txt", 140, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_program_state();
+        tool::Arguments arguments;
+        arguments.input_file = source_path(c.script);
+        arguments.ticks = c.ticks;
+        tool::ScriptPlayer player;
+        ASSERT_FALSE(player.load(arguments).has_value());
+        const tool::FlightRecording first = tool::record_flight(arguments, player, false, "");
+        ASSERT_FALSE(player.restart().has_value());
+        tool::reset_flight_records();
+        const tool::FlightRecording second = tool::record_flight(arguments, player, false, "");
+        ASSERT_EQ(first.samples.size(), static_cast<std::size_t>(c.ticks) + 1);
+        ASSERT_EQ(second.samples.size(), first.samples.size());
+        for (std::size_t i = 0; i < first.samples.size(); ++i) {
+            const tool::FlightSample& a = first.samples[i];
+            const tool::FlightSample& b = second.samples[i];
+            ASSERT_TRUE(a.altitude == b.altitude && a.speed == b.speed && a.x == b.x && a.y == b.y &&
+                        a.elevator == b.elevator && a.aileron == b.aileron && a.throttle == b.throttle)
+                << "sample " << i;
+        }
+        const bool crashed = std::any_of(first.events.begin(), first.events.end(), [](const tool::FlightEvent& e) {
+            return e.kind == tool::FlightEventKind::crash;
+        });
+        EXPECT_EQ(crashed, c.crashes);
+        EXPECT_EQ(second.events.size(), first.events.size());
+    }
+}
+
+TEST_F(PlotCommandTest, AnUnwritablePathEndsWithStatusOne) {
+    const std::string path = "/tmp/avilo_no_such_folder/plot.svg";
+    const ToolRun run = run_avilo({"plot", "--ticks", "2", "--out", path});
+    EXPECT_EQ(run.exit_status, 1);
+    // Qt and the sanitizers may write lines of their own; the tool's message is one whole line.
+    const std::string line = "avilo: cannot write '" + path + "': No such file or directory\n";
+    const std::size_t at = run.err.find(line);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    EXPECT_TRUE(at == 0 || run.err[at - 1] == '\n');
+}
+
+}  // namespace
+}  // namespace avilo::testing

@@ -86,6 +86,15 @@ def main(paths):
         for r in by_kind["BM_paused_clock_cpu"]:
             print(f"| {args(r['name'])['period_ms']} ms | {r['cpu_pct']:.3f} % of one core |")
 
+    if by_kind.get("BM_report_command") or by_kind.get("BM_test_flights"):
+        files = ["data/trner486.pla", "data/glider.pla", "data/racer.pla"]
+        print("| avilo report | Time |")
+        print("|---|---|")
+        for r in by_kind.get("BM_report_command", []):
+            print(f"| the three sample files, the whole command | {seconds(r) * 1e3:.0f} ms |")
+        for r in by_kind.get("BM_test_flights", []):
+            print(f"| the test flights of {files[int(args(r['name'])['plane'])]} alone | {seconds(r) * 1e3:.0f} ms |")
+
 
 if __name__ == "__main__":
     main(sys.argv[1:])

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "controls/joystick.h"
+
 namespace avilo {
 namespace {
 
@@ -28,6 +30,34 @@ bool left_alone(const AxisDetection& d, std::int32_t axis) {
                d.high[axis] >= d.rest[axis] + detection_move;
     }
     return near(now, d.low[axis]) || near(now, d.high[axis]);
+}
+
+// The throttle reads its closed end, 60, at the top of its raw travel, as (max - min) times the
+// scale rounded to float: over some travels that product falls just short and the closed end
+// reads a sixtieth open. The closed end is then moved in by the fewest units that close it fully;
+// the stick beyond is held at the end by the reading anyway.
+platform::AxisSource closing_fully(platform::AxisSource source) {
+    constexpr std::int32_t most_units = 64;
+    for (std::int32_t units = 0; units < most_units; ++units) {
+        platform::AxisSource moved = source;
+        // Reversed, the closed end is the stick's low end.
+        if (source.reverse) {
+            moved.min += units;
+        } else {
+            moved.max -= units;
+        }
+        if (moved.min >= moved.max) {
+            break;
+        }
+        const auto travel = static_cast<std::uint32_t>(moved.max - moved.min);
+        const platform::JoystickCaps caps{0, 0, 0, 0, 0, travel, 3};
+        const JoystickReadings closed =
+            joystick_readings(caps, joystick_scales(caps, 0, 0), platform::JoystickPosition{0, 0, travel, 0});
+        if (closed.z == joy_z_range) {
+            return moved;
+        }
+    }
+    return source;
 }
 
 }  // namespace
@@ -64,6 +94,9 @@ bool take_detection_sample(AxisDetection& detection, const platform::ControllerI
     if (axis >= 0 && d.still_samples >= detection_still_samples && left_alone(d, axis)) {
         d.finished = true;
         d.result = platform::AxisSource{axis, d.first_move[axis] > 0, d.low[axis], d.high[axis]};
+        if (!d.centring) {
+            d.result = closing_fully(d.result);
+        }
     }
     return d.finished;
 }

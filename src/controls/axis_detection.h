@@ -16,7 +16,8 @@ inline constexpr std::int32_t detection_still_samples = 10;  // samples of still
 // the control's high end: left, forward, full throttle, which a joystick sends as low values),
 // and the travel it covered. It ends once that axis has covered enough travel and every axis has
 // been still for a while: for a stick that springs back, back at its rest with moves to both
-// sides behind it; for a throttle, left at either end.
+// sides behind it; for a throttle, left at either end. A throttle's closed end is moved in by
+// the few units, if any, that make it read exactly closed.
 struct AxisDetection {
     bool centring = true;  // the control's stick springs back to its centre
     std::int32_t axis_count = 0;

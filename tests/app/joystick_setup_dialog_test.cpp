@@ -114,25 +114,27 @@ TEST_F(JoystickSetupDialogTest, DetectFillsTheRowOfEachControlThatIsMoved) {
               "Push the elevator stick fully forward and pull it fully back, then let it go");
     sweep(dialog, 2, {travel, -travel, 0});
     sweep(dialog, 0, {0, travel, 0, -travel});
-    EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(), "Throttle: axis 0, reversed, travel -26214 to 26214");
+    // The throttle's closed end comes in by one unit, over which it reads exactly closed.
+    EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(), "Throttle: axis 0, reversed, travel -26213 to 26214");
 
     struct Row {
         const char* name;
         int axis;
         bool reverse;
+        int min;
     };
-    const Row rows[] = {{"aileron", 1, false}, {"elevator", 2, true}, {"throttle", 0, true}};
+    const Row rows[] = {{"aileron", 1, false, -travel}, {"elevator", 2, true, -travel}, {"throttle", 0, true, -26213}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string key = row.name;
         EXPECT_EQ(find<QComboBox>(dialog, (key + "_axis").c_str())->currentData().toInt(), row.axis);
         EXPECT_EQ(find<QCheckBox>(dialog, (key + "_reverse").c_str())->isChecked(), row.reverse);
-        EXPECT_EQ(find<QSpinBox>(dialog, (key + "_min").c_str())->value(), -travel);
+        EXPECT_EQ(find<QSpinBox>(dialog, (key + "_min").c_str())->value(), row.min);
         EXPECT_EQ(find<QSpinBox>(dialog, (key + "_max").c_str())->value(), travel);
     }
     // What each control reads now, through the profile found: throttle closed, sticks centred.
     dialog.refresh();
-    EXPECT_EQ(find<QLabel>(dialog, "throttle_reads")->text().toStdString(), "0.02");
+    EXPECT_EQ(find<QLabel>(dialog, "throttle_reads")->text().toStdString(), "0.00");
     EXPECT_EQ(find<QProgressBar>(dialog, "axis_bar_0")->value(), -travel);
 
     // One row again, from another axis: only that row changes.

@@ -304,6 +304,9 @@ SdlJoystick::~SdlJoystick() {
         }
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         subsystem_started = false;
+        // The controls go with the subsystem; the device numbers never start again, so that a
+        // calibration made before cannot be taken for one of a later device.
+        controls_in_force = ControlsFile{};
         has_last_key = false;
         devices_at_choice = -1;
         known_counts.clear();

@@ -12,7 +12,8 @@ namespace avilo::platform {
 // section of its own, else SDL's device 0; it is chosen again whenever the number of devices
 // changes or the device in use goes. It is read through its profile (platform/controls_file.h):
 // with the identity profile each axis reports 0 to 65535 (SDL's value plus 32768) and buttons 1
-// and 2 are SDL's buttons 0 and 1. A game controller is read through SDL's mapping.
+// and 2 are SDL's buttons 0 and 1. A game controller is read through SDL's mapping. The controls
+// are shared by every instance and last until the last one goes.
 class SdlJoystick final : public JoystickDevice, public ControllerDevices {
 public:
     SdlJoystick();   // starts SDL's subsystems without their signal handlers or event queue

@@ -1,16 +1,21 @@
 // The frame on the real Qt surface at window sizes from the logical screen's own to 4K, beside
-// the one fill of the client image that every frame must pay, and the whole frame tick.
+// the one fill of the client image that every frame must pay, the whole frame tick, with and
+// without a joystick, and the joystick's read alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 #include "app/frame_clock.h"
 #include "controls/control_mapping.h"
+#include "controls/joystick.h"
 #include "flight_conditions.h"
+#include "platform/controls_file.h"
 #include "platform/qt/offscreen_client.h"
 #include "platform/qt/surface_qpainter.h"
+#include "platform/sdl/joystick_sdl.h"
 #include "platform/services.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
@@ -58,6 +63,38 @@ private:
     platform::ClientImage client_;
     platform::QPainterSurface surface_;
     bool reached_ = false;
+};
+
+// A transmitter plugged in through SDL's virtual joystick and installed as the program's
+// joystick: every axis and button is read in each tick. Beyond three axes it is read through the
+// TAER profile, its sticks held at the climb's controls (elevator -0.3, aileron 0, full throttle).
+class BenchTransmitter {
+public:
+    explicit BenchTransmitter(int axes) {
+        platform::services().joystick = &joystick_;
+        attached_ = platform::attach_virtual_joystick(axes, 8);
+        if (attached_ && axes > 3) {
+            platform::ControlsFile controls;
+            controls.devices.push_back(platform::ControllerSection{joystick_.list_controllers().at(0).guid, "",
+                                                                   platform::transmitter_taer_profile});
+            joystick_.set_controls(controls);
+            platform::set_virtual_joystick_axis(0, 32767);
+            platform::set_virtual_joystick_axis(2, 3300);
+        }
+    }
+    ~BenchTransmitter() {
+        platform::detach_virtual_joystick();
+        joystick_.set_controls(platform::ControlsFile{});
+        platform::services().joystick = nullptr;
+    }
+    BenchTransmitter(const BenchTransmitter&) = delete;
+    BenchTransmitter& operator=(const BenchTransmitter&) = delete;
+
+    bool attached() const { return attached_; }
+
+private:
+    platform::SdlJoystick joystick_;
+    bool attached_ = false;
 };
 
 // Seconds of one QImage::fill of an image of the client's size and format, the mean of many.
@@ -117,13 +154,26 @@ void BM_image_fill(benchmark::State& state) {
 }
 
 // One whole tick at the default settings: cloudy, no page flip, in a climb, of one step or of
-// many, where the flight steps and the stop check between them take nearly all the time.
+// many, where the flight steps and the stop check between them take nearly all the time; with no
+// joystick (the check at start-up switches it off) or with a transmitter of that many axes.
 void BM_frame_tick(benchmark::State& state) {
     const auto steps = static_cast<std::uint32_t>(state.range(2));
+    const auto axes = static_cast<int>(state.range(3));
+    std::unique_ptr<BenchTransmitter> transmitter;
+    if (axes > 0) {
+        transmitter = std::make_unique<BenchTransmitter>(axes);
+        if (!transmitter->attached()) {
+            state.SkipWithError("SDL refused the virtual joystick");
+            return;
+        }
+    }
     const BenchWindow window(width_of(state), height_of(state), false, true);
     if (!window.reached()) {
         state.SkipWithError("the flight did not reach the climb");
         return;
+    }
+    if (transmitter) {
+        calibrate_joystick();
     }
     const FlightSnapshot snapshot;
     // The flight is rewound after as many steps as the one-step tick takes between rewinds.
@@ -136,6 +186,20 @@ void BM_frame_tick(benchmark::State& state) {
             left = ticks_between_rewinds;
         }
     });
+}
+
+// The joystick's read alone, as the tick makes it: SDL's update, every axis and button of the
+// device, the profile and the scaling.
+void BM_read_joystick(benchmark::State& state) {
+    const BenchTransmitter transmitter(static_cast<int>(state.range(0)));
+    if (!transmitter.attached()) {
+        state.SkipWithError("SDL refused the virtual joystick");
+        return;
+    }
+    calibrate_joystick();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(read_joystick());
+    }
 }
 
 constexpr int sizes[][2] = {{640, 350}, {1280, 700}, {1920, 1080}, {3840, 2160}};
@@ -171,10 +235,12 @@ void fills(benchmark::internal::Benchmark* b) {
 }
 
 void ticks(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"w", "h", "steps"});
-    b->Args({640, 350, 1});
-    b->Args({1920, 1080, 1});
-    b->Args({640, 350, 10000});
+    b->ArgNames({"w", "h", "steps", "joystick_axes"});
+    b->Args({640, 350, 1, 0});
+    b->Args({640, 350, 1, 8});
+    b->Args({1920, 1080, 1, 0});
+    b->Args({1920, 1080, 1, 8});
+    b->Args({640, 350, 10000, 0});
     b->Unit(benchmark::kMicrosecond);
 }
 
@@ -182,6 +248,7 @@ BENCHMARK(BM_image_fill)->Apply(fills);
 BENCHMARK(BM_render_frame)->Apply(frames);
 BENCHMARK(BM_flip_page)->Apply(flips);
 BENCHMARK(BM_frame_tick)->Apply(ticks);
+BENCHMARK(BM_read_joystick)->ArgName("axes")->Arg(3)->Arg(8)->Arg(32)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace avilo::bench

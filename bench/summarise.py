@@ -19,6 +19,12 @@ def args(name):
     return dict(re.findall(r"(\w+):(-?\d+)", name))
 
 
+def table_head(*cells):
+    """Prints the header row of a Markdown table and the row under it."""
+    print("| " + " | ".join(cells) + " |")
+    print("|" + "---|" * len(cells))
+
+
 def seconds(run):
     return run["real_time"] * UNIT[run["time_unit"]]
 
@@ -33,8 +39,7 @@ def main(paths):
     steps = {int(args(r["name"])["condition"]): seconds(r) for r in by_kind.get("BM_flight_step", [])}
     projections = {int(args(r["name"])["condition"]): seconds(r) for r in by_kind.get("BM_project_scene", [])}
     if steps:
-        print("| Flight | flight_step with its projection | project_scene alone |")
-        print("|---|---|---|")
+        table_head("Flight", "flight_step with its projection", "project_scene alone")
         for c, label in enumerate(conditions):
             if c in steps:
                 print(f"| {label} | {steps[c] * 1e9:.0f} ns | {projections.get(c, 0) * 1e9:.0f} ns |")
@@ -46,8 +51,8 @@ def main(paths):
         a = args(r["name"])
         flips[(int(a["w"]), int(a["h"]), int(a["page_flip"]))] = seconds(r)
     if by_kind.get("BM_render_frame"):
-        print("| Client size | Page flip | Weather | render_frame | of which flip_page | one plain fill | frame / fill | of 30 ms |")
-        print("|---|---|---|---|---|---|---|---|")
+        table_head("Client size", "Page flip", "Weather", "render_frame", "of which flip_page", "one plain fill",
+                   "frame / fill", "of 30 ms")
         for r in by_kind["BM_render_frame"]:
             a = args(r["name"])
             w, h, pf = int(a["w"]), int(a["h"]), int(a["page_flip"])
@@ -61,18 +66,26 @@ def main(paths):
         print()
 
     if by_kind.get("BM_frame_tick"):
-        print("| Whole frame_tick (cloudy, no page flip) | Steps | Time | per step | of 30 ms |")
-        print("|---|---|---|---|---|")
+        table_head("Whole frame_tick (cloudy, no page flip)", "Steps", "Joystick", "Time", "per step", "of 30 ms")
         for r in by_kind["BM_frame_tick"]:
             a = args(r["name"])
             t = seconds(r)
             n = int(a.get("steps", 1))
-            print(f"| {a['w']}x{a['h']} | {n} | {t * 1e6:.0f} µs | {t / n * 1e9:.0f} ns | {100 * t / 0.030:.2f} % |")
+            axes = int(a.get("joystick_axes", 0))
+            joystick = f"{axes} axes, read through SDL" if axes else "none"
+            print(f"| {a['w']}x{a['h']} | {n} | {joystick} | {t * 1e6:.0f} µs | {t / n * 1e9:.0f} ns | "
+                  f"{100 * t / 0.030:.2f} % |")
+        print()
+
+    if by_kind.get("BM_read_joystick"):
+        table_head("read_joystick through SDL, every axis and 8 buttons", "Time", "of 30 ms")
+        for r in by_kind["BM_read_joystick"]:
+            t = seconds(r)
+            print(f"| {args(r['name'])['axes']} axes | {t * 1e9:.0f} ns | {100 * t / 0.030:.4f} % |")
         print()
 
     if by_kind.get("BM_timer_period"):
-        print("| Timer period | Load | Ticks | Mean period | Deviation p50 | p99 | worst |")
-        print("|---|---|---|---|---|---|---|")
+        table_head("Timer period", "Load", "Ticks", "Mean period", "Deviation p50", "p99", "worst")
         for r in by_kind["BM_timer_period"]:
             a = args(r["name"])
             load = "every core busy" if int(a["loaded"]) else "idle"
@@ -81,8 +94,7 @@ def main(paths):
         print()
 
     if by_kind.get("BM_paused_clock_cpu"):
-        print("| Minimised (frame_paused = 1), timer period | Processor time of the process |")
-        print("|---|---|")
+        table_head("Minimised (frame_paused = 1), timer period", "Processor time of the process")
         for r in by_kind["BM_paused_clock_cpu"]:
             print(f"| {args(r['name'])['period_ms']} ms | {r['cpu_pct']:.3f} % of one core |")
 

@@ -48,6 +48,12 @@ void char_command(unsigned int character_code) {
     on_char(character_code);
 }
 
+void controls_command(platform::ControllerDevices& devices, const platform::ControlsFile& controls) {
+    const TickLock lock;
+    devices.set_controls(controls);
+    calibrate_joystick();
+}
+
 void size_command(bool minimized) {
     const TickLock lock;
     if (drawing_surface.created == 0) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/controller_devices.h"
+
 namespace avilo {
 
 // The start-up sequence, run once on the start message after the window is shown.
@@ -23,6 +25,10 @@ void restart_command();
 
 // A character typed into the window, under the tick lock.
 void char_command(unsigned int character_code);
+
+// New controls from the set-up dialog, under the tick lock: the devices take them and the
+// joystick is calibrated again, as at start-up; the flight goes on.
+void controls_command(platform::ControllerDevices& devices, const platform::ControlsFile& controls);
 
 // The size handler: minimised pauses, anything else resumes and refits, once the surface exists.
 void size_command(bool minimized);

@@ -13,6 +13,8 @@
 #include "app/application.h"
 #include "app/client_view.h"
 #include "app/frame_clock.h"
+#include "app/joystick_setup_dialog.h"
+#include "app/keys_dialog.h"
 #include "platform/services.h"
 
 namespace avilo {
@@ -44,6 +46,9 @@ MainWindow::MainWindow() : client_image_(QSize(first_client_width, first_client_
     QMenu* file_menu = menuBar()->addMenu("&File");
     add_command(file_menu, "&Restart", restart_command_id);
     add_command(file_menu, "E&xit", exit_command_id);
+    QMenu* controls_menu = menuBar()->addMenu("&Controls");
+    add_command(controls_menu, "&Joystick set-up...", joystick_setup_command_id);
+    add_command(controls_menu, "&Keys...", keys_command_id);
     add_command(menuBar(), "&About", about_command_id);
 
     auto* view = new ClientView(this, client_image_, [this] {
@@ -94,6 +99,13 @@ void MainWindow::on_command(int command) {
         break;
     case restart_command_id:
         restart_command();
+        break;
+    case joystick_setup_command_id:
+        // Modal too; the flight goes on behind it, and OK applies under the tick lock.
+        show_joystick_setup_dialog(this, platform::services().controllers, controls_path_);
+        break;
+    case keys_command_id:
+        show_keys_dialog(this);
         break;
     case about_command_id:
         // Modal on the window thread; the ticks go on behind it on the timer thread.

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QMainWindow>
+#include <string>
+#include <utility>
 
 #include "platform/qt/client_image.h"
 #include "platform/window.h"
@@ -15,6 +17,8 @@ namespace avilo {
 // The menu's commands.
 inline constexpr int exit_command_id = 40002;
 inline constexpr int restart_command_id = 40003;
+inline constexpr int joystick_setup_command_id = 40004;
+inline constexpr int keys_command_id = 40005;
 inline constexpr int about_command_id = 65535;
 
 // The private start message that the window posts itself once it is shown. The number is that
@@ -38,6 +42,9 @@ public:
     // Shows the window and posts it the start message, which runs the start-up sequence.
     void show_and_start();
 
+    // The controls file that the joystick set-up dialog reads and writes; empty saves nothing.
+    void set_controls_path(std::string path) { controls_path_ = std::move(path); }
+
     // Minimises the window later, from the event loop (the Escape key asks for it).
     void minimize() override;
 
@@ -60,6 +67,7 @@ private:
 
     platform::ClientImage client_image_;
     QWidget* client_view_;
+    std::string controls_path_;
     bool started_ = false;    // the start message has run the start-up sequence
     bool shut_down_ = false;  // the shut-down sequence has run; nothing starts afterwards
 };

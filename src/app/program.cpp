@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/main_window.h"
+#include "platform/controls_file.h"
 #include "platform/qt/question_box_qmessagebox.h"
 #include "platform/qt/surface_qpainter.h"
 #include "platform/sdl/joystick_sdl.h"
@@ -33,7 +34,12 @@ int run_program() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize full_screen_client = screen ? screen->availableSize() : window.client_view()->size();
     platform::QPainterSurface surface(window.client_image(), full_screen_client);
+    // The controls file is read once here; without one every joystick reads as it always did.
+    // The set-up dialog reads it again for its notes and writes it.
     platform::SdlJoystick joystick;
+    const std::string controls_path = platform::controls_file_path();
+    joystick.set_controls(platform::read_controls_file(controls_path).controls);
+    window.set_controls_path(controls_path);
     platform::ThreadTimer timer;
     platform::QMessageBoxQuestion question(&window);
     services.surface = &surface;
@@ -41,6 +47,7 @@ int run_program() {
     services.timer = &timer;
     services.question = &question;
     services.window = &window;
+    services.controllers = &joystick;
 
     window.show_and_start();
     const int exit_code = QApplication::exec();

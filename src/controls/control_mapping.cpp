@@ -34,16 +34,10 @@ constexpr ZoomButtons zoom_buttons[] = {
 void map_stick() {
     FlightState& state = flight_state;
     const JoystickState& j = joystick_state;
-    state.elevator = clamp_unit(static_cast<double>(wrapping_difference(stick_centre_y, j.joy_y)) * stick_gain);
-    state.aileron = clamp_unit(static_cast<double>(wrapping_difference(stick_centre_x, j.joy_x)) * stick_gain);
+    state.elevator = stick_elevator(j.joy_y);
+    state.aileron = stick_aileron(j.joy_x);
     if (aircraft_params.joystick_throttle != 0) {
-        double throttle = static_cast<double>(wrapping_difference(joy_z_range, j.joy_z)) * throttle_per_unit;
-        if (throttle > 1.0) {
-            throttle = 1.0;
-        } else if (throttle < 0.0) {
-            throttle = 0.0;
-        }
-        state.throttle = throttle;
+        state.throttle = stick_throttle(j.joy_z);
     }
     for (const ZoomButtons& row : zoom_buttons) {
         if (row.button1_up == j.joy_button1_up && row.button2_up == j.joy_button2_up) {
@@ -53,6 +47,25 @@ void map_stick() {
 }
 
 }  // namespace
+
+double stick_elevator(std::int32_t joy_y) {
+    return clamp_unit(static_cast<double>(wrapping_difference(stick_centre_y, joy_y)) * stick_gain);
+}
+
+double stick_aileron(std::int32_t joy_x) {
+    return clamp_unit(static_cast<double>(wrapping_difference(stick_centre_x, joy_x)) * stick_gain);
+}
+
+double stick_throttle(std::int32_t joy_z) {
+    const double throttle = static_cast<double>(wrapping_difference(joy_z_range, joy_z)) * throttle_per_unit;
+    if (throttle > 1.0) {
+        return 1.0;
+    }
+    if (throttle < 0.0) {
+        return 0.0;
+    }
+    return throttle;
+}
 
 void poll_controls() {
     if (aircraft_params.joystick_enabled != 0 && flight_state.crashed == 0 && read_joystick() == 0) {

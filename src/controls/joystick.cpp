@@ -37,14 +37,33 @@ std::int32_t scaled_reading(std::uint32_t raw, std::uint32_t minimum, std::uint3
 
 }  // namespace
 
+JoystickScales joystick_scales(const platform::JoystickCaps& caps, std::int32_t x_range, std::int32_t y_range) {
+    return JoystickScales{axis_scale(x_range, caps.x_min, caps.x_max), axis_scale(y_range, caps.y_min, caps.y_max),
+                          axis_scale(joy_z_range, caps.z_min, caps.z_max)};
+}
+
+JoystickReadings joystick_readings(const platform::JoystickCaps& caps, const JoystickScales& scales,
+                                   const platform::JoystickPosition& position) {
+    return JoystickReadings{scaled_reading(position.x, caps.x_min, caps.x_max, scales.x),
+                            scaled_reading(position.y, caps.y_min, caps.y_max, scales.y),
+                            scaled_reading(position.z, caps.z_min, caps.z_max, scales.z),
+                            (position.buttons & platform::joystick_button1) == 0 ? 1 : 0,
+                            (position.buttons & platform::joystick_button2) == 0 ? 1 : 0};
+}
+
 void calibrate_joystick() {
     JoystickState& j = joystick_state;
+    // A device that is absent leaves the capabilities as they were; they then belong to none.
+    j.joystick_caps.device = 0;
     platform::joystick().get_caps(j.joystick_caps);
     const platform::JoystickCaps& caps = j.joystick_caps;
-    j.joy_scale_x = axis_scale(j.joy_x_range, caps.x_min, caps.x_max);
-    j.joy_scale_y = axis_scale(j.joy_y_range, caps.y_min, caps.y_max);
-    j.joy_scale_z = axis_scale(joy_z_range, caps.z_min, caps.z_max);
+    const JoystickScales scales = joystick_scales(caps, j.joy_x_range, j.joy_y_range);
+    j.joy_scale_x = scales.x;
+    j.joy_scale_y = scales.y;
+    j.joy_scale_z = scales.z;
     aircraft_params.joystick_throttle = caps.num_axes > 2 ? 1 : 0;
+    j.calibrated = true;
+    j.calibrated_device = caps.device;
 }
 
 int read_joystick() {
@@ -53,12 +72,16 @@ int read_joystick() {
         return -1;
     }
     JoystickState& j = joystick_state;
-    const platform::JoystickCaps& caps = j.joystick_caps;
-    j.joy_button1_up = (position.buttons & platform::joystick_button1) == 0 ? 1 : 0;
-    j.joy_button2_up = (position.buttons & platform::joystick_button2) == 0 ? 1 : 0;
-    j.joy_x = scaled_reading(position.x, caps.x_min, caps.x_max, j.joy_scale_x);
-    j.joy_y = scaled_reading(position.y, caps.y_min, caps.y_max, j.joy_scale_y);
-    j.joy_z = scaled_reading(position.z, caps.z_min, caps.z_max, j.joy_scale_z);
+    if (j.calibrated && position.device != j.calibrated_device) {
+        calibrate_joystick();
+    }
+    const JoystickReadings readings =
+        joystick_readings(j.joystick_caps, JoystickScales{j.joy_scale_x, j.joy_scale_y, j.joy_scale_z}, position);
+    j.joy_button1_up = readings.button1_up;
+    j.joy_button2_up = readings.button2_up;
+    j.joy_x = readings.x;
+    j.joy_y = readings.y;
+    j.joy_z = readings.z;
     return 0;
 }
 

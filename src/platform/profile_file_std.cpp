@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ini_text.h"
 #include "platform/regular_file.h"
 
 namespace avilo::platform {
@@ -15,32 +16,6 @@ namespace {
 constexpr std::size_t kept_line_length = 65536;
 constexpr std::size_t read_chunk_size = 65536;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-char folded(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (folded(a[i]) != folded(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // What one line contributes to the search for a key.
 enum class LineResult { go_on, found, finished };
 
@@ -50,7 +25,7 @@ public:
     KeySearch(std::string_view section, std::string_view key) : section_(section), key_(key) {}
 
     LineResult take_line(std::string_view line) {
-        const std::string_view text = trimmed(line);
+        const std::string_view text = ini_trimmed(line);
         if (text.empty() || text.front() == ';') {
             return LineResult::go_on;
         }
@@ -61,14 +36,15 @@ public:
             }
             std::string_view name = text.substr(1);
             name = name.substr(0, name.find(']'));
-            in_section_ = same_name(trimmed(name), section_);
+            in_section_ = same_ini_name(ini_trimmed(name), section_);
             return LineResult::go_on;
         }
         const std::size_t equals = text.find('=');
-        if (!in_section_ || equals == std::string_view::npos || !same_name(trimmed(text.substr(0, equals)), key_)) {
+        if (!in_section_ || equals == std::string_view::npos ||
+            !same_ini_name(ini_trimmed(text.substr(0, equals)), key_)) {
             return LineResult::go_on;
         }
-        std::string_view value = trimmed(text.substr(equals + 1));
+        std::string_view value = ini_trimmed(text.substr(equals + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
         }
@@ -161,7 +137,7 @@ std::int32_t get_private_profile_int(const char* section, const char* key, std::
         return default_value;
     }
     const char* p = value.c_str();
-    while (is_blank(*p)) {
+    while (is_ini_blank(*p)) {
         ++p;
     }
     const bool negative = *p == '-';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/controller_devices.h"
 #include "platform/joystick_device.h"
 #include "platform/periodic_timer.h"
 #include "platform/question_box.h"
@@ -18,6 +19,7 @@ struct Services {
     PeriodicTimer* timer = nullptr;
     QuestionBox* question = nullptr;
     Window* window = nullptr;
+    ControllerDevices* controllers = nullptr;  // for the set-up dialog; null lists no device
     void (*debug_output)(const char* text) = nullptr;  // null writes to standard error
     void (*end_program)(int exit_code) = nullptr;      // null calls std::exit
 };

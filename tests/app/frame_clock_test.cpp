@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <latch>
 #include <string>
 #include <thread>
@@ -19,6 +18,7 @@
 #include "platform/timer_std_thread.h"
 #include "sim/flight_state.h"
 #include "sim/flight_step.h"
+#include "test_support/flight_text.h"
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
@@ -28,25 +28,6 @@
 
 namespace avilo {
 namespace {
-
-// Every field of the flight state, floats in hexadecimal so that equal texts mean equal bits.
-std::string state_text(const FlightState& s) {
-    std::string text;
-    const auto add = [&text](double value) {
-        char field[40];
-        std::snprintf(field, sizeof field, "%a ", value);
-        text += field;
-    };
-    for (const Vector3& v : {s.position, s.velocity, s.forward, s.side, s.up, s.gravity_vector}) {
-        add(v.x);
-        add(v.y);
-        add(v.z);
-    }
-    for (const double d : {s.speed, s.elevator, s.aileron, s.throttle, s.current_drag_coef, s.saved_drag_coef}) {
-        add(d);
-    }
-    return text + std::to_string(s.airborne) + " " + std::to_string(s.crashed);
-}
 
 // The projected scene's screen points, horizon row and painter's flags, and the markers' points.
 std::string scene_text() {
@@ -72,7 +53,7 @@ std::string scene_text() {
 
 // What an observer of a step sees: the state and the scene projected from it.
 std::string step_text(std::uint32_t step) {
-    return std::to_string(step) + ": " + state_text(flight_state) + " | " + scene_text();
+    return std::to_string(step) + ": " + testing::flight_text() + " | " + scene_text();
 }
 
 // The default aircraft, loaded with the surface created and launched, as start-up leaves it.
@@ -109,7 +90,7 @@ TEST_F(FrameClockTest, TickPollsAndFormatsTheTextsThenStepsAndProjectsThenRender
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start_flying();
-        const std::string before = state_text(flight_state);
+        const std::string before = testing::flight_text();
         poll_controls();
         format_instrument_texts();
         std::vector<std::string> expected_steps;
@@ -119,14 +100,14 @@ TEST_F(FrameClockTest, TickPollsAndFormatsTheTextsThenStepsAndProjectsThenRender
             expected_steps.push_back(step_text(i + 1));
         }
         render_frame();
-        const std::string expected_state = state_text(flight_state);
+        const std::string expected_state = testing::flight_text();
         const std::string expected_speed = instrument_texts.speed_text;
         const std::string expected_altitude = instrument_texts.altitude_text;
         const std::vector<std::string> expected_calls = surface_.calls;
 
         start_flying();
         frame_tick(c.step_count);
-        EXPECT_EQ(state_text(flight_state), expected_state);
+        EXPECT_EQ(testing::flight_text(), expected_state);
 
         // An observer sees every step's number, the state it left and that state's projection,
         // before the render.
@@ -143,16 +124,16 @@ TEST_F(FrameClockTest, TickPollsAndFormatsTheTextsThenStepsAndProjectsThenRender
         }, &seen);
         EXPECT_EQ(seen.steps, expected_steps);
         EXPECT_FALSE(seen.rendered);
-        EXPECT_EQ(state_text(flight_state), expected_state);
+        EXPECT_EQ(testing::flight_text(), expected_state);
         EXPECT_EQ(std::string(instrument_texts.speed_text), expected_speed);
         EXPECT_EQ(std::string(instrument_texts.altitude_text), expected_altitude);
         EXPECT_EQ(surface_.calls, expected_calls);
         ASSERT_FALSE(surface_.calls.empty());
         EXPECT_EQ(surface_.calls.back(), "flip_page");
         if (c.step_count == 0) {
-            EXPECT_EQ(state_text(flight_state), before);
+            EXPECT_EQ(testing::flight_text(), before);
         } else {
-            EXPECT_NE(state_text(flight_state), before);
+            EXPECT_NE(testing::flight_text(), before);
         }
     }
 }
@@ -163,7 +144,7 @@ TEST_F(FrameClockTest, ThreeStepsAreNeitherTwoNorFour) {
     for (const std::uint32_t count : {2u, 3u, 4u}) {
         start_flying();
         frame_tick(count);
-        states.push_back(state_text(flight_state));
+        states.push_back(testing::flight_text());
     }
     EXPECT_NE(states[0], states[1]);
     EXPECT_NE(states[1], states[2]);

@@ -236,12 +236,18 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(window_->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 
     const QList<QAction*> bar = window_->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 2);
+    ASSERT_EQ(bar.size(), 3);
     EXPECT_EQ(bar[0]->text().toStdString(), "&File");
     ASSERT_NE(bar[0]->menu(), nullptr);
-    EXPECT_EQ(bar[1]->text().toStdString(), "&About");
-    EXPECT_EQ(bar[1]->menu(), nullptr);  // a command of its own on the menu bar
-    EXPECT_EQ(bar[1]->data().toInt(), 65535);
+    EXPECT_EQ(bar[1]->text().toStdString(), "&Controls");
+    ASSERT_NE(bar[1]->menu(), nullptr);
+    EXPECT_EQ(bar[2]->text().toStdString(), "&About");
+    EXPECT_EQ(bar[2]->menu(), nullptr);  // a command of its own on the menu bar
+    EXPECT_EQ(bar[2]->data().toInt(), 65535);
+    const QList<QAction*> controls = bar[1]->menu()->actions();
+    ASSERT_EQ(controls.size(), 2);
+    EXPECT_EQ(controls[0]->text().toStdString(), "&Joystick set-up...");
+    EXPECT_EQ(controls[1]->text().toStdString(), "&Keys...");
     const QList<QAction*> file = bar[0]->menu()->actions();
     ASSERT_EQ(file.size(), 2);
     EXPECT_EQ(file[0]->text().toStdString(), "&Restart");
@@ -390,6 +396,34 @@ TEST_F(MainWindowTest, AboutFromTheMenuStaysUntilClosedWhileTheTicksGoOn) {
         EXPECT_TRUE(ticked_behind);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(window_->isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, TheControlsMenuOpensItsDialogsWhileTheTicksGoOn) {
+    struct Case {
+        const char* item;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"&Joystick set-up...", "Joystick set-up"},
+        {"&Keys...", "Keys"},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        std::string caption;
+        bool ticked_behind = false;
+        inside_modal_loop(
+            [&](QWidget* dialog) {
+                caption = dialog->windowTitle().toStdString();
+                const int flips = surface_->flips();
+                ticked_behind = QTest::qWaitFor([&] { return surface_->flips() >= flips + 5; }, wait_ms);
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            },
+            [&] { action(c.item)->trigger(); });
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_TRUE(ticked_behind);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 }
 

@@ -137,6 +137,45 @@ TEST_F(JoystickTest, AFailedReadLeavesEveryReadingAsItWas) {
     EXPECT_EQ(joystick_state.joy_button2_up, 0);
 }
 
+// Start-up calibrates the device that is there, or none. Once it has, a read of another device
+// (one plugged in later, or read with another profile) is calibrated first, as start-up does,
+// throttle flag included; a device the calibration belongs to, or one the backend does not tell
+// apart (number 0), is only read.
+TEST_F(JoystickTest, AnotherDeviceIsCalibratedWhenFirstReadAfterStartUp) {
+    struct Case {
+        const char* name;
+        bool attached_at_start;
+        platform::JoystickDeviceId at_start, read_later;
+        bool calibrated_before;  // start-up calibration ran before the reads
+        std::uint32_t later_axes;
+        std::int32_t joy_x, joystick_throttle;
+    };
+    const Case cases[] = {
+        {"none at start, then one", false, 0, 1, true, 3, 40, 1},
+        {"another device", true, 1, 2, true, 2, 40, 0},
+        {"the same device again keeps its calibration", true, 1, 1, true, 2, 40, 1},
+        {"a backend that does not tell devices apart", false, 0, 0, true, 3, 0, 0},
+        {"before start-up calibration only read", false, 0, 1, false, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::reset_program_state();
+        platform::services().joystick = &device;
+        device.caps = JoystickCaps{0, 65535, 0, 65535, 0, 65535, 3, c.at_start};
+        device.attached = c.attached_at_start;
+        if (c.calibrated_before) {
+            calibrate_joystick();
+        }
+        device.attached = true;
+        device.caps = JoystickCaps{0, 65535, 0, 65535, 0, 65535, c.later_axes, c.read_later};
+        device.position = JoystickPosition{32768, 32768, 32768, 0, c.read_later};
+        ASSERT_EQ(read_joystick(), 0);
+        EXPECT_EQ(joystick_state.joy_x, c.joy_x);
+        EXPECT_EQ(aircraft_params.joystick_throttle, c.joystick_throttle);
+        EXPECT_EQ(joystick_state.calibrated_device, c.calibrated_before ? c.read_later : 0u);
+    }
+}
+
 TEST_F(JoystickTest, NoInstalledJoystickFailsEveryRead) {
     platform::services().joystick = nullptr;
     calibrate_joystick();

@@ -10,7 +10,9 @@
 #include "app/settings.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
+#include "platform/controls_file.h"
 #include "platform/qt/offscreen_client.h"
+#include "platform/sdl/joystick_sdl.h"
 #include "platform/services.h"
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
@@ -196,6 +198,42 @@ TEST_F(FrameTickAllocationTest, TicksOnTheQtSurfaceAllocateNothingAfterTheFirst)
         release_surface();
         platform::services().surface = nullptr;
     }
+}
+
+// The joystick read in every tick through SDL and a profile: all eight axes of a transmitter,
+// its throttle reversed, while the sticks move.
+TEST_F(FrameTickAllocationTest, TicksReadingATransmitterThroughSdlAllocateNothing) {
+    platform::SdlJoystick joystick;
+    platform::services().joystick = &joystick;
+    ASSERT_TRUE(platform::attach_virtual_joystick(8, 2));
+    platform::ControlsFile controls;
+    controls.devices.push_back(
+        platform::ControllerSection{joystick.list_controllers().at(0).guid, "", platform::transmitter_taer_profile});
+    joystick.set_controls(controls);
+    platform::OffscreenClient client{640, 350};
+    platform::services().surface = &client.surface();
+    load_aircraft("");
+    calibrate_joystick();
+    platform::set_virtual_joystick_axis(0, 32767);  // full throttle
+    frame_tick(1);
+
+    long counted = 0;
+    for (int tick = 2; tick <= flight_ticks; ++tick) {
+        platform::set_virtual_joystick_axis(1, static_cast<std::int16_t>(tick * 50 - 8000));
+        platform::set_virtual_joystick_axis(2, static_cast<std::int16_t>(tick * 20));
+        const long before = allocations.load();
+        counting = true;
+        frame_tick(1);
+        counting = false;
+        counted += allocations.load() - before;
+    }
+    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(joystick_state.joy_x, 49) << "the last tick read the transmitter's aileron, at 8000";
+    EXPECT_EQ(flight_state.throttle, 1.0);
+    platform::detach_virtual_joystick();
+    joystick.set_controls(platform::ControlsFile{});
+    release_surface();
+    platform::services().surface = nullptr;
 }
 
 }  // namespace

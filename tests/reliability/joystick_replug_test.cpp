@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +21,7 @@
 #include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
+#include "test_support/flight_text.h"
 #include "test_support/platform_doubles.h"
 
 namespace avilo {
@@ -62,26 +62,6 @@ public:
 
     testing::ScriptedJoystick device;
 };
-
-// Every field of the flight state and the view scale, floats in hexadecimal.
-std::string state_text() {
-    const FlightState& s = flight_state;
-    std::string text;
-    const auto add = [&text](double value) {
-        char field[40];
-        std::snprintf(field, sizeof field, "%a ", value);
-        text += field;
-    };
-    for (const Vector3& v : {s.position, s.velocity, s.forward, s.side, s.up}) {
-        add(v.x);
-        add(v.y);
-        add(v.z);
-    }
-    for (const double d : {s.speed, s.elevator, s.aileron, s.throttle, s.current_drag_coef, aircraft_params.view_scale}) {
-        add(d);
-    }
-    return text + std::to_string(s.airborne) + " " + std::to_string(s.crashed);
-}
 
 class JoystickReplugTest : public ::testing::Test {
 protected:
@@ -160,7 +140,7 @@ protected:
         EXPECT_EQ(flight_state.elevator, -0.5);
         EXPECT_GT(aircraft_params.view_scale, 256.0) << "button 1 zooms in again";
 
-        const std::string end = state_text();
+        const std::string end = testing::flight_text();
         shut_down_application();
         stick.unplug();
         return end;

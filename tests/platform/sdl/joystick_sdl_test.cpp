@@ -6,13 +6,21 @@
 #include <atomic>
 #include <csignal>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
-#include "sim/aircraft_params.h"
+#include "app/application.h"
+#include "app/frame_clock.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
+#include "controls/key_commands.h"
+#include "platform/controls_file.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
+#include "test_support/flight_text.h"
 #include "test_support/platform_doubles.h"
 
 namespace avilo::platform {
@@ -27,14 +35,45 @@ protected:
     void SetUp() override {
         testing::reset_program_state();
         services().joystick = &device;
+        device.set_controls(ControlsFile{});
     }
 
-    void TearDown() override { detach_virtual_joystick(); }
+    void TearDown() override {
+        detach_virtual_joystick();
+        device.set_controls(ControlsFile{});
+    }
+
+    // The one device's GUID, as the controls file names it.
+    std::string guid() {
+        const std::vector<ControllerInfo> devices = device.list_controllers();
+        return devices.empty() ? std::string() : devices.front().guid;
+    }
+
+    // Controls whose one device section holds these keys, read as the program reads the file.
+    ControlsFile controls_with(const std::string& keys) {
+        const ControlsReading reading = parse_controls_text("[" + guid() + "]\n" + keys);
+        EXPECT_EQ(reading.note_count, 0u) << (reading.notes.empty() ? "" : reading.notes.front());
+        return reading.controls;
+    }
+
+    // Start-up as the tool makes it: the built-in aircraft loaded, then the joystick calibrated.
+    static void start_up() {
+        load_aircraft("");
+        calibrate_joystick();
+    }
+
+    // Flies ticks of two steps each and notes the flight after them.
+    static void fly(int ticks, std::vector<std::string>& flight) {
+        for (int i = 0; i < ticks; ++i) {
+            frame_tick(2);
+        }
+        flight.push_back(testing::flight_text());
+    }
 
     // A virtual stick with three axes and two buttons, as the program expects.
     void attach_stick(int axes = 3) { ASSERT_TRUE(attach_virtual_joystick(axes, 2)) << SDL_GetError(); }
 
-    void set_stick(std::int16_t x, std::int16_t y, std::int16_t z, bool button1, bool button2) {
+    static void set_stick(std::int16_t x, std::int16_t y, std::int16_t z, bool button1, bool button2) {
         set_virtual_joystick_axis(x_axis, x);
         set_virtual_joystick_axis(y_axis, y);
         set_virtual_joystick_axis(z_axis, z);
@@ -183,6 +222,312 @@ TEST_F(SdlJoystickTest, SdlTakesNoSignalAndQueuesNoEvent) {
         ASSERT_EQ(device.get_position(position), 0);
     }
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+}
+
+// The same stick positions over the same ticks, on an 8-axis transmitter in TAER order over 80 %
+// of SDL's travel with its throttle reversed, and on the identity device with the positions
+// mapped by hand: the profile makes the transmitter fly exactly as the joystick of old.
+TEST_F(SdlJoystickTest, ATransmitterInTaerOrderFliesAsTheIdentityDeviceWithItsSticksMappedByHand) {
+    struct Segment {
+        int ticks;
+        std::int16_t throttle, aileron, elevator;  // the transmitter's channels 0, 1, 2
+        std::int16_t x, y, z;                      // the identity device's axes, mapped by hand
+        bool zoom_in;
+    };
+    // Over 52428 units the scale of 80 rounds down to float, so the transmitter's centre reads 39,
+    // as -1 does on the full travel; its low throttle end reads 59, as the full travel's top.
+    const Segment segments[] = {
+        {10, -26214, 0, 0, -1, -1, 32767, false},                // idle, sticks centred
+        {35, 26214, 0, 26214, -1, 32767, -32768, false},         // full throttle, full back stick: take-off
+        {20, 26214, 0, 8000, -1, 10000, -32768, false},          // half back stick for the climb
+        {20, 6553, -13107, 8000, -17000, 10000, -8191, true},    // part throttle, left, zooming in
+        {5, 32767, -32768, -32768, -32768, -32768, -32768, false},  // beyond the travel: held at its ends
+    };
+    const auto fly_segments = [&](const std::function<void(const Segment&)>& move) {
+        start_up();
+        EXPECT_EQ(aircraft_params.joystick_enabled, 1);
+        EXPECT_EQ(aircraft_params.joystick_throttle, 1);
+        std::vector<std::string> flight;
+        bool flew = false;
+        for (const Segment& segment : segments) {
+            move(segment);
+            fly(segment.ticks, flight);
+            flew = flew || flight_state.airborne != 0;
+        }
+        EXPECT_TRUE(flew);
+        return flight;
+    };
+
+    ASSERT_TRUE(attach_virtual_joystick(8, 2));
+    device.set_controls(controls_with("aileron_axis=1\naileron_min=-26214\naileron_max=26214\n"
+                                      "elevator_axis=2\nelevator_min=-26214\nelevator_max=26214\n"
+                                      "throttle_axis=0\nthrottle_reverse=yes\nthrottle_min=-26214\n"
+                                      "throttle_max=26214\n"));
+    const std::vector<std::string> transmitter = fly_segments([](const Segment& s) {
+        set_virtual_joystick_axis(0, s.throttle);
+        set_virtual_joystick_axis(1, s.aileron);
+        set_virtual_joystick_axis(2, s.elevator);
+        for (int axis = 3; axis < 8; ++axis) {
+            set_virtual_joystick_axis(axis, static_cast<std::int16_t>(s.aileron / axis + s.elevator));
+        }
+        set_virtual_joystick_button(0, s.zoom_in);
+    });
+
+    testing::reset_program_state();
+    services().joystick = &device;
+    detach_virtual_joystick();
+    device.set_controls(ControlsFile{});
+    ASSERT_TRUE(attach_virtual_joystick(3, 2));
+    const std::vector<std::string> identity = fly_segments([](const Segment& s) {
+        set_stick(s.x, s.y, s.z, s.zoom_in, false);
+    });
+    EXPECT_EQ(transmitter, identity);
+}
+
+// A device that arrives after start-up is calibrated when it is first read, by "j" or in a
+// tick, and then flies exactly as one that was there from the start.
+TEST_F(SdlJoystickTest, ADevicePluggedInAfterStartFliesLikeOnePresentAtStart) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrive;  // from start-up to the first tick
+    };
+    const Case cases[] = {
+        {"present at start",
+         [] {
+             ASSERT_TRUE(attach_virtual_joystick(3, 2));
+             start_up();
+         }},
+        {"none at start, plugged in, switched on by j",
+         [] {
+             start_up();
+             EXPECT_EQ(aircraft_params.joystick_enabled, 0);
+             EXPECT_EQ(aircraft_params.joystick_throttle, 0);
+             ASSERT_TRUE(attach_virtual_joystick(3, 2));
+             key_command('j');
+             EXPECT_EQ(aircraft_params.joystick_enabled, 1);
+         }},
+        {"a two-axis device at start, replaced by another before the first tick",
+         [] {
+             ASSERT_TRUE(attach_virtual_joystick(VirtualJoystickDesc{2, 2, false, "Old stick"}));
+             start_up();
+             EXPECT_EQ(aircraft_params.joystick_throttle, 0);
+             detach_virtual_joystick();
+             ASSERT_TRUE(attach_virtual_joystick(3, 2));
+         }},
+    };
+    std::vector<std::string> first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::reset_program_state();
+        services().joystick = &device;
+        detach_virtual_joystick();
+        c.arrive();
+        std::vector<std::string> flight;
+        set_stick(0, 32767, -32768, false, false);  // full back stick and full throttle: take-off
+        fly(40, flight);
+        EXPECT_EQ(aircraft_params.joystick_throttle, 1);
+        EXPECT_EQ(flight_state.airborne, 1);
+        set_stick(-20000, 9830, -10000, true, false);
+        fly(30, flight);
+        if (first.empty()) {
+            first = flight;
+        } else {
+            EXPECT_EQ(flight, first);
+        }
+    }
+}
+
+TEST_F(SdlJoystickTest, TheSameDeviceComingBackKeepsItsCalibrationAndAnotherIsCalibrated) {
+    struct Case {
+        const char* name;
+        VirtualJoystickDesc comes;
+        std::int32_t joystick_throttle;  // after "t" switched it off and the device came
+    };
+    const Case cases[] = {
+        {"the same device", {3, 2, false, "Stick"}, 0},
+        {"another device", {3, 2, false, "Other stick"}, 1},
+        {"the same name with more axes", {4, 2, false, "Stick"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::reset_program_state();
+        services().joystick = &device;
+        ASSERT_TRUE(attach_virtual_joystick(VirtualJoystickDesc{3, 2, false, "Stick"}));
+        start_up();
+        key_command('t');
+        detach_virtual_joystick();
+        frame_tick(1);
+        ASSERT_TRUE(attach_virtual_joystick(c.comes));
+        frame_tick(1);
+        EXPECT_EQ(aircraft_params.joystick_throttle, c.joystick_throttle);
+        detach_virtual_joystick();
+    }
+}
+
+// A game controller without a section of its own flies through SDL's mapping: the right stick,
+// the right trigger as throttle (released closed), the shoulders zoom; the left stick does nothing.
+TEST_F(SdlJoystickTest, AGamepadFliesThroughTheGameControllerMapping) {
+    struct Case {
+        const char* name;
+        std::int16_t left_x, left_y, right_x, right_y, right_trigger;
+        bool left_shoulder, right_shoulder;
+        double aileron, elevator, throttle, view_scale;
+    };
+    // SDL's standard mapping of a virtual pad: axes leftx, lefty, rightx, righty, lefttrigger,
+    // righttrigger; buttons 9 and 10 are the shoulders. A trigger sends SDL's full travel.
+    const Case cases[] = {
+        {"at rest, trigger released: closed", 0, 0, 0, 0, -32768, false, false, 0.0, -0.2, 0.0, 300.0},
+        {"right stick left and forward", 0, 0, -32768, -32768, -32768, false, false, 1.0, 0.8, 0.0, 300.0},
+        {"trigger pressed fully: full, right shoulder zooms in", 0, 0, 0, 0, 32767, false, true, 0.0, -0.2, 1.0,
+         330.0},
+        {"the left stick does nothing, left shoulder zooms out", 32767, 32767, 0, 0, -32768, true, false, 0.0, -0.2,
+         0.0, 272.7272727272727},
+    };
+    ASSERT_TRUE(attach_virtual_joystick(VirtualJoystickDesc{6, 15, true, "Pad"}));
+    const std::vector<ControllerInfo> devices = device.list_controllers();
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_TRUE(devices[0].gamepad);
+    EXPECT_EQ(devices[0].axes, 6);
+    EXPECT_EQ(devices[0].axis_names[2], "rightx");
+    EXPECT_EQ(devices[0].button_names[10], "rightshoulder");
+    start_up();
+    EXPECT_EQ(aircraft_params.joystick_throttle, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int16_t axes[] = {c.left_x, c.left_y, c.right_x, c.right_y, 0, c.right_trigger};
+        for (int a = 0; a < 6; ++a) {
+            set_virtual_joystick_axis(a, axes[a]);
+        }
+        set_virtual_joystick_button(9, c.left_shoulder);
+        set_virtual_joystick_button(10, c.right_shoulder);
+        aircraft_params.view_scale = 300.0;
+        avilo::poll_controls();
+        EXPECT_EQ(flight_state.aileron, c.aileron);
+        EXPECT_EQ(flight_state.elevator, c.elevator);
+        EXPECT_EQ(flight_state.throttle, c.throttle);
+        EXPECT_EQ(aircraft_params.view_scale, c.view_scale);
+    }
+}
+
+TEST_F(SdlJoystickTest, ReverseAndTravelAtTheirEdges) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        std::int16_t x_left, x_right;
+        double aileron_left, aileron_right;
+    };
+    const Case cases[] = {
+        {"identity", "", -32768, 32767, 1.0, -0.9750000000000001},
+        {"reversed: full left reads full right", "aileron_reverse=yes\n", -32768, 32767, -0.9750000000000001, 1.0},
+        {"min = max: the zero scale reads 0 whatever the stick", "aileron_min=100\naileron_max=100\n", -32768,
+         32767, 1.0, 1.0},
+        {"reversed, min = max", "aileron_reverse=yes\naileron_min=-32768\naileron_max=-32768\n", -32768, 32767,
+         1.0, 1.0},
+        {"a travel of one unit", "aileron_min=0\naileron_max=1\n", -1, 2, 1.0, -1.0},
+        {"reversed travel at SDL's ends", "aileron_reverse=yes\naileron_min=-32768\naileron_max=32767\n", 32767,
+         -32768, 1.0, -0.9750000000000001},
+    };
+    ASSERT_TRUE(attach_virtual_joystick(3, 2));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.set_controls(controls_with(c.keys));
+        calibrate_joystick();
+        set_stick(c.x_left, 0, 0, false, false);
+        avilo::poll_controls();
+        EXPECT_EQ(flight_state.aileron, c.aileron_left);
+        set_stick(c.x_right, 0, 0, false, false);
+        avilo::poll_controls();
+        EXPECT_EQ(flight_state.aileron, c.aileron_right);
+    }
+    // A minimum above the maximum is refused by the reader, with a note: the whole travel.
+    const ControlsReading refused = parse_controls_text("[" + guid() + "]\naileron_min=100\naileron_max=-100\n");
+    EXPECT_EQ(refused.note_count, 1u);
+    EXPECT_EQ(refused.controls.devices.at(0).profile, identity_profile);
+}
+
+// A second virtual device, made with SDL itself, beside the one of the functions under test.
+class SecondDevice {
+public:
+    SecondDevice() {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_FLIGHT_STICK;
+        desc.naxes = 3;
+        desc.nbuttons = 2;
+        desc.name = "Second stick";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        handle_ = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+        char text[33];
+        SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(handle_), text, sizeof text);
+        guid_ = text;
+    }
+    ~SecondDevice() {
+        const SDL_JoystickID instance = SDL_JoystickInstanceID(handle_);
+        for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+            if (SDL_JoystickGetDeviceInstanceID(index) == instance) {
+                SDL_JoystickDetachVirtual(index);
+            }
+        }
+        SDL_JoystickClose(handle_);
+    }
+    bool attached() const { return handle_ != nullptr; }
+    void set_x(std::int16_t value) { SDL_JoystickSetVirtualAxis(handle_, 0, value); }
+    const std::string& guid() const { return guid_; }
+
+private:
+    SDL_Joystick* handle_;
+    std::string guid_;
+};
+
+TEST_F(SdlJoystickTest, TheChosenDeviceOrTheFirstWithASectionOrDeviceZero) {
+    struct Case {
+        const char* name;
+        bool second_has_section;
+        bool first_chosen;
+        std::int32_t joy_x;  // the first device sends SDL's lowest x, the second its highest
+    };
+    const Case cases[] = {
+        {"no section: device 0", false, false, 0},
+        {"the second has a section of its own", true, false, 79},
+        {"the first chosen in the set-up, the second with a section", true, true, 0},
+    };
+    ASSERT_TRUE(attach_virtual_joystick(3, 2));
+    const std::string first = guid();
+    SecondDevice second;
+    ASSERT_TRUE(second.attached());
+    set_stick(-32768, 0, 0, false, false);
+    second.set_x(32767);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlsFile controls;
+        if (c.second_has_section) {
+            controls.devices.push_back(ControllerSection{second.guid(), "", identity_profile});
+        }
+        if (c.first_chosen) {
+            controls.device = first;
+        }
+        device.set_controls(controls);
+        calibrate_joystick();
+        ASSERT_EQ(avilo::read_joystick(), 0);
+        EXPECT_EQ(joystick_state.joy_x, c.joy_x);
+        const std::int32_t in_use = device.controller_in_use();
+        ControllerInputs inputs;
+        ASSERT_TRUE(device.read_controller(in_use, inputs));
+        EXPECT_EQ(inputs.axes[0], c.joy_x == 0 ? -32768 : 32767);
+    }
+    // Both are listed, and either can be read while the other is in use.
+    const std::vector<ControllerInfo> devices = device.list_controllers();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[1].name, "Second stick");
+    EXPECT_EQ(devices[1].axes, 3);
+    EXPECT_EQ(devices[1].buttons, 2);
+    for (const ControllerInfo& listed : devices) {
+        ControllerInputs inputs;
+        ASSERT_TRUE(device.read_controller(listed.instance, inputs));
+        EXPECT_EQ(inputs.axes[0], listed.guid == second.guid() ? 32767 : -32768);
+    }
+    ControllerInputs none;
+    EXPECT_FALSE(device.read_controller(-5, none));
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "controls/axis_detection.h"
+#include "platform/controller_devices.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTreeWidget;
+
+namespace avilo {
+
+// Controls > Joystick set-up: the devices plugged in, live bars for every axis and lamps for
+// every button of the one selected, and for each control its axis or button, Reverse, travel and
+// what it reads now through the profile shown. Detect finds a control's axis while the pilot
+// moves its stick; the presets fill every row at once. OK saves the controls file and then
+// applies it under the tick lock, with the selected device as the one in use; Cancel changes
+// and writes nothing. The devices are read through their own lock, never the tick's, so the
+// bars move while the flight goes on behind the dialog.
+class JoystickSetupDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int refresh_ms = 40;                 // how often the selected device is read
+    static constexpr int refreshes_per_device_check = 12;  // how often the device list is looked at
+
+    // Rows of the controls, in their order on the screen.
+    enum Control { aileron_row = 0, elevator_row = 1, throttle_row = 2 };
+
+    // devices may be null (no device is ever listed); an empty path means nothing can be saved.
+    JoystickSetupDialog(QWidget* owner, platform::ControllerDevices* devices, std::string controls_path);
+
+    // One read of the selected device: its bars and lamps, what each control reads, and one
+    // sample for a running detection. The dialog's timer calls it; a test may call it too.
+    void refresh();
+    // The device list again, keeping the selected device while it stays plugged in.
+    void refresh_devices();
+
+    platform::ControllerProfile shown_profile() const;
+    void show_profile(const platform::ControllerProfile& profile);
+
+    void accept() override;  // saves, then applies and closes; a save that fails changes nothing
+    void reject() override;  // closes without any change
+
+private:
+    struct ControlRow {
+        QComboBox* axis;
+        QCheckBox* reverse;
+        QSpinBox* min;
+        QSpinBox* max;
+        QLabel* reads;
+        QPushButton* detect;
+    };
+
+    void build_controls(QGridLayout* grid);
+    void select_device(int index);
+    void remember_edits();
+    void rebuild_inputs(const platform::ControllerInfo& device);
+    void rebuild_choosers(const platform::ControllerProfile& profile);
+    void start_detection(int row);
+    void stop_detection();
+    void finish_detection();
+    void check_travels();
+    void set_note(const QString& text);
+
+    platform::ControllerDevices* devices_;
+    std::string controls_path_;
+    platform::ControlsFile controls_;               // in force when the dialog opened
+    std::int32_t x_range_, y_range_;                // the joystick ranges of the settings
+    std::vector<platform::ControllerInfo> listed_;  // the devices as listed
+    int selected_ = -1;                             // index into listed_, -1 when none
+    platform::ControllerProfile loaded_profile_;    // the selected device's profile in force
+    std::map<std::string, platform::ControllerProfile> edited_;  // by GUID, the profiles changed here
+    QString file_note_;                             // what could not be read from the file
+
+    QTreeWidget* device_list_;
+    QGridLayout* axis_grid_;
+    QGridLayout* button_grid_;
+    std::vector<QProgressBar*> axis_bars_;
+    std::vector<QLabel*> button_lamps_;
+    ControlRow rows_[3];
+    QComboBox* zoom_in_;
+    QComboBox* zoom_out_;
+    QLabel* zoom_in_reads_;
+    QLabel* zoom_out_reads_;
+    QLabel* prompt_;
+    QLabel* note_;
+    QPushButton* ok_;
+
+    AxisDetection detection_;
+    int detecting_ = -1;         // the row being detected, -1 when none
+    std::vector<int> detect_next_;  // rows that Detect all has still to do
+    int refresh_count_ = 0;
+    QTimer refresh_timer_;
+};
+
+// Shows the dialog modally and returns when it has closed.
+void show_joystick_setup_dialog(QWidget* owner, platform::ControllerDevices* devices, const std::string& controls_path);
+
+}  // namespace avilo

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/joystick_device.h"
+
+namespace avilo::platform {
+
+inline constexpr std::int32_t sdl_axis_min = -32768;  // SDL's axis values run from here
+inline constexpr std::int32_t sdl_axis_max = 32767;   // to here
+inline constexpr std::int32_t no_axis = -1;           // a control that no axis drives
+inline constexpr std::int32_t no_button = -1;         // a zoom that no button drives
+inline constexpr std::int32_t max_controller_axes = 32;     // axes of a device that are read
+inline constexpr std::int32_t max_controller_buttons = 64;  // buttons of a device that are read
+
+// Where one control comes from: an SDL axis, whether it is reversed, and the travel of the
+// device's stick in SDL units.
+struct AxisSource {
+    std::int32_t axis;  // SDL axis index, or no_axis
+    bool reverse;       // the stick's low end gives the control's high end
+    std::int32_t min;   // travel in SDL units, min to max
+    std::int32_t max;
+    bool operator==(const AxisSource&) const = default;
+};
+
+// For one device, where each control of the joystick layer comes from: its x, y and third axis
+// (aileron, elevator, throttle) and its buttons 1 and 2 (zoom in, zoom out).
+struct ControllerProfile {
+    AxisSource aileron{0, false, sdl_axis_min, sdl_axis_max};
+    AxisSource elevator{1, false, sdl_axis_min, sdl_axis_max};
+    AxisSource throttle{2, false, sdl_axis_min, sdl_axis_max};
+    std::int32_t zoom_in_button = 0;   // SDL button index, or no_button
+    std::int32_t zoom_out_button = 1;
+    bool operator==(const ControllerProfile&) const = default;
+};
+
+// The joystick as it always was: axes 0, 1 and 2 over SDL's whole range, buttons 0 and 1.
+inline constexpr ControllerProfile identity_profile{};
+
+// A game controller through SDL's mapping: the right stick flies, the right trigger (0 released,
+// 32767 pressed) is the throttle, reversed so that released is closed, and the shoulders zoom.
+// The trigger's travel ends at 32762: over 32762 units the scale, rounded to float, takes the
+// released trigger to exactly the closed end, where 32767 units would leave one sixtieth open.
+inline constexpr ControllerProfile gamepad_profile{
+    {2, false, sdl_axis_min, sdl_axis_max}, {3, false, sdl_axis_min, sdl_axis_max}, {5, true, 0, 32762}, 10, 9};
+
+// USB transmitters in the two common channel orders. The throttle stick's low end sends the
+// lowest value, so it is reversed to close the throttle there; its travel of 65524 units makes
+// both ends read exactly closed and full after the scale's rounding to float.
+inline constexpr ControllerProfile transmitter_aetr_profile{
+    {0, false, sdl_axis_min, sdl_axis_max}, {1, false, sdl_axis_min, sdl_axis_max}, {2, true, -32762, 32762}, 0, 1};
+inline constexpr ControllerProfile transmitter_taer_profile{
+    {1, false, sdl_axis_min, sdl_axis_max}, {2, false, sdl_axis_min, sdl_axis_max}, {0, true, -32762, 32762}, 0, 1};
+
+// One reading of a device: every axis in SDL units and every button, as many as it has up to
+// the limits above.
+struct ControllerInputs {
+    std::int32_t axis_count = 0;
+    std::int16_t axes[max_controller_axes]{};
+    std::int32_t button_count = 0;
+    bool buttons[max_controller_buttons]{};
+};
+
+// The capabilities that calibration sees for a device with axis_count axes read through the
+// profile: each control's travel plus 32768 (a reversed control's minimum is 65535 - (max +
+// 32768), its maximum 65535 - (min + 32768)); three axes when the throttle's axis is mapped and
+// the device has it, else two. A travel whose minimum lies above its maximum is refused: that
+// control gets SDL's whole travel. A travel outside SDL's range is held inside it.
+JoystickCaps profile_caps(const ControllerProfile& profile, std::int32_t axis_count, JoystickDeviceId device);
+
+// The raw position that the joystick layer reads: each control's axis value plus 32768
+// (reversed, 65535 minus that); an axis that is not mapped or that the device lacks reads SDL's
+// centre, 0. A button that is not mapped or that the device lacks is never held.
+JoystickPosition profile_position(const ControllerProfile& profile, const ControllerInputs& inputs,
+                                  JoystickDeviceId device);
+
+}  // namespace avilo::platform

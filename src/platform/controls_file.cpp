@@ -1,0 +1,486 @@
+#include "platform/controls_file.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "platform/atomic_file.h"
+#include "platform/ini_text.h"
+#include "platform/regular_file.h"
+#include "platform/xdg_folders.h"
+
+namespace avilo::platform {
+namespace {
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lower_case(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        c = lower(c);
+    }
+    return result;
+}
+
+// A whole decimal number from low to high, an optional sign included, and nothing else.
+bool parse_integer(std::string_view text, std::int32_t low, std::int32_t high, std::int32_t& value) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return false;
+        }
+    }
+    if (text.empty() || text.size() > 12) {
+        return false;
+    }
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < low || number > high) {
+        return false;
+    }
+    value = static_cast<std::int32_t>(number);
+    return true;
+}
+
+bool parse_flag(std::string_view text, bool& value) {
+    for (const char* on : {"yes", "true", "on", "1"}) {
+        if (same_ini_name(text, on)) {
+            value = true;
+            return true;
+        }
+    }
+    for (const char* off : {"no", "false", "off", "0"}) {
+        if (same_ini_name(text, off)) {
+            value = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The keys of a profile section, each read into its place in the profile.
+enum class ValueKind { name, axis, throttle_axis, reverse, travel, button };
+
+struct ProfileKey {
+    const char* key;
+    ValueKind kind;
+    AxisSource ControllerProfile::*control;  // for axes, reverse flags and travels
+    std::int32_t AxisSource::*travel;        // for travels: min or max
+    std::int32_t ControllerProfile::*button;  // for buttons
+};
+
+constexpr ProfileKey profile_keys[] = {
+    {"name", ValueKind::name, nullptr, nullptr, nullptr},
+    {"aileron_axis", ValueKind::axis, &ControllerProfile::aileron, nullptr, nullptr},
+    {"aileron_reverse", ValueKind::reverse, &ControllerProfile::aileron, nullptr, nullptr},
+    {"aileron_min", ValueKind::travel, &ControllerProfile::aileron, &AxisSource::min, nullptr},
+    {"aileron_max", ValueKind::travel, &ControllerProfile::aileron, &AxisSource::max, nullptr},
+    {"elevator_axis", ValueKind::axis, &ControllerProfile::elevator, nullptr, nullptr},
+    {"elevator_reverse", ValueKind::reverse, &ControllerProfile::elevator, nullptr, nullptr},
+    {"elevator_min", ValueKind::travel, &ControllerProfile::elevator, &AxisSource::min, nullptr},
+    {"elevator_max", ValueKind::travel, &ControllerProfile::elevator, &AxisSource::max, nullptr},
+    {"throttle_axis", ValueKind::throttle_axis, &ControllerProfile::throttle, nullptr, nullptr},
+    {"throttle_reverse", ValueKind::reverse, &ControllerProfile::throttle, nullptr, nullptr},
+    {"throttle_min", ValueKind::travel, &ControllerProfile::throttle, &AxisSource::min, nullptr},
+    {"throttle_max", ValueKind::travel, &ControllerProfile::throttle, &AxisSource::max, nullptr},
+    {"zoom_in_button", ValueKind::button, nullptr, nullptr, &ControllerProfile::zoom_in_button},
+    {"zoom_out_button", ValueKind::button, nullptr, nullptr, &ControllerProfile::zoom_out_button},
+};
+constexpr std::size_t profile_key_count = sizeof profile_keys / sizeof profile_keys[0];
+
+const char* const control_names[] = {"aileron", "elevator", "throttle"};
+AxisSource ControllerProfile::* const controls_in_order[] = {&ControllerProfile::aileron, &ControllerProfile::elevator,
+                                                             &ControllerProfile::throttle};
+
+// The reader's state while it walks the lines.
+class ControlsParser {
+public:
+    explicit ControlsParser(ControlsReading& reading) : reading_(reading) {}
+
+    void take_line(std::string_view line, std::size_t number) {
+        line_ = number;
+        if (line.size() > max_controls_line_length) {
+            note("longer than " + std::to_string(max_controls_line_length) + " characters, so it is not read");
+            return;
+        }
+        const std::string_view text = ini_trimmed(line);
+        if (text.empty() || text.front() == ';' || text.front() == '#') {
+            return;
+        }
+        if (text.front() == '[') {
+            start_section(text);
+            return;
+        }
+        const std::size_t equals = text.find('=');
+        if (equals == std::string_view::npos) {
+            note("is not a key=value line");
+            return;
+        }
+        take_key(ini_trimmed(text.substr(0, equals)), ini_trimmed(text.substr(equals + 1)));
+    }
+
+    void finish() { finish_section(); }
+
+    void note(const std::string& what) { add_note("line " + std::to_string(line_) + ": " + what); }
+
+    void add_note(std::string text) {
+        if (reading_.notes.size() < max_kept_notes) {
+            reading_.notes.push_back(std::move(text));
+        }
+        ++reading_.note_count;
+    }
+
+private:
+    enum class Section { none, device, any, controls, skipped };
+
+    void start_section(std::string_view text) {
+        finish_section();
+        const std::size_t close = text.find(']');
+        if (close == std::string_view::npos) {
+            note("a section name without its closing ']', so the section is skipped");
+            section_ = Section::skipped;
+            return;
+        }
+        const std::string_view name = ini_trimmed(text.substr(1, close - 1));
+        ControlsFile& controls = reading_.controls;
+        section_ = Section::skipped;
+        if (same_ini_name(name, "any")) {
+            if (seen_any_) {
+                note("a second [any] section, skipped: the first one counts");
+                return;
+            }
+            seen_any_ = true;
+            controls.has_any = true;
+            begin_profile(Section::any);
+        } else if (same_ini_name(name, "controls")) {
+            if (seen_controls_) {
+                note("a second [controls] section, skipped: the first one counts");
+                return;
+            }
+            seen_controls_ = true;
+            section_ = Section::controls;
+            seen_device_key_ = false;
+        } else if (is_device_guid(name)) {
+            if (find_device_section(controls, name) != nullptr) {
+                note("a second section for this device, skipped: the first one counts");
+                return;
+            }
+            if (controls.devices.size() >= max_device_sections) {
+                note("more than " + std::to_string(max_device_sections) + " device sections, so this one is skipped");
+                return;
+            }
+            controls.devices.push_back(ControllerSection{lower_case(name), std::string(), identity_profile});
+            begin_profile(Section::device);
+        } else {
+            note("a section that is neither a device's GUID (32 hexadecimal digits), [any] nor [controls], skipped");
+        }
+    }
+
+    void begin_profile(Section kind) {
+        section_ = kind;
+        for (bool& seen : key_seen_) {
+            seen = false;
+        }
+        for (std::size_t& line : travel_line_) {
+            line = 0;
+        }
+    }
+
+    ControllerProfile& profile() {
+        ControlsFile& controls = reading_.controls;
+        return section_ == Section::any ? controls.any : controls.devices.back().profile;
+    }
+
+    void take_key(std::string_view key, std::string_view value) {
+        switch (section_) {
+            case Section::none: note("a key before any section, so it is not read"); return;
+            case Section::skipped: return;
+            case Section::controls: take_controls_key(key, value); return;
+            case Section::device:
+            case Section::any: take_profile_key(key, value); return;
+        }
+    }
+
+    void take_controls_key(std::string_view key, std::string_view value) {
+        if (!same_ini_name(key, "device")) {
+            note("an unknown key in [controls]");
+            return;
+        }
+        if (seen_device_key_) {
+            note("a second device key, not read: the first one counts");
+            return;
+        }
+        seen_device_key_ = true;
+        if (!is_device_guid(value)) {
+            note("device is not a device's GUID (32 hexadecimal digits)");
+            return;
+        }
+        reading_.controls.device = lower_case(value);
+    }
+
+    void take_profile_key(std::string_view key, std::string_view value) {
+        std::size_t index = 0;
+        while (index < profile_key_count && !same_ini_name(key, profile_keys[index].key)) {
+            ++index;
+        }
+        if (index == profile_key_count) {
+            note("an unknown key");
+            return;
+        }
+        const ProfileKey& k = profile_keys[index];
+        const std::string key_name = k.key;
+        if (key_seen_[index]) {
+            note("a second " + key_name + " in this section, not read: the first one counts");
+            return;
+        }
+        key_seen_[index] = true;
+        ControllerProfile& p = profile();
+        std::int32_t number = 0;
+        bool flag = false;
+        switch (k.kind) {
+            case ValueKind::name:
+                if (section_ == Section::device) {
+                    reading_.controls.devices.back().name = std::string(value.substr(0, 200));
+                }
+                return;
+            case ValueKind::axis:
+                if (!parse_integer(value, 0, max_controller_axes - 1, number)) {
+                    note(key_name + " is not an axis number from 0 to " + std::to_string(max_controller_axes - 1) +
+                         ", so the joystick's own is used");
+                    return;
+                }
+                (p.*k.control).axis = number;
+                return;
+            case ValueKind::throttle_axis:
+                if (same_ini_name(value, "none")) {
+                    (p.*k.control).axis = no_axis;
+                    return;
+                }
+                if (!parse_integer(value, 0, max_controller_axes - 1, number)) {
+                    note(key_name + " is neither none nor an axis number from 0 to " +
+                         std::to_string(max_controller_axes - 1) + ", so the joystick's own is used");
+                    return;
+                }
+                (p.*k.control).axis = number;
+                return;
+            case ValueKind::reverse:
+                if (!parse_flag(value, flag)) {
+                    note(key_name + " is neither yes nor no, so it stays no");
+                    return;
+                }
+                (p.*k.control).reverse = flag;
+                return;
+            case ValueKind::travel:
+                if (!parse_integer(value, sdl_axis_min, sdl_axis_max, number)) {
+                    note(key_name + " is not a whole number from -32768 to 32767, so the joystick's own is used");
+                    return;
+                }
+                (p.*k.control).*k.travel = number;
+                travel_line_[control_of(k.control)] = line_;
+                return;
+            case ValueKind::button:
+                if (same_ini_name(value, "none")) {
+                    p.*k.button = no_button;
+                    return;
+                }
+                if (!parse_integer(value, 0, max_controller_buttons - 1, number)) {
+                    note(key_name + " is neither none nor a button number from 0 to " +
+                         std::to_string(max_controller_buttons - 1) + ", so the joystick's own is used");
+                    return;
+                }
+                p.*k.button = number;
+                return;
+        }
+    }
+
+    static std::size_t control_of(AxisSource ControllerProfile::*control) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (controls_in_order[i] == control) {
+                return i;
+            }
+        }
+        return 0;
+    }
+
+    // A travel whose minimum lies above its maximum is refused as a whole.
+    void finish_section() {
+        if (section_ != Section::device && section_ != Section::any) {
+            return;
+        }
+        ControllerProfile& p = profile();
+        for (std::size_t i = 0; i < 3; ++i) {
+            AxisSource& source = p.*controls_in_order[i];
+            if (source.min > source.max) {
+                const std::string control = control_names[i];
+                add_note("line " + std::to_string(travel_line_[i]) + ": " + control + "_min lies above " + control +
+                         "_max, so the joystick's whole travel is used");
+                source.min = identity_profile.aileron.min;
+                source.max = identity_profile.aileron.max;
+            }
+        }
+    }
+
+    ControlsReading& reading_;
+    Section section_ = Section::none;
+    std::size_t line_ = 0;
+    bool seen_any_ = false;
+    bool seen_controls_ = false;
+    bool seen_device_key_ = false;
+    bool key_seen_[profile_key_count] = {};
+    std::size_t travel_line_[3] = {};  // the line that last set each control's travel
+};
+
+// A name as the file can hold it on one line: control characters become blanks, and the
+// blanks at either end go, as the reader drops them.
+std::string one_line(std::string_view name) {
+    std::string text(name);
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = ' ';
+        }
+    }
+    return std::string(ini_trimmed(text));
+}
+
+void append_profile(std::string& text, const ControllerProfile& profile) {
+    for (std::size_t i = 0; i < 3; ++i) {
+        const AxisSource& source = profile.*controls_in_order[i];
+        const std::string control = control_names[i];
+        const std::string axis = source.axis == no_axis ? std::string("none") : std::to_string(source.axis);
+        text += control + "_axis=" + axis + "\n";
+        text += control + "_reverse=" + (source.reverse ? "yes" : "no") + "\n";
+        text += control + "_min=" + std::to_string(source.min) + "\n";
+        text += control + "_max=" + std::to_string(source.max) + "\n";
+    }
+    const auto button = [](std::int32_t b) { return b == no_button ? std::string("none") : std::to_string(b); };
+    text += "zoom_in_button=" + button(profile.zoom_in_button) + "\n";
+    text += "zoom_out_button=" + button(profile.zoom_out_button) + "\n";
+}
+
+}  // namespace
+
+ControlsReading parse_controls_text(std::string_view text) {
+    ControlsReading reading;
+    reading.found = true;
+    // A byte-order mark, as some editors write, is no part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+    ControlsParser parser(reading);
+    std::size_t number = 1;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        parser.take_line(text.substr(0, end), number);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+        ++number;
+    }
+    parser.finish();
+    return reading;
+}
+
+ControlsReading read_controls_file(const std::string& path) {
+    int error = 0;
+    std::FILE* const file = open_regular_file(path.c_str(), error);
+    if (file == nullptr) {
+        ControlsReading reading;
+        if (error != ENOENT) {
+            reading.found = true;
+            reading.notes.push_back(std::string("cannot be opened: ") + open_error_text(error));
+            reading.note_count = 1;
+        }
+        return reading;
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+    // Read in chunks up to one byte beyond the limit, which shows whether the file goes on.
+    std::string bytes;
+    char chunk[16384];
+    std::size_t got = 0;
+    while (bytes.size() <= max_controls_file_size && (got = std::fread(chunk, 1, sizeof chunk, file)) != 0) {
+        bytes.append(chunk, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    const bool longer = bytes.size() > max_controls_file_size;
+    bytes.resize(longer ? max_controls_file_size : bytes.size());
+    ControlsReading reading = parse_controls_text(bytes);
+    std::string trouble;
+    if (failed) {
+        trouble = "could not be read to its end, so only what was read counts";
+    } else if (longer) {
+        trouble = "is longer than " + std::to_string(max_controls_file_size) + " bytes, so only that much is read";
+    }
+    if (!trouble.empty()) {
+        reading.notes.insert(reading.notes.begin(), "the file " + trouble);
+        if (reading.notes.size() > max_kept_notes) {
+            reading.notes.pop_back();
+        }
+        ++reading.note_count;
+    }
+    return reading;
+}
+
+std::string controls_text(const ControlsFile& controls) {
+    std::string text =
+        "# AviloWin's controls, written by Controls > Joystick set-up. Axes and buttons count from 0,\n"
+        "# as SDL numbers them; the travel is in SDL units, from -32768 to 32767.\n";
+    if (!controls.device.empty()) {
+        text += "\n[controls]\ndevice=" + controls.device + "\n";
+    }
+    for (const ControllerSection& section : controls.devices) {
+        text += "\n[" + section.guid + "]\n";
+        text += "name=" + one_line(section.name) + "\n";
+        append_profile(text, section.profile);
+    }
+    if (controls.has_any) {
+        text += "\n[any]\n";
+        append_profile(text, controls.any);
+    }
+    return text;
+}
+
+bool write_controls_file(const std::string& path, const ControlsFile& controls, std::string& error) {
+    return write_file_atomically(path, controls_text(controls), error);
+}
+
+std::string controls_file_path() {
+    const std::string config = xdg_config_home();
+    return config.empty() ? std::string() : config + "/avilowin/controls.ini";
+}
+
+bool is_device_guid(std::string_view text) {
+    if (text.size() != 32) {
+        return false;
+    }
+    for (const char c : text) {
+        const char l = lower(c);
+        if (!((l >= '0' && l <= '9') || (l >= 'a' && l <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const ControllerSection* find_device_section(const ControlsFile& controls, std::string_view guid) {
+    for (const ControllerSection& section : controls.devices) {
+        if (same_ini_name(section.guid, guid)) {
+            return &section;
+        }
+    }
+    return nullptr;
+}
+
+ControllerProfile profile_for_device(const ControlsFile& controls, std::string_view guid, bool gamepad) {
+    if (const ControllerSection* section = find_device_section(controls, guid)) {
+        return section->profile;
+    }
+    if (gamepad) {
+        return gamepad_profile;
+    }
+    return controls.has_any ? controls.any : identity_profile;
+}
+
+}  // namespace avilo::platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/controller_profile.h"
+
+namespace avilo::platform {
+
+inline constexpr std::size_t max_controls_file_size = 1u << 20;  // bytes of the file that are read
+inline constexpr std::size_t max_controls_line_length = 4096;    // a longer line is not read
+inline constexpr std::size_t max_device_sections = 64;           // further device sections are skipped
+inline constexpr std::size_t max_kept_notes = 100;               // notes beyond these are only counted
+
+// The profile of one device, in the section named by its SDL GUID.
+struct ControllerSection {
+    std::string guid;  // 32 hexadecimal digits in lower case
+    std::string name;  // the device's name, for the person who reads the file
+    ControllerProfile profile;
+    bool operator==(const ControllerSection&) const = default;
+};
+
+// The controls file: the devices' own sections, the [any] section for every other device, and
+// the device that the set-up dialog chose.
+struct ControlsFile {
+    std::vector<ControllerSection> devices;  // in the file's order, one per GUID
+    bool has_any = false;                    // the file has an [any] section
+    ControllerProfile any;                   // its profile
+    std::string device;                      // [controls] device=: a GUID, or empty
+    bool operator==(const ControlsFile&) const = default;
+};
+
+// A controls file as read: what could be read, and a note for each thing that could not, such
+// as "line 7: aileron_axis is not an axis number from 0 to 31, so the joystick's own is used".
+struct ControlsReading {
+    ControlsFile controls;
+    bool found = false;              // a file was there
+    std::vector<std::string> notes;  // the first max_kept_notes notes, one line each
+    std::size_t note_count = 0;      // all notes, also those not kept
+};
+
+// Reads the text of a controls file. Names of sections and keys are matched without regard to
+// case; blanks around them and around values are dropped; lines starting with ';' or '#' are
+// comments. A key that is missing or cannot be read keeps the identity profile's value.
+ControlsReading parse_controls_text(std::string_view text);
+
+// Reads the file at path without blocking (only a regular file is opened). A missing file gives
+// the empty controls without a note; a file that cannot be opened or read gives them with one.
+ControlsReading read_controls_file(const std::string& path);
+
+// The text that parse_controls_text reads back as the same controls. Names lose their control
+// characters and their blanks at either end.
+std::string controls_text(const ControlsFile& controls);
+
+// Writes the controls atomically (platform/atomic_file.h). False with the reason in error.
+bool write_controls_file(const std::string& path, const ControlsFile& controls, std::string& error);
+
+// $XDG_CONFIG_HOME/avilowin/controls.ini, or empty when no home folder is known.
+std::string controls_file_path();
+
+// True for 32 hexadecimal digits, the form of an SDL GUID.
+bool is_device_guid(std::string_view text);
+
+// The device's own section (its GUID compared without regard to case), or null.
+const ControllerSection* find_device_section(const ControlsFile& controls, std::string_view guid);
+
+// The profile a device is read with: its own section; else, for a game controller, the gamepad
+// profile; else [any]; else the identity profile. A game controller's axes and buttons are those
+// of SDL's game-controller mapping, so [any], written for joysticks' axes, does not apply to it.
+ControllerProfile profile_for_device(const ControlsFile& controls, std::string_view guid, bool gamepad);
+
+}  // namespace avilo::platform

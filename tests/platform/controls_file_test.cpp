@@ -1,0 +1,310 @@
+#include "platform/controls_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/app_test_doubles.h"
+#include "platform/xdg_folders.h"
+#include "reliability/hostile_bytes.h"
+
+namespace avilo::platform {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr const char* guid_a = "03000000c82d00000660000011010000";
+constexpr const char* guid_b = "ff000a965669727475616c2046007604";
+
+std::string section(const char* guid, const std::string& keys) { return "["s + guid + "]\n" + keys; }
+
+TEST(ControlsFileTest, ReadsEveryKeyOfEverySection) {
+    const std::string text =
+        "; a comment\n# another\n"
+        "[Controls]\nDevice = FF000A965669727475616C2046007604\n"
+        "[03000000C82D00000660000011010000]\nname = My transmitter \n"
+        "aileron_axis=1\naileron_reverse=YES\naileron_min=-26214\naileron_max=26214\n"
+        "elevator_axis=2\nelevator_reverse=off\nelevator_min=-100\nelevator_max=+100\n"
+        "THROTTLE_AXIS=none\nthrottle_reverse=1\nthrottle_min=0\nthrottle_max=0\n"
+        "zoom_in_button=none\nzoom_out_button=63\n"
+        "[ any ]\nname=ignored here\naileron_axis=31\n";
+    const ControlsReading reading = parse_controls_text(text);
+    EXPECT_EQ(reading.note_count, 0u) << (reading.notes.empty() ? "" : reading.notes.front());
+    ControlsFile expected;
+    expected.device = guid_b;
+    ControllerProfile own{{1, true, -26214, 26214}, {2, false, -100, 100}, {no_axis, true, 0, 0}, no_button, 63};
+    expected.devices.push_back(ControllerSection{guid_a, "My transmitter", own});
+    expected.has_any = true;
+    expected.any.aileron.axis = 31;
+    EXPECT_EQ(reading.controls, expected);
+}
+
+// Every row is one section of a device after "[GUID]\n"; what cannot be read keeps the
+// identity profile's value and gives a note naming the line.
+TEST(ControlsFileTest, HostileSectionsGiveTheIdentityForWhatCannotBeRead) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        ControllerProfile expected;
+        std::size_t notes;
+        const char* first_note;  // the start of the first note
+    };
+    const ControllerProfile identity = identity_profile;
+    ControllerProfile axis_3 = identity;
+    axis_3.aileron.axis = 3;
+    ControllerProfile travel_5 = identity;
+    travel_5.elevator.min = 5;
+    travel_5.elevator.max = 5;
+    ControllerProfile reversed = identity;
+    reversed.aileron.reverse = true;
+    const Case cases[] = {
+        {"nothing but the section", "", identity, 0, ""},
+        {"blanks around the value and CR LF", "aileron_axis =  3 \r\n", axis_3, 0, ""},
+        {"a sign on an axis", "aileron_axis=+3\n", axis_3, 0, ""},
+        {"axis beyond the last", "aileron_axis=32\n", identity, 1, "line 2: aileron_axis is not an axis number"},
+        {"negative axis", "aileron_axis=-1\n", identity, 1, "line 2: aileron_axis"},
+        {"axis with garbage after it", "aileron_axis=3x\n", identity, 1, "line 2: aileron_axis"},
+        {"axis in exponent form", "aileron_axis=3e0\n", identity, 1, "line 2: aileron_axis"},
+        {"aileron cannot be none", "aileron_axis=none\n", identity, 1, "line 2: aileron_axis"},
+        {"a number of twenty digits", "aileron_axis=99999999999999999999\n", identity, 1, "line 2: aileron_axis"},
+        {"signs twice", "aileron_axis=+-3\n", identity, 1, "line 2: aileron_axis"},
+        {"an empty value", "aileron_axis=\n", identity, 1, "line 2: aileron_axis"},
+        {"the first of two keys counts", "aileron_axis=3\naileron_axis=4\n", axis_3, 1,
+         "line 3: a second aileron_axis"},
+        {"reverse neither yes nor no", "aileron_reverse=maybe\n", identity, 1, "line 2: aileron_reverse"},
+        {"reverse in capitals", "aileron_reverse=TRUE\n", reversed, 0, ""},
+        {"travel beyond SDL's range", "elevator_min=-32769\nelevator_max=32768\n", identity, 2, "line 2: elevator_min"},
+        {"min = max is taken as written", "elevator_min=5\nelevator_max=5\n", travel_5, 0, ""},
+        {"min above max: the whole travel", "elevator_min=6\nelevator_max=5\n", identity, 1,
+         "line 3: elevator_min lies above elevator_max"},
+        {"min above the identity max alone", "elevator_max=-32768\nelevator_min=-32767\n", identity, 1,
+         "line 3: elevator_min lies above"},
+        {"button beyond the last", "zoom_in_button=64\n", identity, 1, "line 2: zoom_in_button"},
+        {"unknown key", "rudder_axis=3\n", identity, 1, "line 2: an unknown key"},
+        {"no equals sign", "aileron_axis 3\n", identity, 1, "line 2: is not a key=value line"},
+        {"NUL bytes in a line", "aileron_axis=3\0\n"s + "\0\0\0\n"s, identity, 2, "line 2: aileron_axis"},
+        {"a line too long, and the next one read", std::string(5000, 'x') + "\naileron_axis=3\n", axis_3, 1,
+         "line 2: longer than 4096 characters"},
+        {"every byte value", testing::bytes_0_to_255(), identity, 2, "line 2:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ControlsReading reading = parse_controls_text(section(guid_a, c.keys));
+        ASSERT_EQ(reading.controls.devices.size(), 1u);
+        EXPECT_EQ(reading.controls.devices[0].profile, c.expected);
+        EXPECT_EQ(reading.note_count, c.notes);
+        EXPECT_EQ(reading.notes.size(), c.notes);
+        if (c.notes != 0) {
+            EXPECT_EQ(reading.notes.front().rfind(c.first_note, 0), 0u) << reading.notes.front();
+        }
+    }
+}
+
+TEST(ControlsFileTest, HostileSectionsAreSkippedWithANote) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t devices;
+        bool has_any;
+        std::string device;
+        std::size_t notes;
+        const char* first_note;
+    };
+    std::string many;
+    for (int i = 0; i < 65; ++i) {
+        many += "[" + std::string(30, '0') + (i < 10 ? "0" : "") + std::to_string(i) + "]\n";
+    }
+    std::string bad_lines;
+    for (int i = 0; i < 150; ++i) {
+        bad_lines += "garbage\n";
+    }
+    const Case cases[] = {
+        {"empty", "", 0, false, "", 0, ""},
+        {"a byte-order mark", "\xEF\xBB\xBF[any]\n", 0, true, "", 0, ""},
+        {"a key before any section", "aileron_axis=3\n", 0, false, "", 1, "line 1: a key before any section"},
+        {"a name that is no GUID", "[my stick]\naileron_axis=3\n", 0, false, "", 1, "line 1: a section that is"},
+        {"a GUID one digit short", "["s + std::string(31, 'a') + "]\n", 0, false, "", 1, "line 1: a section that is"},
+        {"no closing bracket", "[any\naileron_axis=3\n", 0, false, "", 1, "line 1: a section name without"},
+        {"the same device twice", section(guid_a, "") + section(guid_a, "aileron_axis=3\n"), 1, false, "", 1,
+         "line 2: a second section for this device"},
+        {"the same device in other letters", section(guid_a, "") + "[03000000C82D00000660000011010000]\n", 1,
+         false, "", 1, "line 2: a second section"},
+        {"[any] twice", "[any]\n[ANY]\n", 0, true, "", 1, "line 2: a second [any] section"},
+        {"the chosen device is no GUID", "[controls]\ndevice=stick\n", 0, false, "", 1, "line 2: device is not"},
+        {"a second chosen device", "[controls]\ndevice="s + guid_a + "\ndevice=" + guid_b + "\n", 0, false, guid_a,
+         1, "line 3: a second device key"},
+        {"an unknown key in [controls]", "[controls]\nweather=clear\n", 0, false, "", 1, "line 2: an unknown key"},
+        {"65 device sections", many, 64, false, "", 1, "line 65: more than 64 device sections"},
+        {"150 bad lines: 100 notes kept", "[any]\n" + bad_lines, 0, true, "", 150, "line 2:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ControlsReading reading = parse_controls_text(c.text);
+        EXPECT_EQ(reading.controls.devices.size(), c.devices);
+        EXPECT_EQ(reading.controls.has_any, c.has_any);
+        EXPECT_EQ(reading.controls.device, c.device);
+        EXPECT_EQ(reading.note_count, c.notes);
+        EXPECT_EQ(reading.notes.size(), std::min(c.notes, max_kept_notes));
+        if (c.notes != 0) {
+            EXPECT_EQ(reading.notes.front().rfind(c.first_note, 0), 0u) << reading.notes.front();
+        }
+    }
+}
+
+TEST(ControlsFileTest, WhatIsWrittenReadsBackTheSame) {
+    ControlsFile controls;
+    controls.device = guid_b;
+    controls.devices.push_back(ControllerSection{guid_a, "Transmitter [USB] = 8 channels", transmitter_taer_profile});
+    controls.devices.push_back(ControllerSection{guid_b, "", gamepad_profile});
+    ControllerProfile odd{{31, true, 0, 0}, {0, true, -32768, -32768}, {no_axis, false, 32767, 32767}, no_button, 63};
+    controls.has_any = true;
+    controls.any = odd;
+    const ControlsReading reading = parse_controls_text(controls_text(controls));
+    EXPECT_EQ(reading.note_count, 0u);
+    EXPECT_EQ(reading.controls, controls);
+
+    // A name is written on one line without the control characters a device may report.
+    controls.devices[0].name = "  two\nlines\tand\x7f more ";
+    EXPECT_EQ(parse_controls_text(controls_text(controls)).controls.devices[0].name, "two lines and  more");
+}
+
+TEST(ControlsFileTest, TheProfileOfADevice) {
+    struct Case {
+        const char* name;
+        bool own_section;
+        bool has_any;
+        bool gamepad;
+        ControllerProfile expected;
+    };
+    ControllerProfile any = identity_profile;
+    any.throttle.axis = no_axis;
+    const Case cases[] = {
+        {"its own section", true, true, true, transmitter_aetr_profile},
+        {"a gamepad without one: the gamepad preset, not [any]", false, true, true, gamepad_profile},
+        {"a joystick without one: [any]", false, true, false, any},
+        {"nothing: the identity", false, false, false, identity_profile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlsFile controls;
+        if (c.own_section) {
+            controls.devices.push_back(ControllerSection{guid_a, "", transmitter_aetr_profile});
+        }
+        controls.has_any = c.has_any;
+        controls.any = any;
+        EXPECT_EQ(profile_for_device(controls, "03000000C82D00000660000011010000", c.gamepad), c.expected);
+    }
+}
+
+class ControlsFileOnDiskTest : public ::testing::Test {
+protected:
+    testing::TempFolder folder_;
+};
+
+TEST_F(ControlsFileOnDiskTest, ReadingAFileThatIsNotThereOrNoFileGivesTheIdentity) {
+    struct Case {
+        const char* name;
+        std::string path;
+        bool found;
+        const char* first_note;
+    };
+    std::filesystem::create_directories(folder_.file("folder"));
+    ASSERT_EQ(mkfifo(folder_.file("fifo").c_str(), 0600), 0);
+    const std::string large = folder_.write("large.ini", "[any]\naileron_axis=3\n" + std::string(2u << 20, '\n'));
+    const Case cases[] = {
+        {"missing", folder_.file("missing.ini"), false, nullptr},
+        {"in a missing folder", folder_.file("missing/controls.ini"), false, nullptr},
+        {"a folder", folder_.file("folder"), true, "cannot be opened: Is a directory"},
+        {"a FIFO, which must not block", folder_.file("fifo"), true, "cannot be opened: not a regular file"},
+        {"a device that never ends", "/dev/zero", true, "cannot be opened: not a regular file"},
+        {"over 1 MiB: the start is read", large, true, "the file is longer than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ControlsReading reading = read_controls_file(c.path);
+        EXPECT_EQ(reading.found, c.found);
+        if (c.first_note == nullptr) {
+            EXPECT_EQ(reading.note_count, 0u);
+        } else {
+            ASSERT_EQ(reading.note_count, 1u);
+            EXPECT_EQ(reading.notes.front().rfind(c.first_note, 0), 0u) << reading.notes.front();
+        }
+    }
+    EXPECT_EQ(read_controls_file(large).controls.any.aileron.axis, 3);
+}
+
+std::size_t files_in(const std::string& folder) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(ControlsFileOnDiskTest, WritingReplacesTheFileWholeOrLeavesItAsItWas) {
+    ControlsFile controls;
+    controls.device = guid_a;
+    controls.devices.push_back(ControllerSection{guid_a, "Stick", transmitter_aetr_profile});
+    const std::string path = folder_.file("config/avilowin/controls.ini");
+    std::string error;
+    ASSERT_TRUE(write_controls_file(path, controls, error)) << error;
+    EXPECT_EQ(read_controls_file(path).controls, controls);
+    struct stat first {};
+    ASSERT_EQ(stat(path.c_str(), &first), 0);
+    EXPECT_EQ(first.st_mode & 0777, 0600u);
+    struct stat folder {};
+    ASSERT_EQ(stat(folder_.file("config/avilowin").c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+
+    // A new file takes the old one's name: a reader holding the old one keeps it whole.
+    controls.devices[0].profile = gamepad_profile;
+    ASSERT_TRUE(write_controls_file(path, controls, error)) << error;
+    struct stat second {};
+    ASSERT_EQ(stat(path.c_str(), &second), 0);
+    EXPECT_NE(second.st_ino, first.st_ino);
+    EXPECT_EQ(read_controls_file(path).controls, controls);
+    EXPECT_EQ(files_in(folder_.file("config/avilowin")), 1u) << "no temporary file is left";
+
+    // Where the file cannot be written, nothing is left behind and the old file stays.
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* error_start;
+    };
+    folder_.write("a_file", "x");
+    std::filesystem::create_directories(folder_.file("taken/controls.ini"));
+    const Case cases[] = {
+        {"a file where a folder must be", folder_.file("a_file/controls.ini"), "cannot make a file in "},
+        {"a folder where the file must be", folder_.file("taken/controls.ini"), "cannot write '"},
+        {"no file name", folder_.file("taken/"), "cannot write '"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(write_controls_file(c.path, controls, error));
+        EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << error;
+    }
+    EXPECT_EQ(files_in(folder_.file("taken")), 1u);
+    EXPECT_EQ(read_controls_file(path).controls, controls);
+}
+
+TEST(ControlsFilePathTest, LivesInTheConfigFolder) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = saved != nullptr ? saved : "";
+    setenv("XDG_CONFIG_HOME", "/somewhere/config", 1);
+    EXPECT_EQ(controls_file_path(), "/somewhere/config/avilowin/controls.ini");
+    setenv("XDG_CONFIG_HOME", "relative", 1);
+    EXPECT_EQ(controls_file_path(), home_folder() + "/.config/avilowin/controls.ini");
+    if (saved != nullptr) {
+        setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
+}  // namespace
+}  // namespace avilo::platform

@@ -1,7 +1,11 @@
 #include "aircraft/plane_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <locale.h>
 
 #include "platform/regular_file.h"
@@ -65,6 +69,21 @@ bool scan_number(const char* line, double& value) {
 
 std::int32_t flag_from(const char* line) { return line[0] != 'F' ? 1 : 0; }
 
+// The file tried, as a full path, and why it could not be opened unless it is simply missing.
+std::string open_failure_detail(const char* file_name, int error) {
+    std::string path = file_name != nullptr ? file_name : "";
+    std::error_code ignored;
+    if (!path.empty()) {
+        path = std::filesystem::absolute(path, ignored).string();
+    }
+    std::string detail = "Tried \"" + path + "\"";
+    if (error != ENOENT) {
+        detail += ": ";
+        detail += platform::open_error_text(error);
+    }
+    return detail;
+}
+
 }  // namespace
 
 std::int32_t plane_file_values_read[plane_file_value_count];
@@ -77,8 +96,9 @@ void read_plane_file(const char* file_name) {
     // user is asked. A FIFO with no writer would otherwise block the open for ever.
     std::FILE* file = platform::open_regular_file(file_name, plane_file_open_error);
     if (file == nullptr) {
-        const platform::Answer answer =
-            platform::ask_yes_no("Could not find specified file. Use default airplane?", "Error");
+        const std::string detail = open_failure_detail(file_name, plane_file_open_error);
+        const platform::Answer answer = platform::ask_yes_no("Could not find specified file. Use default airplane?",
+                                                             "Error", detail.c_str());
         if (answer == platform::Answer::yes) {
             return;
         }

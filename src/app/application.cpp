@@ -1,27 +1,75 @@
 #include "app/application.h"
 
+#include <cstdio>
+
 #include "aircraft/aircraft_setup.h"
+#include "aircraft/plane_file.h"
+#include "app/file_locations.h"
 #include "app/frame_clock.h"
 #include "app/settings.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
 #include "controls/key_commands.h"
+#include "platform/regular_file.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
+#include "sim/flight_state.h"
 #include "view/drawing_surface.h"
 #include "view/scene_colours.h"
 
 namespace avilo {
+namespace {
 
-void start_application() { start_application(settings_file_path()); }
+// The file flown, or empty for the built-in trainer when the file could not be opened.
+void note_plane_in_use(const std::string& plane_file) {
+    plane_choice.plane_in_use = plane_file_open_error == 0 ? plane_file : std::string();
+}
+
+}  // namespace
+
+
+PlaneChoice plane_choice{};
+
+void start_application() { start_application(settings_file_paths()); }
 
 void start_application(const std::string& settings_path) {
+    start_application(std::vector<std::string>{settings_path});
+}
+
+void start_application(const std::vector<std::string>& settings_paths) {
     platform::debug_output("Start Application\n");
     // All the settings are read in one pass: the reads only store values, the joystick ranges
     // are first looked at by the calibration and the timing values by the frame clock.
-    const Settings settings = read_settings(settings_path);
-    load_aircraft(settings.plane_file);
+    const Settings settings = read_settings(settings_paths);
+    const std::string chosen = plane_choice.chosen_file.empty() ? settings.plane_file : plane_choice.chosen_file;
+    const std::string plane = find_plane_file(chosen);
+    load_aircraft(plane.c_str());
+    note_plane_in_use(plane);
     calibrate_joystick();
     start_frame_clock(settings.frame_period_ms, settings.moves_per_frame);
+}
+
+std::optional<std::string> open_plane_command(const std::string& plane_file) {
+    // Mid-run the file is known to open before anything changes: the reader's question, whose
+    // No ends the program at start-up, must not come in the middle of a flight.
+    int error = 0;
+    std::FILE* file = platform::open_regular_file(plane_file.c_str(), error);
+    if (file == nullptr) {
+        return std::string(platform::open_error_text(error));
+    }
+    std::fclose(file);
+
+    const TickLock lock;
+    // The state a fresh start begins from, then the load sequence of start-up.
+    flight_state = FlightState{};
+    aircraft_params = default_aircraft_params;
+    set_up_aircraft(plane_file.c_str());
+    check_joystick();
+    launch_aircraft();
+    calibrate_joystick();
+    plane_choice.chosen_file = plane_file;
+    note_plane_in_use(plane_file);
+    return std::nullopt;
 }
 
 void load_aircraft(const char* plane_file) {

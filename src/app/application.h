@@ -1,16 +1,33 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/controller_devices.h"
 
 namespace avilo {
 
-// The start-up sequence, run once on the start message after the window is shown.
+// The plane file of this run beyond the settings file's.
+struct PlaneChoice {
+    std::string chosen_file;   // from the command line or File > Open plane; empty: plane_file
+    std::string plane_in_use;  // the file flown; empty while the built-in trainer flies instead
+};
+
+extern PlaneChoice plane_choice;
+
+// The start-up sequence, run once on the start message after the window is shown, with the
+// settings looked up in settings_file_paths() and the plane file in find_plane_file().
 void start_application();
 
-// The same sequence with the settings read from the file at settings_path.
+// The same sequence with the settings read from the given files.
 void start_application(const std::string& settings_path);
+void start_application(const std::vector<std::string>& settings_paths);
+
+// File > Open plane: under the tick lock, from the state of a fresh start, the load sequence of
+// start-up (set-up, joystick check, launch, calibration) with the given file, which then stays
+// the run's choice. A file that cannot be opened changes nothing and gives the reason.
+std::optional<std::string> open_plane_command(const std::string& plane_file);
 
 // Loading the aircraft, the middle of start-up: set-up with the plane file (which may end the
 // program), the drawing surface, the sky colour as background fill, the joystick check and the

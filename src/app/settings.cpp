@@ -2,7 +2,6 @@
 
 #include "controls/joystick.h"
 #include "platform/profile_file.h"
-#include "platform/program_path.h"
 #include "view/drawing_surface.h"
 #include "view/scene_colours.h"
 
@@ -32,34 +31,25 @@ void set_weather(const char* weather) {
     }
 }
 
-std::string settings_file_path() {
-    // The directory is kept however long it is: a std::string has no fixed buffer to overflow.
-    // A program name without any '/' leaves the bare file name, taken in the current directory.
-    std::string path = platform::module_file_name();
-    const std::size_t slash = path.rfind('/');
-    path.erase(slash == std::string::npos ? 0 : slash + 1);
-    path += "AviloWin.ini";
-    return path;
-}
+Settings read_settings(const std::string& path) { return read_settings(std::vector<std::string>{path}); }
 
-Settings read_settings(const std::string& path) {
-    const char* file = path.c_str();
+Settings read_settings(const std::vector<std::string>& paths) {
     char text[settings_text_size];
 
-    platform::get_private_profile_string(settings_section, "weather", "CLOUDY", text, sizeof text, file);
+    platform::get_first_profile_string(settings_section, "weather", "CLOUDY", text, sizeof text, paths);
     set_weather(text);
 
-    platform::get_private_profile_string(settings_section, "page_flip", "NO", text, sizeof text, file);
+    platform::get_first_profile_string(settings_section, "page_flip", "NO", text, sizeof text, paths);
     drawing_surface.page_flip = same_text_ignoring_case(text, "NO") ? 0 : 1;
 
     Settings settings{};
-    platform::get_private_profile_string(settings_section, "plane_file", "trner486.pla", settings.plane_file,
-                                         sizeof settings.plane_file, file);
-    settings.moves_per_frame = platform::get_private_profile_int(settings_section, "moves_per_frame", 1, file);
-    settings.frame_period_ms = platform::get_private_profile_int(settings_section, "frame_period_ms", 30, file);
+    platform::get_first_profile_string(settings_section, "plane_file", "trner486.pla", settings.plane_file,
+                                       sizeof settings.plane_file, paths);
+    settings.moves_per_frame = platform::get_first_profile_int(settings_section, "moves_per_frame", 1, paths);
+    settings.frame_period_ms = platform::get_first_profile_int(settings_section, "frame_period_ms", 30, paths);
     JoystickState& j = joystick_state;
-    j.joy_x_range = platform::get_private_profile_int(settings_section, "joy_x_range", j.joy_x_range, file);
-    j.joy_y_range = platform::get_private_profile_int(settings_section, "joy_y_range", j.joy_y_range, file);
+    j.joy_x_range = platform::get_first_profile_int(settings_section, "joy_x_range", j.joy_x_range, paths);
+    j.joy_y_range = platform::get_first_profile_int(settings_section, "joy_y_range", j.joy_y_range, paths);
     return settings;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace avilo {
 
@@ -18,11 +19,10 @@ struct Settings {
 // case) keeps the built-in grey scene, anything else gives the blue sky over green ground.
 void set_weather(const char* weather);
 
-// The directory of the executable with "AviloWin.ini" appended.
-std::string settings_file_path();
-
 // The reads in their order: weather (the colour indices), page_flip, plane_file,
-// moves_per_frame, frame_period_ms, joy_x_range and joy_y_range (stored in place).
+// moves_per_frame, frame_period_ms, joy_x_range and joy_y_range (stored in place). Each key is
+// taken from the first of the files that has it (settings_file_paths() gives the program's).
+Settings read_settings(const std::vector<std::string>& paths);
 Settings read_settings(const std::string& path);
 
 }  // namespace avilo

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace avilo::platform {
 
@@ -17,5 +19,12 @@ std::size_t get_private_profile_string(const char* section, const char* key, con
 // digits gives 0; a number beyond 32 bits keeps its low 32 bits.
 std::int32_t get_private_profile_int(const char* section, const char* key, std::int32_t default_value,
                                      const char* path);
+
+// The same reads over several files: the first file that has the key gives its value, read by
+// the rules above; a key that no file has gives the default.
+std::size_t get_first_profile_string(const char* section, const char* key, const char* default_value, char* out,
+                                     std::size_t size, const std::vector<std::string>& paths);
+std::int32_t get_first_profile_int(const char* section, const char* key, std::int32_t default_value,
+                                   const std::vector<std::string>& paths);
 
 }  // namespace avilo::platform

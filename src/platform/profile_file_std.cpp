@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ini_text.h"
 #include "platform/regular_file.h"
@@ -119,21 +120,19 @@ std::size_t copy_cut(const char* text, char* out, std::size_t size) {
     return length;
 }
 
-}  // namespace
-
-std::size_t get_private_profile_string(const char* section, const char* key, const char* default_value,
-                                       char* out, std::size_t size, const char* path) {
-    std::string value;
-    if (find_value(section, key, path, value)) {
-        return copy_cut(value.c_str(), out, size);
+// The value of the key in the first of the files that has it.
+bool find_first_value(const char* section, const char* key, const std::vector<std::string>& paths,
+                      std::string& value) {
+    for (const std::string& path : paths) {
+        if (find_value(section, key, path.c_str(), value)) {
+            return true;
+        }
     }
-    return copy_cut(default_value != nullptr ? default_value : "", out, size);
+    return false;
 }
 
-std::int32_t get_private_profile_int(const char* section, const char* key, std::int32_t default_value,
-                                     const char* path) {
-    std::string value;
-    if (!find_value(section, key, path, value) || value.empty()) {
+std::int32_t int_from_value(const std::string& value, std::int32_t default_value) {
+    if (value.empty()) {
         return default_value;
     }
     const char* p = value.c_str();
@@ -170,6 +169,38 @@ std::int32_t get_private_profile_int(const char* section, const char* key, std::
         number = 0u - number;
     }
     return static_cast<std::int32_t>(number);
+}
+
+}  // namespace
+
+std::size_t get_private_profile_string(const char* section, const char* key, const char* default_value,
+                                       char* out, std::size_t size, const char* path) {
+    std::string value;
+    if (find_value(section, key, path, value)) {
+        return copy_cut(value.c_str(), out, size);
+    }
+    return copy_cut(default_value != nullptr ? default_value : "", out, size);
+}
+
+std::int32_t get_private_profile_int(const char* section, const char* key, std::int32_t default_value,
+                                     const char* path) {
+    std::string value;
+    return find_value(section, key, path, value) ? int_from_value(value, default_value) : default_value;
+}
+
+std::size_t get_first_profile_string(const char* section, const char* key, const char* default_value, char* out,
+                                     std::size_t size, const std::vector<std::string>& paths) {
+    std::string value;
+    if (find_first_value(section, key, paths, value)) {
+        return copy_cut(value.c_str(), out, size);
+    }
+    return copy_cut(default_value != nullptr ? default_value : "", out, size);
+}
+
+std::int32_t get_first_profile_int(const char* section, const char* key, std::int32_t default_value,
+                                   const std::vector<std::string>& paths) {
+    std::string value;
+    return find_first_value(section, key, paths, value) ? int_from_value(value, default_value) : default_value;
 }
 
 }  // namespace avilo::platform

@@ -49,8 +49,12 @@ JoystickDevice& joystick() { return installed.joystick ? *installed.joystick : n
 
 PeriodicTimer& timer() { return installed.timer ? *installed.timer : no_timer; }
 
-Answer ask_yes_no(const char* text, const char* caption) {
-    return installed.question ? installed.question->ask_yes_no(text, caption) : Answer::yes;
+Answer ask_yes_no(const char* text, const char* caption, const char* detail) {
+    if (installed.question == nullptr) {
+        return Answer::yes;
+    }
+    return detail != nullptr ? installed.question->ask_yes_no_with_detail(text, caption, detail)
+                             : installed.question->ask_yes_no(text, caption);
 }
 
 void minimize_main_window() {

@@ -30,7 +30,7 @@ Services& services();
 Surface& surface();
 JoystickDevice& joystick();
 PeriodicTimer& timer();
-Answer ask_yes_no(const char* text, const char* caption);
+Answer ask_yes_no(const char* text, const char* caption, const char* detail = nullptr);
 void minimize_main_window();
 void debug_output(const char* text);
 [[noreturn]] void end_program(int exit_code);

@@ -176,18 +176,19 @@ TEST_F(PlaneFileTest, AReadErrorCountsAsTheEndOfTheFile) {
 TEST_F(PlaneFileTest, AFileThatCannotBeOpenedAsksAndYesKeepsTheDefaults) {
     struct Case {
         const char* name;
-        std::string path;
+        std::string path;  // absolute, as the detail shows it
         int error;
+        std::string reason;
     };
     // A FIFO with no writer would block a plain open for ever, and /dev/zero never ends.
     const std::filesystem::path fifo = std::filesystem::temp_directory_path() / "avilo_plane_fifo.pla";
     std::filesystem::remove(fifo);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const Case cases[] = {
-        {"a missing file", (std::filesystem::temp_directory_path() / "avilo_no_such_plane.pla").string(), ENOENT},
-        {"a folder", std::filesystem::temp_directory_path().string(), EISDIR},
-        {"a FIFO", fifo.string(), platform::not_regular_file},
-        {"a character device", "/dev/zero", platform::not_regular_file},
+        {"a missing file", (std::filesystem::temp_directory_path() / "avilo_no_such_plane.pla").string(), ENOENT, ""},
+        {"a folder", std::filesystem::temp_directory_path().string(), EISDIR, ": Is a directory"},
+        {"a FIFO", fifo.string(), platform::not_regular_file, ": not a regular file"},
+        {"a character device", "/dev/zero", platform::not_regular_file, ": not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,6 +198,8 @@ TEST_F(PlaneFileTest, AFileThatCannotBeOpenedAsksAndYesKeepsTheDefaults) {
         EXPECT_EQ(question.asked, 1);
         EXPECT_EQ(question.text, "Could not find specified file. Use default airplane?");
         EXPECT_EQ(question.caption, "Error");
+        // Beside the text, which stays exact: the full path tried and, unless it is missing, why.
+        EXPECT_EQ(question.detail, "Tried \"" + c.path + "\"" + c.reason);
         expect_params(defaults);
         EXPECT_EQ(values_read(), "000000000");
     }

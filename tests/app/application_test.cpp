@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/services.h"
 #include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
+#include "test_support/flight_text.h"
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
 
@@ -163,6 +165,50 @@ TEST_F(ApplicationTest, RestartAndTheIKeyRelaunch) {
         EXPECT_EQ(flight_state.position.z, -1.8f);
         EXPECT_EQ(flight_state.crashed, 0);
     }
+}
+
+// Opening a plane mid-flight flies exactly what a fresh start with that file flies, whatever
+// the plane before it set: the short file keeps the built-in values for its missing lines.
+TEST_F(ApplicationTest, OpenPlaneIsAFreshStart) {
+    const std::string short_plane = folder_.write("short.pla", "0.003\n0.005\n0.0012\n");
+    const auto fly = [] {
+        std::string texts;
+        for (int tick = 0; tick < 200; ++tick) {
+            frame_tick(3);
+            texts += testing::flight_text() + "\n";
+        }
+        return texts;
+    };
+    start_application(settings_file(short_plane));
+    ASSERT_EQ(question_.asked, 0);  // the settings file cuts a longer plane path to 79 characters
+    const std::string fresh = fly();
+
+    testing::reset_program_state();
+    SetUp();
+    start_application(settings_file(plane_file()));
+    char_command('s');
+    char_command('+');
+    for (int tick = 0; tick < 50; ++tick) {
+        frame_tick(3);
+    }
+    ASSERT_EQ(open_plane_command(short_plane), std::nullopt);
+    EXPECT_EQ(fly(), fresh);
+    EXPECT_EQ(plane_choice.chosen_file, short_plane);
+    EXPECT_EQ(plane_choice.plane_in_use, short_plane);
+}
+
+TEST_F(ApplicationTest, OpenPlaneOfABadFileKeepsAll) {
+    start_application(settings_file(plane_file()));
+    for (int tick = 0; tick < 20; ++tick) {
+        frame_tick(3);
+    }
+    const std::string before = testing::flight_text();
+    EXPECT_EQ(open_plane_command(folder_.file("none.pla")), "No such file or directory");
+    EXPECT_EQ(open_plane_command(folder_.file("")), "Is a directory");
+    EXPECT_EQ(testing::flight_text(), before);
+    EXPECT_EQ(question_.asked, 0);
+    EXPECT_EQ(plane_choice.chosen_file, "");
+    EXPECT_EQ(plane_choice.plane_in_use, folder_.file("test.pla"));
 }
 
 }  // namespace

@@ -26,12 +26,6 @@ protected:
     testing::TempFolder folder_;
 };
 
-TEST_F(SettingsTest, PathIsTheProgramsFolderWithTheFileName) {
-    const std::filesystem::path program = platform::module_file_name();
-    ASSERT_TRUE(program.is_absolute());
-    EXPECT_EQ(settings_file_path(), program.parent_path().string() + "/AviloWin.ini");
-}
-
 TEST_F(SettingsTest, WeatherChoosesTheColours) {
     struct Case {
         const char* name;

@@ -5,6 +5,7 @@
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
 #include "aircraft/plane_file.h"
+#include "app/application.h"
 #include "app/frame_clock.h"
 #include "controls/joystick.h"
 #include "platform/services.h"
@@ -36,6 +37,14 @@ platform::Answer AnsweringQuestion::ask_yes_no(const char* asked_text, const cha
     ++asked;
     text = asked_text;
     caption = asked_caption;
+    detail.clear();
+    return answer;
+}
+
+platform::Answer AnsweringQuestion::ask_yes_no_with_detail(const char* asked_text, const char* asked_caption,
+                                                           const char* asked_detail) {
+    ask_yes_no(asked_text, asked_caption);
+    detail = asked_detail;
     return answer;
 }
 
@@ -59,6 +68,7 @@ void reset_program_state() {
     instrument_texts = InstrumentTexts{};
     joystick_state = JoystickState{};
     frame_clock = FrameClock{};
+    plane_choice = PlaneChoice{};
 }
 
 }  // namespace avilo::testing

@@ -27,8 +27,10 @@ public:
     int asked = 0;
     std::string text;
     std::string caption;
+    std::string detail;  // empty when asked without one
 
     platform::Answer ask_yes_no(const char* text, const char* caption) override;
+    platform::Answer ask_yes_no_with_detail(const char* text, const char* caption, const char* detail) override;
 };
 
 class CountingWindow final : public platform::Window {

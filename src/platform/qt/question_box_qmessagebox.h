@@ -12,6 +12,8 @@ class QMessageBoxQuestion final : public QuestionBox {
 public:
     explicit QMessageBoxQuestion(QWidget* owner);
     Answer ask_yes_no(const char* text, const char* caption) override;
+    // The detail is the box's informative text, under its text and always shown.
+    Answer ask_yes_no_with_detail(const char* text, const char* caption, const char* detail) override;
 
 private:
     QWidget* owner_;

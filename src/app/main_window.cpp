@@ -3,15 +3,20 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 
 #include "app/about_dialog.h"
 #include "app/application.h"
 #include "app/client_view.h"
+#include "app/file_locations.h"
 #include "app/frame_clock.h"
 #include "app/joystick_setup_dialog.h"
 #include "app/keys_dialog.h"
@@ -44,6 +49,7 @@ MainWindow::MainWindow() : client_image_(QSize(first_client_width, first_client_
     setWindowIcon(window_icon());
 
     QMenu* file_menu = menuBar()->addMenu("&File");
+    add_command(file_menu, "&Open plane...", open_plane_command_id);
     add_command(file_menu, "&Restart", restart_command_id);
     add_command(file_menu, "E&xit", exit_command_id);
     QMenu* controls_menu = menuBar()->addMenu("&Controls");
@@ -107,12 +113,37 @@ void MainWindow::on_command(int command) {
     case keys_command_id:
         show_keys_dialog(this);
         break;
+    case open_plane_command_id:
+        open_plane();
+        break;
     case about_command_id:
         // Modal on the window thread; the ticks go on behind it on the timer thread.
         show_about_dialog(this, false);
         break;
     default:
         break;
+    }
+}
+
+void MainWindow::open_plane() {
+    // The dialog opens where the pilot's own planes are, else among the shipped ones.
+    QString folder;
+    for (const std::string& candidate : plane_folders()) {
+        if (QFileInfo(QString::fromStdString(candidate)).isDir()) {
+            folder = QString::fromStdString(candidate);
+            break;
+        }
+    }
+    QFileDialog dialog(this, "Open plane", folder, "Plane files (*.pla);;All files (*)");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString file = dialog.selectedFiles().first();
+    // The flight goes on with the plane it has when the file cannot be opened.
+    if (const auto reason = open_plane_command(QFile::encodeName(file).toStdString())) {
+        QMessageBox::warning(this, "Open plane",
+                             "Cannot open \"" + file + "\": " + QString::fromLocal8Bit(reason->c_str()));
     }
 }
 

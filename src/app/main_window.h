@@ -19,6 +19,7 @@ inline constexpr int exit_command_id = 40002;
 inline constexpr int restart_command_id = 40003;
 inline constexpr int joystick_setup_command_id = 40004;
 inline constexpr int keys_command_id = 40005;
+inline constexpr int open_plane_command_id = 40006;
 inline constexpr int about_command_id = 65535;
 
 // The private start message that the window posts itself once it is shown. The number is that
@@ -64,6 +65,7 @@ protected:
 private:
     void add_command(QWidget* menu, const char* text, int command);
     void fit_client_image();
+    void open_plane();
 
     platform::ClientImage client_image_;
     QWidget* client_view_;

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -11,19 +12,23 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "app/about_dialog.h"
+#include "app/application.h"
 #include "app/frame_clock.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "platform/qt/surface_qpainter.h"
 #include "platform/services.h"
 #include "platform/timer_std_thread.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
@@ -249,11 +254,12 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(controls[0]->text().toStdString(), "&Joystick set-up...");
     EXPECT_EQ(controls[1]->text().toStdString(), "&Keys...");
     const QList<QAction*> file = bar[0]->menu()->actions();
-    ASSERT_EQ(file.size(), 2);
-    EXPECT_EQ(file[0]->text().toStdString(), "&Restart");
-    EXPECT_EQ(file[0]->data().toInt(), 40003);
-    EXPECT_EQ(file[1]->text().toStdString(), "E&xit");
-    EXPECT_EQ(file[1]->data().toInt(), 40002);
+    ASSERT_EQ(file.size(), 3);
+    EXPECT_EQ(file[0]->text().toStdString(), "&Open plane...");
+    EXPECT_EQ(file[1]->text().toStdString(), "&Restart");
+    EXPECT_EQ(file[1]->data().toInt(), 40003);
+    EXPECT_EQ(file[2]->text().toStdString(), "E&xit");
+    EXPECT_EQ(file[2]->data().toInt(), 40002);
 }
 
 // Counts the pixels of one colour in a part of the shown client area, given as fractions.
@@ -425,6 +431,34 @@ TEST_F(MainWindowTest, TheControlsMenuOpensItsDialogsWhileTheTicksGoOn) {
         EXPECT_TRUE(ticked_behind);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// File, Open plane: the file dialog's choice is flown at once, while the ticks go on.
+TEST_F(MainWindowTest, OpenPlaneFliesTheChosenFile) {
+    const std::string glider = (std::filesystem::temp_directory_path() /
+                                ("avilo_open_" + std::to_string(::getpid()) + ".pla")).string();
+    std::ofstream(glider) << "0.0015\n0.0066\n0.00133\n0.0066\n0.133\n0.066\n256\nT\nF\n";
+    start();
+    std::string caption;
+    inside_modal_loop(
+        [&](QWidget* modal) {
+            caption = modal->windowTitle().toStdString();
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(glider));
+            QMetaObject::invokeMethod(dialog, "accept");
+        },
+        [&] { action("&Open plane...")->trigger(); });
+    EXPECT_EQ(caption, "Open plane");
+    EXPECT_EQ(plane_choice.chosen_file, glider);
+    double thrust = 0.0;
+    {
+        const TickLock lock;
+        thrust = aircraft_params.thrust_coef;
+    }
+    EXPECT_EQ(thrust, 0.0015);
+    EXPECT_TRUE(wait_for_flips(5));
+    std::filesystem::remove(glider);
 }
 
 TEST_F(MainWindowTest, AnUnknownCommandIsIgnored) {

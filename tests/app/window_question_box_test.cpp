@@ -18,13 +18,15 @@ using platform::Answer;
 struct Seen {
     std::string caption;
     std::string text;
+    std::string detail;
     int icon = -1;
     int buttons = 0;
     bool owned_by_window = false;
 };
 
 // Asks the question and, once the box is up, looks at it and answers it with answer_box.
-Answer ask_and_answer(QWidget* owner, const std::function<void(QMessageBox&)>& answer_box, Seen& seen) {
+Answer ask_and_answer(QWidget* owner, const std::function<void(QMessageBox&)>& answer_box, Seen& seen,
+                      const char* detail = nullptr) {
     QTimer::singleShot(0, [&] {
         QMessageBox* box = nullptr;
         const bool shown = QTest::qWaitFor([&] {
@@ -34,13 +36,15 @@ Answer ask_and_answer(QWidget* owner, const std::function<void(QMessageBox&)>& a
         ASSERT_TRUE(shown);
         seen.caption = box->windowTitle().toStdString();
         seen.text = box->text().toStdString();
+        seen.detail = box->informativeText().toStdString();
         seen.icon = box->icon();
         seen.buttons = static_cast<int>(box->standardButtons());
         seen.owned_by_window = box->parentWidget() == owner;
         answer_box(*box);
     });
     platform::QMessageBoxQuestion question(owner);
-    return question.ask_yes_no("Could not find specified file. Use default airplane?", "Error");
+    const char* text = "Could not find specified file. Use default airplane?";
+    return detail != nullptr ? question.ask_yes_no_with_detail(text, "Error", detail) : question.ask_yes_no(text, "Error");
 }
 
 TEST(QuestionBoxTest, OnlyYesAnswersYes) {
@@ -72,6 +76,19 @@ TEST(QuestionBoxTest, OnlyYesAnswersYes) {
         EXPECT_EQ(seen.buttons, static_cast<int>(QMessageBox::Yes | QMessageBox::No));
         EXPECT_TRUE(seen.owned_by_window);
     }
+}
+
+// The file tried shows under the text, which stays exactly as it is, and the buttons stay two.
+TEST(QuestionBoxTest, TheDetailShowsUnderTheUnchangedText) {
+    testing::reset_program_state();
+    QWidget owner;
+    owner.show();
+    Seen seen;
+    const auto no = [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_N); };
+    EXPECT_EQ(ask_and_answer(&owner, no, seen, "Tried \"/home/pilot/x.pla\": Is a directory"), Answer::no);
+    EXPECT_EQ(seen.text, "Could not find specified file. Use default airplane?");
+    EXPECT_EQ(seen.detail, "Tried \"/home/pilot/x.pla\": Is a directory");
+    EXPECT_EQ(seen.buttons, static_cast<int>(QMessageBox::Yes | QMessageBox::No));
 }
 
 }  // namespace

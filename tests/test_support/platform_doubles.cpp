@@ -1,6 +1,8 @@
 #include "test_support/platform_doubles.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
@@ -17,6 +19,20 @@
 #include "view/scene_view.h"
 
 namespace avilo::testing {
+namespace {
+
+// Each test program starts with the XDG folders in the build folder's test home, so that no
+// test reads or writes the user's own settings, planes, controls or flights.
+const bool test_home_in_use = [] {
+    const std::string home = AVILO_TEST_HOME;
+    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    ::setenv("XDG_CONFIG_DIRS", (home + "/config_dirs").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
+    return true;
+}();
+
+}  // namespace
 
 void ScriptedJoystick::get_caps(platform::JoystickCaps& out) {
     if (attached) {

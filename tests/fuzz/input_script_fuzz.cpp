@@ -28,12 +28,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 1; i < script.events.size(); ++i) {
         require(script.events[i - 1].tick <= script.events[i].tick, "events in tick order");
     }
+    // Every joystick event meets a device, and an axis or button line one of that device's.
+    bool has_device = script.has_joystick;
+    int axes = script.joystick_axes;
+    int buttons = script.joystick_buttons;
     for (const auto& event : script.events) {
+        using avilo::tool::InputKind;
         require(event.tick >= 1, "ticks count from 1");
-        const bool joystick_event = event.kind == avilo::tool::InputKind::stick ||
-                                    event.kind == avilo::tool::InputKind::plug ||
-                                    event.kind == avilo::tool::InputKind::unplug;
-        require(!joystick_event || script.has_joystick, "joystick events need a joystick");
+        if (event.new_device) {
+            require(event.kind == InputKind::plug, "only a plug line brings a new device");
+            require(script.has_new_devices, "the script knows it brings new devices");
+            require(!event.device.gamepad || (event.device.axes >= avilo::tool::gamepad_axes &&
+                                              event.device.buttons >= avilo::tool::gamepad_buttons),
+                    "a gamepad has SDL's standard axes and buttons");
+            has_device = true;
+            axes = event.device.axes;
+            buttons = event.device.buttons;
+            continue;
+        }
+        const bool joystick_event = event.kind == InputKind::stick || event.kind == InputKind::axis ||
+                                    event.kind == InputKind::button || event.kind == InputKind::plug ||
+                                    event.kind == InputKind::unplug;
+        require(!joystick_event || has_device, "joystick events need a device");
+        require(event.kind != InputKind::axis || (event.index >= 0 && event.index < axes), "an axis the device has");
+        require(event.kind != InputKind::button || (event.index >= 0 && event.index < buttons),
+                "a button the device has");
     }
     require(script.joystick_axes >= 0 && script.joystick_axes <= avilo::tool::max_joystick_axes &&
                 script.joystick_buttons >= 0 && script.joystick_buttons <= avilo::tool::max_joystick_buttons,

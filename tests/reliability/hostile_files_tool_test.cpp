@@ -51,6 +51,13 @@ protected:
         write("unreadable.pla", "0.004\n");
         ::chmod(path("unreadable.pla").c_str(), 0);
         ::mkfifo(path("fifo.pla").c_str(), 0600);  // with no writer, a plain open would wait for ever
+        ::mkfifo(path("fifo.ini").c_str(), 0600);
+        write("binary.ini", testing::bytes_0_to_255());
+        std::string notes = "[any]\n";
+        for (int i = 0; i < 150; ++i) {
+            notes += "aileron_axis=x\n";
+        }
+        write("notes.ini", notes);
         write("binary.txt", testing::bytes_0_to_255());
         // Words as long as a script line may hold them.
         write("million.txt", "1 key " + std::string((1 << 20) - 6, 'a') + "\n2 throttle " +
@@ -120,6 +127,14 @@ const Case cases[] = {
     {"fly_million_ones", {"fly", "--plane", "@million.pla", "--ticks", "300", "--scene"}, 0, "", "", 301},
     {"fly_binary", {"fly", "--plane", "@binary.pla", "--ticks", "300", "--every", "tick"}, 0, "", "", 301},
     {"fly_replugged_stick", {"fly", "--plane", "@extreme.pla", "--ticks", "80", "--input", "@replug.txt"}, 0, "", "", 81},
+    // A controls file read for the script's joystick: a line it cannot read is a warning, the
+    // first 100 of them each on its own line, then one line for the rest.
+    {"controls_binary", {"fly", "--ticks", "80", "--input", "@replug.txt", "--controls", "@binary.ini"}, 0, "", "", 81,
+     false, 2},
+    {"controls_many_notes", {"fly", "--ticks", "80", "--input", "@replug.txt", "--controls", "@notes.ini"}, 0, "", "",
+     81, false, 101},
+    {"controls_fifo", {"fly", "--input", "@replug.txt", "--controls", "@fifo.ini"}, 1,
+     "avilo: cannot open controls file '@fifo.ini': not a regular file\n", "", 0},
     {"script_binary", {"fly", "--input", "@binary.txt"}, 2, "avilo: @binary.txt:1: NUL byte\n", "", 0},
     {"script_directory", {"fly", "--input", "@folder"}, 1, "avilo: cannot read input script '@folder': Is a directory\n",
      "", 0},

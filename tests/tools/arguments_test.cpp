@@ -57,6 +57,9 @@ TEST_F(ArgumentsTest, BadArgumentsNameTheProblemAndExitWithTwo) {
         {"period not a number", {"plot", "--period", "fast", "--out", "x.svg"},
          "--period needs a whole number from 1 to 4294967295, not 'fast'"},
         {"period in fly", {"fly", "--period", "30"}, "option '--period' does not belong to 'fly'"},
+        {"controls without a file", {"fly", "--controls"}, "option '--controls' needs a value"},
+        {"controls in report", {"report", "--controls", "c.ini", "a.pla"},
+         "option '--controls' does not belong to 'report'"},
         {"compare in render", {"render", "--compare", "b.pla", "--out", "x.png"},
          "option '--compare' does not belong to 'render'"},
         {"plot without out", {"plot", "--ticks", "1"}, "plot needs --out FILE.svg or --out FILE.png"},
@@ -88,7 +91,9 @@ TEST_F(ArgumentsTest, HelpListsEveryCommandAndOption) {
                                  "--page-flip yes|no", "--size WxH", "--out FILE.png", "--help", "joystick AXES BUTTONS",
                                  "avilo plane --strict FILE", "avilo report", "avilo plot", "--period MS",
                                  "--compare FILE2", "--with-default", "--csv", "--strict", "FILE.svg|FILE.png",
-                                 "T throttle V", "T key TEXT", "T stick X Y Z B1 B2", "T unplug", "T plug"}) {
+                                 "T throttle V", "T key TEXT", "T stick X Y Z B1 B2", "T unplug", "T plug",
+                                 "--controls FILE", "joystick AXES BUTTONS [gamepad]", "T axis I V", "T button I 0|1",
+                                 "T plug AXES BUTTONS [gamepad]"}) {
             EXPECT_NE(run.out.find(word), std::string::npos) << word;
         }
     }

@@ -1,5 +1,7 @@
 #include "csv_table.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <sstream>
 
@@ -50,6 +52,13 @@ CsvTable parse_csv(const std::string& text) {
         table.rows.push_back(split_fields(line));
     }
     return table;
+}
+
+void expect_fields(const CsvTable& table, const std::vector<ExpectedField>& fields) {
+    for (const ExpectedField& f : fields) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(table.field(f.tick - 1, f.column), f.value);
+    }
 }
 
 }  // namespace avilo::testing

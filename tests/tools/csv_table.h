@@ -20,4 +20,15 @@ struct CsvTable {
 
 CsvTable parse_csv(const std::string& text);
 
+// A field a test expects: in the row of this tick (ticks from 1, one row a tick), this column.
+struct ExpectedField {
+    const char* name;
+    std::size_t tick;
+    const char* column;
+    std::string value;
+};
+
+// Checks each field under its name's trace.
+void expect_fields(const CsvTable& table, const std::vector<ExpectedField>& fields);
+
 }  // namespace avilo::testing

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,18 +13,10 @@ namespace {
 class FlyCommandTest : public ::testing::Test {
 protected:
     void SetUp() override { reset_program_state(); }
-    void TearDown() override {
-        for (const std::string& path : scripts_) {
-            std::remove(path.c_str());
-        }
-    }
-    std::string script(const std::string& text) {
-        scripts_.push_back(write_temporary_file(text));
-        return scripts_.back();
-    }
+    std::string script(const std::string& text) { return scripts_.write(text); }
 
 private:
-    std::vector<std::string> scripts_;
+    TemporaryFiles scripts_;
 };
 
 const char* const state_header =
@@ -138,13 +129,7 @@ TEST_F(FlyCommandTest, ScriptEventsReachTheControlsBeforeTheirTick) {
     }
     CsvTable t = parse_csv(run_avilo({"fly", "--ticks", "9", "--input", script(busy_script)}).out);
     ASSERT_EQ(t.rows.size(), 9u);
-    struct Case {
-        const char* name;
-        std::size_t tick;
-        const char* column;
-        std::string value;
-    };
-    const Case cases[] = {
+    expect_fields(t, {
         {"joystick found at load", 1, "joystick_enabled", "1"},
         {"three axes give the throttle axis", 1, "joystick_throttle", "1"},
         {"centred stick", 1, "aileron", "0"},
@@ -162,11 +147,7 @@ TEST_F(FlyCommandTest, ScriptEventsReachTheControlsBeforeTheirTick) {
         {"j switches the joystick off, t its throttle axis", 8, "joystick_enabled", "0"},
         {"t", 8, "joystick_throttle", "0"},
         {"a scripted throttle", 9, "throttle", "0.75"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(t.field(c.tick - 1, c.column), c.value);
-    }
+    });
 }
 
 TEST_F(FlyCommandTest, WithoutAJoystickLineTheJoystickIsSwitchedOff) {
@@ -185,8 +166,8 @@ TEST_F(FlyCommandTest, ScriptProblemsEndTheRunBeforeItFlies) {
     };
     const Case cases[] = {
         {"bad line", bad, 2,
-         "avilo: " + bad + ":3: unknown command 'rudder' (known: throttle, elevator, aileron, key, stick, unplug, "
-         "plug)\n"},
+         "avilo: " + bad + ":3: unknown command 'rudder' (known: throttle, elevator, aileron, key, stick, axis, "
+         "button, unplug, plug)\n"},
         {"missing script", "no/such/script.txt", 1,
          "avilo: cannot open input script 'no/such/script.txt': No such file or directory\n"},
     };

@@ -33,8 +33,14 @@ std::string describe(const InputEvent& e) {
         case InputKind::aileron: text += "aileron"; break;
         case InputKind::key: text += "key"; break;
         case InputKind::stick: text += "stick"; break;
+        case InputKind::axis: text += "axis " + std::to_string(e.index) + " " + std::to_string(e.position); break;
+        case InputKind::button: text += "button " + std::to_string(e.index) + (e.held ? " held" : " up"); break;
         case InputKind::unplug: text += "unplug"; break;
         case InputKind::plug: text += "plug"; break;
+    }
+    if (e.new_device) {
+        text += " " + std::to_string(e.device.axes) + " " + std::to_string(e.device.buttons) +
+                (e.device.gamepad ? " gamepad" : "");
     }
     if (e.kind == InputKind::throttle || e.kind == InputKind::elevator || e.kind == InputKind::aileron) {
         std::uint64_t bits;
@@ -71,6 +77,8 @@ TEST_F(InputScriptTest, GoodScriptsGiveTheirEventsInTickOrder) {
         int axes;
         int buttons;
         std::vector<std::string> events;
+        bool gamepad = false;
+        bool has_new_devices = false;
     };
     const Case cases[] = {
         {"empty", "", false, 0, 0, {}},
@@ -93,6 +101,17 @@ TEST_F(InputScriptTest, GoodScriptsGiveTheirEventsInTickOrder) {
         {"largest tick", "4294967295 key x", false, 0, 0, {"line 1 tick 4294967295 key 120"}},
         {"longest line", "1 throttle 0\n" + padded_line("2 key a"), false, 0, 0,
          {"line 1 tick 1 throttle bits " + bits_of(0.0), "line 2 tick 2 key 97"}},
+        {"axis and button at their ends", "joystick 16 32\n2 axis 15 -32768\n2 axis 0 32767\n3 button 31 1\n"
+         "3 button 0 0", true, 16, 32,
+         {"line 2 tick 2 axis 15 -32768", "line 3 tick 2 axis 0 32767", "line 4 tick 3 button 31 held",
+          "line 5 tick 3 button 0 up"}},
+        {"gamepad", "joystick 6 15 gamepad\n1 button 14 1", true, 6, 15, {"line 2 tick 1 button 14 held"}, true},
+        {"new devices, then the latest back", "joystick 2 0\n5 plug 8 2\n5 axis 7 1\n6 unplug\n7 plug\n"
+         "8 plug 16 32 gamepad", true, 2, 0,
+         {"line 2 tick 5 plug 8 2", "line 3 tick 5 axis 7 1", "line 4 tick 6 unplug", "line 5 tick 7 plug",
+          "line 6 tick 8 plug 16 32 gamepad"}, false, true},
+        {"none at start, a device plugged in later", "9 axis 2 -5\n3 plug 3 2\n9 button 1 1", false, 0, 0,
+         {"line 2 tick 3 plug 3 2", "line 1 tick 9 axis 2 -5", "line 3 tick 9 button 1 held"}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +121,8 @@ TEST_F(InputScriptTest, GoodScriptsGiveTheirEventsInTickOrder) {
         EXPECT_EQ(script.has_joystick, c.has_joystick);
         EXPECT_EQ(script.joystick_axes, c.axes);
         EXPECT_EQ(script.joystick_buttons, c.buttons);
+        EXPECT_EQ(script.joystick_gamepad, c.gamepad);
+        EXPECT_EQ(script.has_new_devices, c.has_new_devices);
         std::vector<std::string> events;
         for (const InputEvent& e : script.events) {
             events.push_back(describe(e));
@@ -111,6 +132,9 @@ TEST_F(InputScriptTest, GoodScriptsGiveTheirEventsInTickOrder) {
 }
 
 TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
+    const std::string small_gamepad = "a gamepad needs 6 axes and 15 buttons or more, for SDL's standard mapping";
+    const std::string no_device =
+        "stick, axis, button, unplug and plug need a 'joystick AXES BUTTONS' line or a 'plug AXES BUTTONS' before them";
     struct Case {
         const char* name;
         std::string text;
@@ -126,7 +150,7 @@ TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
         {"negative tick", "-1 key a", 1, "expected a tick number from 1 or 'joystick', found '-1'"},
         {"tick alone", "1 throttle 0\n5", 2, "tick 5 has no command"},
         {"unknown command", "1 rudder 1", 1,
-         "unknown command 'rudder' (known: throttle, elevator, aileron, key, stick, unplug, plug)"},
+         "unknown command 'rudder' (known: throttle, elevator, aileron, key, stick, axis, button, unplug, plug)"},
         {"missing value", "1 throttle", 1, "'throttle' needs one value"},
         {"two values", "1 elevator 1 2", 1, "'elevator' needs one value"},
         {"not a number", "1 throttle abc", 1, "throttle value 'abc' is not a finite number"},
@@ -138,7 +162,13 @@ TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
         {"key without text", "1 key", 1, "'key' needs one text without blanks (write a space as \\s)"},
         {"unknown escape", "1 key a\\qb", 1, "unknown escape '\\q' in key text (use \\e, \\s or \\\\)"},
         {"lone backslash", "1 key a\\", 1, "key text ends with a lone backslash (write a backslash as \\\\)"},
-        {"joystick without buttons", "joystick 3", 1, "'joystick' needs AXES BUTTONS"},
+        {"joystick without buttons", "joystick 3", 1, "'joystick' needs AXES BUTTONS, or AXES BUTTONS gamepad"},
+        {"joystick with two words after", "joystick 6 15 gamepad pad", 1,
+         "'joystick' needs AXES BUTTONS, or AXES BUTTONS gamepad"},
+        {"joystick of an unknown kind", "joystick 6 15 wheel", 1,
+         "expected 'gamepad' or nothing after joystick's AXES BUTTONS, found 'wheel'"},
+        {"gamepad with too few buttons", "joystick 6 14 gamepad", 1, small_gamepad},
+        {"gamepad with too few axes", "joystick 5 15 gamepad", 1, small_gamepad},
         {"joystick with too many axes", "joystick 17 2", 1, "joystick axes '17' is not a whole number from 0 to 16"},
         {"joystick with bad buttons", "joystick 3 x", 1, "joystick buttons 'x' is not a whole number from 0 to 32"},
         {"second joystick", "joystick 3 2\njoystick 3 2", 2, "a second 'joystick' line"},
@@ -147,12 +177,33 @@ TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
          "stick axis '40000' is not a whole number from -32768 to 32767"},
         {"stick button not 0 or 1", "joystick 3 2\n1 stick 0 0 0 0 2", 2,
          "stick button '2' is not 1 (held) or 0 (released)"},
-        {"plug with a value", "joystick 3 2\n1 plug now", 2, "'plug' takes no value"},
-        {"stick without joystick line", "1 throttle 0\n2 unplug\n3 stick 0 0 0 0 0", 2,
-         "stick, plug and unplug need a 'joystick AXES BUTTONS' line"},
+        {"plug with one value", "joystick 3 2\n1 plug now", 2,
+         "'plug' needs nothing (the latest device comes back), or AXES BUTTONS [gamepad] (a new one)"},
+        {"unplug with a value", "joystick 3 2\n1 unplug 3 2", 2, "'unplug' takes no value"},
+        {"plug of too many axes", "1 plug 17 2", 1, "plug axes '17' is not a whole number from 0 to 16"},
+        {"plug of a gamepad too small", "1 plug 4 15 gamepad", 1, small_gamepad},
+        {"stick without joystick line", "1 throttle 0\n2 unplug\n3 stick 0 0 0 0 0", 2, no_device},
+        {"axis before the first device", "5 plug 3 2\n4 axis 0 0", 2, no_device},
+        {"axis without a value", "joystick 3 2\n1 axis 0", 2, "'axis' needs I V"},
+        {"axis number beyond any device", "joystick 3 2\n1 axis 16 0", 2,
+         "axis number '16' is not a whole number from 0 to 15"},
+        {"axis value out of range", "joystick 3 2\n1 axis 0 -32769", 2,
+         "axis value '-32769' is not a whole number from -32768 to 32767"},
+        {"button not 0 or 1", "joystick 3 2\n1 button 0 held", 2, "button value 'held' is not 1 (held) or 0 (released)"},
+        {"button number beyond any device", "joystick 3 2\n1 button 32 1", 2,
+         "button number '32' is not a whole number from 0 to 31"},
+        {"axis beyond the device", "joystick 3 2\n1 axis 3 0", 2,
+         "at tick 1 the device has only axes 0 to 2, so there is no axis 3"},
+        {"button beyond the only one", "joystick 3 1\n1 button 1 1", 2,
+         "at tick 1 the device has only button 0, so there is no button 1"},
+        {"button of a device without any", "joystick 3 0\n1 button 0 1", 2,
+         "at tick 1 the device has no buttons, so there is no button 0"},
+        // The device is the one plugged in when the event is played, in tick order.
+        {"axis of the old device after a smaller one came", "joystick 8 2\n9 axis 5 0\n4 plug 3 2", 2,
+         "at tick 9 the device has only axes 0 to 2, so there is no axis 5"},
         {"long word cut short", "1 " + std::string(50, 'w'), 1,
          "unknown command '" + std::string(40, 'w') + "...' (known: throttle, elevator, aileron, key, stick, "
-         "unplug, plug)"},
+         "axis, button, unplug, plug)"},
         {"NUL byte in a word", "1 throttle 1\n2 ke\0y a"s, 2, "NUL byte"},
         {"NUL byte in a remark", "1 key a # \0"s, 1, "NUL byte"},
         {"line one byte too long", "1 throttle 0\n" + padded_line("2 key a", 1), 2, "line too long"},

@@ -149,6 +149,17 @@ std::string write_temporary_file(const std::string& text) {
     return path;
 }
 
+TemporaryFiles::~TemporaryFiles() {
+    for (const std::string& path : paths_) {
+        std::remove(path.c_str());
+    }
+}
+
+std::string TemporaryFiles::write(const std::string& text) {
+    paths_.push_back(write_temporary_file(text));
+    return paths_.back();
+}
+
 std::string source_path(const std::string& relative) { return std::string(AVILO_SOURCE_DIR) + "/" + relative; }
 
 std::string read_file(const std::string& path) {

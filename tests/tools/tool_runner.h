@@ -37,6 +37,19 @@ std::string source_path(const std::string& relative);
 // Writes text into a new temporary file and returns its path; the caller removes it.
 std::string write_temporary_file(const std::string& text);
 
+// Temporary files written for one test, removed when it ends.
+class TemporaryFiles {
+public:
+    TemporaryFiles() = default;
+    TemporaryFiles(const TemporaryFiles&) = delete;
+    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
+    ~TemporaryFiles();
+    std::string write(const std::string& text);  // as write_temporary_file
+
+private:
+    std::vector<std::string> paths_;
+};
+
 // The whole content of a file, or an empty text when it cannot be read.
 std::string read_file(const std::string& path);
 

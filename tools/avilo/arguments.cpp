@@ -8,7 +8,7 @@
 namespace avilo::tool {
 namespace {
 
-enum class Option { plane, ticks, moves, every, input, scene, weather, page_flip, size, out, period, compare,
+enum class Option { plane, ticks, moves, every, input, controls, scene, weather, page_flip, size, out, period, compare,
                     with_default, csv };
 
 struct OptionRule {
@@ -25,6 +25,7 @@ constexpr OptionRule option_rules[] = {
     {"--moves", Option::moves, true, true, true},
     {"--every", Option::every, true, true, false},
     {"--input", Option::input, true, true, true},
+    {"--controls", Option::controls, true, true, true},
     {"--scene", Option::scene, false, true, false},
     {"--weather", Option::weather, true, false, true},
     {"--page-flip", Option::page_flip, true, false, true},
@@ -43,8 +44,8 @@ bool belongs_to(const OptionRule& rule, Command command) {
         case Command::render: return rule.for_render;
         case Command::plot:
             return rule.option == Option::plane || rule.option == Option::ticks || rule.option == Option::moves ||
-                   rule.option == Option::input || rule.option == Option::size || rule.option == Option::out ||
-                   rule.option == Option::period || rule.option == Option::compare;
+                   rule.option == Option::input || rule.option == Option::controls || rule.option == Option::size ||
+                   rule.option == Option::out || rule.option == Option::period || rule.option == Option::compare;
         case Command::report:
             return rule.option == Option::moves || rule.option == Option::period ||
                    rule.option == Option::with_default || rule.option == Option::csv;
@@ -83,6 +84,10 @@ std::optional<std::string> apply_option(const OptionRule& rule, std::string_view
             return std::nullopt;
         case Option::input:
             arguments.input_file = value;
+            return std::nullopt;
+        case Option::controls:
+            arguments.controls_file = value;
+            arguments.has_controls_file = true;
             return std::nullopt;
         case Option::scene:
             arguments.scene = true;

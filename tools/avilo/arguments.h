@@ -18,6 +18,8 @@ struct Arguments {
     std::uint32_t moves = 1;        // flight steps per tick
     bool row_every_step = true;     // one CSV row per flight step, else one per tick
     std::string input_file;         // the input script; empty for none
+    std::string controls_file;      // the controls file the script's devices are read with
+    bool has_controls_file = false; // without it they read as without a controls file
     bool scene = false;             // add the projected points to every row
     std::string weather = "CLOUDY"; // compared as the settings file's "weather"
     bool page_flip = false;         // draw into an off-screen page and copy it at each flip

@@ -97,6 +97,8 @@ const char* command_word(InputKind kind) {
         case InputKind::aileron: return "aileron";
         case InputKind::key: return "key";
         case InputKind::stick: return "stick";
+        case InputKind::axis: return "axis";
+        case InputKind::button: return "button";
         case InputKind::unplug: return "unplug";
         case InputKind::plug: return "plug";
     }
@@ -105,7 +107,7 @@ const char* command_word(InputKind kind) {
 
 std::optional<InputKind> kind_of(std::string_view word) {
     for (InputKind kind : {InputKind::throttle, InputKind::elevator, InputKind::aileron, InputKind::key,
-                           InputKind::stick, InputKind::unplug, InputKind::plug}) {
+                           InputKind::stick, InputKind::axis, InputKind::button, InputKind::unplug, InputKind::plug}) {
         if (word == command_word(kind)) {
             return kind;
         }
@@ -113,26 +115,48 @@ std::optional<InputKind> kind_of(std::string_view word) {
     return std::nullopt;
 }
 
-std::optional<std::string> parse_joystick_line(const std::vector<std::string_view>& words, InputScript& script) {
-    if (words.size() != 3) {
-        return "'joystick' needs AXES BUTTONS";
-    }
+// AXES BUTTONS [gamepad] from words[first] on, for the joystick line (what = "joystick") and a
+// plug line (what = "plug").
+std::optional<std::string> parse_shape(const std::vector<std::string_view>& words, std::size_t first,
+                                       const std::string& what, DeviceShape& shape) {
     long long axes = 0;
     long long buttons = 0;
-    if (!parse_integer(words[1], 0, max_joystick_axes, axes)) {
-        return "joystick axes " + shown(words[1]) + " is not a whole number from 0 to " +
+    if (!parse_integer(words[first], 0, max_joystick_axes, axes)) {
+        return what + " axes " + shown(words[first]) + " is not a whole number from 0 to " +
                std::to_string(max_joystick_axes);
     }
-    if (!parse_integer(words[2], 0, max_joystick_buttons, buttons)) {
-        return "joystick buttons " + shown(words[2]) + " is not a whole number from 0 to " +
+    if (!parse_integer(words[first + 1], 0, max_joystick_buttons, buttons)) {
+        return what + " buttons " + shown(words[first + 1]) + " is not a whole number from 0 to " +
                std::to_string(max_joystick_buttons);
+    }
+    shape.axes = static_cast<int>(axes);
+    shape.buttons = static_cast<int>(buttons);
+    shape.gamepad = words.size() == first + 3;
+    if (shape.gamepad && words[first + 2] != "gamepad") {
+        return "expected 'gamepad' or nothing after " + what + "'s AXES BUTTONS, found " + shown(words[first + 2]);
+    }
+    if (shape.gamepad && (axes < gamepad_axes || buttons < gamepad_buttons)) {
+        return "a gamepad needs " + std::to_string(gamepad_axes) + " axes and " + std::to_string(gamepad_buttons) +
+               " buttons or more, for SDL's standard mapping";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> parse_joystick_line(const std::vector<std::string_view>& words, InputScript& script) {
+    if (words.size() != 3 && words.size() != 4) {
+        return "'joystick' needs AXES BUTTONS, or AXES BUTTONS gamepad";
+    }
+    DeviceShape shape;
+    if (auto reason = parse_shape(words, 1, "joystick", shape)) {
+        return reason;
     }
     if (script.has_joystick) {
         return "a second 'joystick' line";
     }
     script.has_joystick = true;
-    script.joystick_axes = static_cast<int>(axes);
-    script.joystick_buttons = static_cast<int>(buttons);
+    script.joystick_axes = shape.axes;
+    script.joystick_buttons = shape.buttons;
+    script.joystick_gamepad = shape.gamepad;
     return std::nullopt;
 }
 
@@ -148,7 +172,7 @@ std::optional<std::string> parse_event_line(const std::vector<std::string_view>&
     std::optional<InputKind> kind = kind_of(words[1]);
     if (!kind) {
         return "unknown command " + shown(words[1]) +
-               " (known: throttle, elevator, aileron, key, stick, unplug, plug)";
+               " (known: throttle, elevator, aileron, key, stick, axis, button, unplug, plug)";
     }
     event.kind = *kind;
     const std::size_t arguments = words.size() - 2;
@@ -187,12 +211,41 @@ std::optional<std::string> parse_event_line(const std::vector<std::string_view>&
                 event.button_held[b] = value == 1;
             }
             return std::nullopt;
+        case InputKind::axis:
+        case InputKind::button: {
+            const bool axis = *kind == InputKind::axis;
+            if (arguments != 2) {
+                return axis ? "'axis' needs I V" : "'button' needs I 0|1";
+            }
+            long long index = 0;
+            long long value = 0;
+            const int count = axis ? max_joystick_axes : max_joystick_buttons;
+            if (!parse_integer(words[2], 0, count - 1, index)) {
+                return std::string(command_word(*kind)) + " number " + shown(words[2]) +
+                       " is not a whole number from 0 to " + std::to_string(count - 1);
+            }
+            event.index = static_cast<int>(index);
+            if (axis && !parse_integer(words[3], INT16_MIN, INT16_MAX, value)) {
+                return "axis value " + shown(words[3]) + " is not a whole number from -32768 to 32767";
+            }
+            if (!axis && !parse_integer(words[3], 0, 1, value)) {
+                return "button value " + shown(words[3]) + " is not 1 (held) or 0 (released)";
+            }
+            event.position = static_cast<std::int16_t>(axis ? value : 0);
+            event.held = !axis && value == 1;
+            return std::nullopt;
+        }
         case InputKind::unplug:
-        case InputKind::plug:
             if (arguments != 0) {
-                return std::string("'") + command_word(*kind) + "' takes no value";
+                return "'unplug' takes no value";
             }
             return std::nullopt;
+        case InputKind::plug:
+            if (arguments != 0 && arguments != 2 && arguments != 3) {
+                return "'plug' needs nothing (the latest device comes back), or AXES BUTTONS [gamepad] (a new one)";
+            }
+            event.new_device = arguments != 0;
+            return event.new_device ? parse_shape(words, 2, "plug", event.device) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -245,21 +298,42 @@ std::optional<std::string> ScriptParser::parse_line(std::string_view line) {
         return "script too large (more than " + std::to_string(event_mib_limit_) + " MiB of events)";
     }
     held_bytes_ += bytes;
-    const bool needs_joystick =
-        event.kind == InputKind::stick || event.kind == InputKind::plug || event.kind == InputKind::unplug;
-    if (needs_joystick && first_joystick_event_ == 0) {
-        first_joystick_event_ = line_number_;
-    }
+    script_.has_new_devices = script_.has_new_devices || event.new_device;
     script_.events.push_back(std::move(event));
     return std::nullopt;
 }
 
 std::optional<ScriptError> ScriptParser::finish() {
-    if (first_joystick_event_ != 0 && !script_.has_joystick) {
-        return ScriptError{first_joystick_event_, "stick, plug and unplug need a 'joystick AXES BUTTONS' line"};
-    }
     std::stable_sort(script_.events.begin(), script_.events.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.tick < b.tick; });
+    // The device each event meets, in the order the events are played.
+    bool has_device = script_.has_joystick;
+    DeviceShape device{script_.joystick_axes, script_.joystick_buttons, script_.joystick_gamepad};
+    for (const InputEvent& event : script_.events) {
+        if (event.new_device) {
+            has_device = true;
+            device = event.device;
+            continue;
+        }
+        const bool needs_device = event.kind == InputKind::stick || event.kind == InputKind::axis ||
+                                  event.kind == InputKind::button || event.kind == InputKind::plug ||
+                                  event.kind == InputKind::unplug;
+        if (needs_device && !has_device) {
+            return ScriptError{event.line, "stick, axis, button, unplug and plug need a 'joystick AXES BUTTONS' line "
+                                           "or a 'plug AXES BUTTONS' before them"};
+        }
+        const bool axis = event.kind == InputKind::axis;
+        const int count = axis ? device.axes : device.buttons;
+        if ((axis || event.kind == InputKind::button) && event.index >= count) {
+            const std::string word = command_word(event.kind);
+            const std::string has = count == 0   ? std::string("no ") + (axis ? "axes" : "buttons")
+                                    : count == 1 ? "only " + word + " 0"
+                                                 : "only " + (axis ? std::string("axes") : std::string("buttons")) +
+                                                       " 0 to " + std::to_string(count - 1);
+            return ScriptError{event.line, "at tick " + std::to_string(event.tick) + " the device has " + has +
+                                               ", so there is no " + word + " " + std::to_string(event.index)};
+        }
+    }
     return std::nullopt;
 }
 

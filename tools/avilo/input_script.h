@@ -13,10 +13,19 @@ inline constexpr int stick_axis_count = 3;    // x, y and the third axis
 inline constexpr int stick_button_count = 2;  // buttons 1 and 2
 inline constexpr int max_joystick_axes = 16;
 inline constexpr int max_joystick_buttons = 32;
+inline constexpr int gamepad_axes = 6;      // SDL's standard mapping of a virtual game controller
+inline constexpr int gamepad_buttons = 15;  // needs these at least
 inline constexpr std::size_t max_script_line_bytes = std::size_t{1} << 20;  // without the line end
 inline constexpr std::size_t max_script_event_mib = 256;  // held by a script's events, as event_bytes counts
 
-enum class InputKind { throttle, elevator, aileron, key, stick, unplug, plug };
+enum class InputKind { throttle, elevator, aileron, key, stick, axis, button, unplug, plug };
+
+// A virtual device as a script describes it.
+struct DeviceShape {
+    int axes = 0;
+    int buttons = 0;
+    bool gamepad = false;  // SDL reads it as a game controller
+};
 
 // One scripted event, applied before the frame tick it names.
 struct InputEvent {
@@ -26,6 +35,11 @@ struct InputEvent {
     std::string keys;                         // the characters typed for key, escapes resolved
     std::int16_t axis[stick_axis_count];      // SDL axis values for stick, -32768 to 32767
     bool button_held[stick_button_count];     // buttons for stick
+    int index;                                // the SDL axis or button for axis and button
+    std::int16_t position;                    // the SDL axis value for axis
+    bool held;                                // the button for button
+    bool new_device;                          // plug: a new device of this shape, else the latest back
+    DeviceShape device;
     int line;                                 // line of the script, from 1
 };
 
@@ -33,6 +47,8 @@ struct InputScript {
     bool has_joystick = false;  // a virtual joystick is attached before set-up
     int joystick_axes = 0;
     int joystick_buttons = 0;
+    bool joystick_gamepad = false;
+    bool has_new_devices = false;  // a plug line brings a new device, so the program needs its joystick
     std::vector<InputEvent> events;  // in tick order; events of one tick in script order
 };
 
@@ -58,7 +74,9 @@ public:
     // looked at, so a reader need keep no more of a line than that to have it refused.
     std::optional<ScriptError> take_line(std::string_view line);
 
-    // After the last line: the checks that need the whole script, then the events into tick order.
+    // After the last line: the events into tick order, then the checks that need the whole
+    // script: each joystick event has a device (the joystick line's or a new one plugged in at an
+    // earlier tick or earlier in the same one), and each axis or button line names one that device has.
     std::optional<ScriptError> finish();
 
 private:
@@ -68,7 +86,6 @@ private:
     std::size_t event_mib_limit_;
     std::size_t held_bytes_ = 0;    // by the events so far
     int line_number_ = 0;           // of the last line taken
-    int first_joystick_event_ = 0;  // line of the first stick, plug or unplug event
 };
 
 // Reads a whole script, a line at a time, as ScriptParser does.

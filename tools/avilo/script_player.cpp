@@ -5,12 +5,21 @@
 #include <iterator>
 
 #include "controls/key_commands.h"
+#include "controls_option.h"
 #include "platform/services.h"
 #include "script_file.h"
 #include "sim/flight_state.h"
 #include "virtual_stick.h"
 
 namespace avilo::tool {
+namespace {
+
+std::optional<int> cannot_attach() {
+    std::fprintf(stderr, "avilo: cannot attach the virtual joystick\n");
+    return 1;
+}
+
+}  // namespace
 
 ScriptPlayer::ScriptPlayer() = default;
 
@@ -27,22 +36,23 @@ std::optional<int> ScriptPlayer::load(const Arguments& arguments) {
     if (auto status = load_input_script(arguments, script_)) {
         return status;
     }
-    if (!script_.has_joystick) {
+    platform::ControlsFile controls;
+    if (auto status = load_controls_option(arguments, controls)) {
+        return status;
+    }
+    if (!script_.has_joystick && !script_.has_new_devices) {
         return std::nullopt;
     }
-    stick_ = make_virtual_stick_reader();
+    stick_ = make_virtual_stick_reader(controls);
     if (!stick_) {
         std::fprintf(stderr, "avilo: %s: the script attaches a joystick, and this avilo was built without one\n",
                      arguments.input_file.c_str());
         return 1;
     }
-    plugged_ = attach_virtual_stick(script_.joystick_axes, script_.joystick_buttons);
-    if (!plugged_) {
-        std::fprintf(stderr, "avilo: cannot attach the virtual joystick\n");
-        return 1;
+    if (auto status = restart()) {
+        return status;
     }
     platform::services().joystick = stick_.get();
-    set_stick();
     return std::nullopt;
 }
 
@@ -53,24 +63,46 @@ std::optional<int> ScriptPlayer::restart() {
     }
     if (plugged_) {
         detach_virtual_stick();
+        plugged_ = false;
     }
-    std::fill(std::begin(axis_), std::end(axis_), std::int16_t{0});
-    std::fill(std::begin(button_held_), std::end(button_held_), false);
-    plugged_ = attach_virtual_stick(script_.joystick_axes, script_.joystick_buttons);
-    if (!plugged_) {
-        std::fprintf(stderr, "avilo: cannot attach the virtual joystick\n");
-        return 1;
+    rest();
+    device_ = DeviceShape{script_.joystick_axes, script_.joystick_buttons, script_.joystick_gamepad};
+    device_number_ = 1;
+    device_name_.clear();
+    if (script_.has_joystick) {
+        plug_in();
+        if (!plugged_) {
+            return cannot_attach();
+        }
     }
-    set_stick();
     return std::nullopt;
 }
 
-void ScriptPlayer::set_stick() {
-    for (int a = 0; a < stick_axis_count && a < script_.joystick_axes; ++a) {
-        set_virtual_stick_axis(a, axis_[a]);
+void ScriptPlayer::rest() {
+    std::fill(std::begin(axis_), std::end(axis_), std::int16_t{0});
+    std::fill(std::begin(button_held_), std::end(button_held_), false);
+}
+
+void ScriptPlayer::plug_in() {
+    plugged_ = attach_virtual_stick(device_.axes, device_.buttons, device_.gamepad,
+                                    device_name_.empty() ? nullptr : device_name_.c_str());
+    for (int a = 0; a < device_.axes; ++a) {
+        put_axis(a);
     }
-    for (int b = 0; b < stick_button_count && b < script_.joystick_buttons; ++b) {
-        set_virtual_stick_button(b, button_held_[b]);
+    for (int b = 0; b < device_.buttons; ++b) {
+        put_button(b);
+    }
+}
+
+void ScriptPlayer::put_axis(int axis) {
+    if (plugged_ && axis < device_.axes) {
+        set_virtual_stick_axis(axis, axis_[axis]);
+    }
+}
+
+void ScriptPlayer::put_button(int button) {
+    if (plugged_ && button < device_.buttons) {
+        set_virtual_stick_button(button, button_held_[button]);
     }
 }
 
@@ -91,13 +123,20 @@ void ScriptPlayer::before_tick(std::uint32_t tick) {
             case InputKind::stick:
                 for (int a = 0; a < stick_axis_count; ++a) {
                     axis_[a] = event.axis[a];
+                    put_axis(a);
                 }
                 for (int b = 0; b < stick_button_count; ++b) {
                     button_held_[b] = event.button_held[b];
+                    put_button(b);
                 }
-                if (plugged_) {
-                    set_stick();
-                }
+                break;
+            case InputKind::axis:
+                axis_[event.index] = event.position;
+                put_axis(event.index);
+                break;
+            case InputKind::button:
+                button_held_[event.index] = event.held;
+                put_button(event.index);
                 break;
             case InputKind::unplug:
                 if (plugged_) {
@@ -106,11 +145,18 @@ void ScriptPlayer::before_tick(std::uint32_t tick) {
                 }
                 break;
             case InputKind::plug:
-                if (!plugged_) {
-                    plugged_ = attach_virtual_stick(script_.joystick_axes, script_.joystick_buttons);
+                // A new device takes the place of the one in use, if any, and arrives at rest.
+                if (event.new_device) {
                     if (plugged_) {
-                        set_stick();
+                        detach_virtual_stick();
+                        plugged_ = false;
                     }
+                    rest();
+                    device_ = event.device;
+                    device_name_ = "avilo device " + std::to_string(++device_number_);
+                }
+                if (!plugged_) {
+                    plug_in();
                 }
                 break;
         }

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
 #include <optional>
+#include <string>
 
 #include "arguments.h"
 #include "input_script.h"
@@ -21,8 +21,9 @@ public:
     ScriptPlayer(const ScriptPlayer&) = delete;
     ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
-    // Reads the --input script, if any, then attaches and installs its virtual joystick, if it
-    // has one. On failure prints why and returns the tool's exit status.
+    // Reads the --input script and the --controls file, if any. When the script has a device,
+    // installs the program's joystick with those controls and attaches the script's joystick, if
+    // it has one. On failure prints why and returns the tool's exit status.
     std::optional<int> load(const Arguments& arguments);
 
     // Applies, in script order, every event of the given tick and of earlier ticks not yet applied.
@@ -33,14 +34,20 @@ public:
     std::optional<int> restart();
 
 private:
-    void set_stick();
+    void plug_in();                       // the latest device, with the positions it holds
+    void put_axis(int axis);              // on the device, when it is plugged in
+    void put_button(int button);
+    void rest();                          // every axis centred, every button released
 
     InputScript script_;
     std::size_t next_event_ = 0;
     std::unique_ptr<platform::JoystickDevice> stick_;  // the joystick the program reads, while the script has one
     bool plugged_ = false;
-    std::int16_t axis_[stick_axis_count] = {};  // latest stick, put back when the joystick returns
-    bool button_held_[stick_button_count] = {};
+    DeviceShape device_;                 // the latest device plugged in
+    int device_number_ = 1;              // 1 for the joystick line's, then counting the new ones
+    std::string device_name_;            // SDL's own for the first, so that a new one is another device
+    std::int16_t axis_[max_joystick_axes] = {};  // the latest device's, put back when it returns
+    bool button_held_[max_joystick_buttons] = {};
 };
 
 }  // namespace avilo::tool

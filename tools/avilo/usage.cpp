@@ -20,11 +20,12 @@ Commands:
       glider limit 0.002, a line keeping its default before later lines. With
       --strict any warning makes the exit status 1.
   avilo fly [--plane FILE] [--ticks N] [--moves M] [--every step|tick]
-            [--input FILE] [--scene]
+            [--input FILE] [--controls FILE] [--scene]
       Sets up and launches the aircraft as the simulator's start-up does, runs
       N frame ticks of M flight steps each and prints the flight as CSV.
   avilo render [--plane FILE] [--ticks N] [--moves M] [--input FILE]
-               [--weather TEXT] [--page-flip yes|no] [--size WxH] --out FILE.png
+               [--controls FILE] [--weather TEXT] [--page-flip yes|no]
+               [--size WxH] --out FILE.png
       Flies as 'avilo fly' does, drawing every tick, and writes the picture of
       the last tick as PNG.
   avilo report [--with-default] [--csv] [--moves M] [--period MS] FILE...
@@ -32,8 +33,9 @@ Commands:
       own flight step (take-off, top and slowest level speed, best climb,
       glide and sink, roll, tightest level turn, touchdown) and prints a table
       of their figures, a column a file. The README defines each figure.
-  avilo plot [--plane FILE] [--compare FILE2] [--input FILE] [--ticks N]
-             [--moves M] [--period MS] [--size WxH] --out FILE.svg|FILE.png
+  avilo plot [--plane FILE] [--compare FILE2] [--input FILE] [--controls FILE]
+             [--ticks N] [--moves M] [--period MS] [--size WxH]
+             --out FILE.svg|FILE.png
       Flies as 'avilo fly' does and draws the altitude, the speed and the
       controls against time and the ground track seen from above, with the
       runway markers, the eye and each lift-off, touchdown and crash.
@@ -46,6 +48,8 @@ Options:
                       (default 30, as frame_period_ms)
   --every step|tick   fly: one CSV row after every flight step (default) or every tick
   --input FILE        input script: control positions, typed keys and a virtual joystick
+  --controls FILE     a controls file (as controls.ini) that the script's devices are
+                      read with; without it they read as with no controls file
   --scene             fly: add the screen points of the model, shadow and markers
   --weather TEXT      render: "CLOUDY" in any case gives the grey scene (default),
                       anything else the blue sky and green ground
@@ -60,12 +64,18 @@ Options:
   --help, -h          shows this text
 
 Input script, one event a line, '#' starts a comment:
-  joystick AXES BUTTONS      attach a virtual joystick before set-up
+  joystick AXES BUTTONS [gamepad]
+                             attach a virtual joystick before set-up, or a game
+                             controller (6 axes and 15 buttons or more)
   T throttle V               set the throttle before tick T (also elevator, aileron)
   T key TEXT                 type TEXT before tick T: \e Escape, \s space, \\ backslash
-  T stick X Y Z B1 B2        from tick T on: SDL axis values -32768 to 32767,
-                             buttons 1 held, 0 released
-  T unplug, T plug           the joystick goes away, comes back before tick T
+  T stick X Y Z B1 B2        from tick T on: SDL axis values -32768 to 32767 of
+                             axes 0 to 2, buttons 0 and 1: 1 held, 0 released
+  T axis I V                 from tick T on: SDL axis I at V (-32768 to 32767)
+  T button I 0|1             from tick T on: SDL button I held or released
+  T unplug, T plug           the device goes away, comes back before tick T
+  T plug AXES BUTTONS [gamepad]
+                             a new device, at rest, takes its place before tick T
 
 Exit status: 0 done, 1 a file could not be read or written (or, with --strict, a
 warning), 2 bad arguments or script.

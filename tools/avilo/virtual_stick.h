@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/controls_file.h"
 #include "platform/joystick_device.h"
 
 namespace avilo::tool {
@@ -11,12 +12,13 @@ namespace avilo::tool {
 // joystick, where the tool is built with SDL. A build without it has no joystick to offer, and
 // a script that asks for one is refused.
 
-// The joystick the program reads, which also starts SDL's joystick subsystem; null when the
-// build has no joystick.
-std::unique_ptr<platform::JoystickDevice> make_virtual_stick_reader();
+// The joystick the program reads, with these controls in force; it also starts SDL's joystick
+// subsystem. Null when the build has no joystick.
+std::unique_ptr<platform::JoystickDevice> make_virtual_stick_reader(const platform::ControlsFile& controls);
 
-// Plugs the virtual joystick in with this many axes and buttons; false when it cannot be.
-bool attach_virtual_stick(int axes, int buttons);
+// Plugs the virtual joystick in with this many axes and buttons, as a game controller or a
+// flight stick, under this name (SDL's own when null); false when it cannot be.
+bool attach_virtual_stick(int axes, int buttons, bool gamepad, const char* name);
 void set_virtual_stick_axis(int axis, std::int16_t value);  // SDL value, -32768 to 32767
 void set_virtual_stick_button(int button, bool held);
 void detach_virtual_stick();

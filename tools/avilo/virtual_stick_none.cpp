@@ -2,9 +2,9 @@
 
 namespace avilo::tool {
 
-std::unique_ptr<platform::JoystickDevice> make_virtual_stick_reader() { return nullptr; }
+std::unique_ptr<platform::JoystickDevice> make_virtual_stick_reader(const platform::ControlsFile&) { return nullptr; }
 
-bool attach_virtual_stick(int, int) { return false; }
+bool attach_virtual_stick(int, int, bool, const char*) { return false; }
 
 void set_virtual_stick_axis(int, std::int16_t) {}
 

@@ -3,11 +3,15 @@
 
 namespace avilo::tool {
 
-std::unique_ptr<platform::JoystickDevice> make_virtual_stick_reader() {
-    return std::make_unique<platform::SdlJoystick>();
+std::unique_ptr<platform::JoystickDevice> make_virtual_stick_reader(const platform::ControlsFile& controls) {
+    auto joystick = std::make_unique<platform::SdlJoystick>();
+    joystick->set_controls(controls);
+    return joystick;
 }
 
-bool attach_virtual_stick(int axes, int buttons) { return platform::attach_virtual_joystick(axes, buttons); }
+bool attach_virtual_stick(int axes, int buttons, bool gamepad, const char* name) {
+    return platform::attach_virtual_joystick(platform::VirtualJoystickDesc{axes, buttons, gamepad, name});
+}
 
 void set_virtual_stick_axis(int axis, std::int16_t value) { platform::set_virtual_joystick_axis(axis, value); }
 

@@ -93,10 +93,17 @@ TEST_F(ArgumentsTest, HelpListsEveryCommandAndOption) {
                                  "--compare FILE2", "--with-default", "--csv", "--strict", "FILE.svg|FILE.png",
                                  "T throttle V", "T key TEXT", "T stick X Y Z B1 B2", "T unplug", "T plug",
                                  "--controls FILE", "joystick AXES BUTTONS [gamepad]", "T axis I V", "T button I 0|1",
-                                 "T plug AXES BUTTONS [gamepad]"}) {
+                                 "T plug AXES BUTTONS [gamepad]", "--version"}) {
             EXPECT_NE(run.out.find(word), std::string::npos) << word;
         }
     }
+}
+
+TEST_F(ArgumentsTest, VersionIsTheProjects) {
+    ToolRun run = run_avilo({"--version"});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out, std::string("avilo ") + AVILO_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

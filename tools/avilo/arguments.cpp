@@ -50,6 +50,7 @@ bool belongs_to(const OptionRule& rule, Command command) {
             return rule.option == Option::moves || rule.option == Option::period ||
                    rule.option == Option::with_default || rule.option == Option::csv;
         case Command::help:
+        case Command::version:
         case Command::plane: return false;
     }
     return false;
@@ -203,6 +204,10 @@ std::optional<std::string> parse_arguments(int argc, const char* const* argv, Ar
             arguments.command = Command::help;
             return std::nullopt;
         }
+    }
+    if (words.size() == 1 && words.front() == "--version") {
+        arguments.command = Command::version;
+        return std::nullopt;
     }
     if (words.empty()) {
         return "no command given";

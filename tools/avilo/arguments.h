@@ -7,7 +7,7 @@
 
 namespace avilo::tool {
 
-enum class Command { help, plane, fly, render, report, plot };
+enum class Command { help, version, plane, fly, render, report, plot };
 
 // The command line, read into plain values; defaults are those of a run without the option.
 struct Arguments {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/version.h"
 #include "arguments.h"
 #include "c_locale.h"
 #include "commands.h"
@@ -19,6 +20,7 @@ int run_command(int argc, char** argv) {
     }
     switch (arguments.command) {
         case Command::help: write_output(usage_text()); return 0;
+        case Command::version: write_output(std::string("avilo ") + avilo::program_version + "\n"); return 0;
         case Command::plane: return run_plane_command(arguments);
         case Command::fly: return run_fly_command(arguments);
         case Command::render: return run_render_command(arguments);

@@ -62,6 +62,7 @@ Options:
   --csv               report: print the table as CSV
   --strict            plane: any warning makes the exit status 1
   --help, -h          shows this text
+  --version           shows the version
 
 Input script, one event a line, '#' starts a comment:
   joystick AXES BUTTONS [gamepad]

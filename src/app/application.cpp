@@ -12,9 +12,9 @@
 
 namespace avilo {
 
-void start_application() { start_application(settings_file_path()); }
+std::string start_application() { return start_application(settings_file_path()); }
 
-void start_application(const std::string& settings_path) {
+std::string start_application(const std::string& settings_path) {
     platform::debug_output("Start Application\n");
     // All the settings are read in one pass: the reads only store values, the joystick ranges
     // are first looked at by the calibration and the timing values by the frame clock.
@@ -22,6 +22,7 @@ void start_application(const std::string& settings_path) {
     load_aircraft(settings.plane_file);
     calibrate_joystick();
     start_frame_clock(settings.frame_period_ms, settings.moves_per_frame);
+    return settings.plane_file;
 }
 
 void load_aircraft(const char* plane_file) {
@@ -30,6 +31,7 @@ void load_aircraft(const char* plane_file) {
     select_fill_colour(scene_colours.sky_colour);
     check_joystick();
     launch_aircraft();
+    publish_frame_facts();
 }
 
 void shut_down_application() {
@@ -41,11 +43,13 @@ void shut_down_application() {
 void restart_command() {
     const TickLock lock;
     launch_aircraft();
+    publish_frame_facts();
 }
 
 void char_command(unsigned int character_code) {
     const TickLock lock;
     on_char(character_code);
+    publish_frame_facts();
 }
 
 void controls_command(platform::ControllerDevices& devices, const platform::ControlsFile& controls) {

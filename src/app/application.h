@@ -6,11 +6,12 @@
 
 namespace avilo {
 
-// The start-up sequence, run once on the start message after the window is shown.
-void start_application();
+// The start-up sequence, run once on the start message after the window is shown. Returns the
+// name of the plane file that it loaded, as the settings gave it.
+std::string start_application();
 
 // The same sequence with the settings read from the file at settings_path.
-void start_application(const std::string& settings_path);
+std::string start_application(const std::string& settings_path);
 
 // Loading the aircraft, the middle of start-up: set-up with the plane file (which may end the
 // program), the drawing surface, the sky colour as background fill, the joystick check and the

@@ -69,6 +69,7 @@ std::optional<std::string> open_plane_command(const std::string& plane_file) {
     calibrate_joystick();
     plane_choice.chosen_file = plane_file;
     note_plane_in_use(plane_file);
+    publish_frame_facts();
     return std::nullopt;
 }
 
@@ -78,6 +79,7 @@ void load_aircraft(const char* plane_file) {
     select_fill_colour(scene_colours.sky_colour);
     check_joystick();
     launch_aircraft();
+    publish_frame_facts();
 }
 
 void shut_down_application() {
@@ -89,11 +91,13 @@ void shut_down_application() {
 void restart_command() {
     const TickLock lock;
     launch_aircraft();
+    publish_frame_facts();
 }
 
 void char_command(unsigned int character_code) {
     const TickLock lock;
     on_char(character_code);
+    publish_frame_facts();
 }
 
 void controls_command(platform::ControllerDevices& devices, const platform::ControlsFile& controls) {

@@ -1,7 +1,11 @@
 #include "app/frame_clock.h"
 
+#include <chrono>
+
 #include "controls/control_mapping.h"
 #include "platform/services.h"
+#include "sim/aircraft_params.h"
+#include "sim/flight_state.h"
 #include "sim/flight_step.h"
 #include "view/frame_renderer.h"
 #include "view/instrument_texts.h"
@@ -17,11 +21,21 @@ thread_local bool tick_lock_held = false;  // this thread holds tick_mutex() thr
 
 }  // namespace
 
+FrameFacts& FrameFacts::operator=(const FrameFacts& other) {
+    constexpr auto relaxed = std::memory_order_relaxed;
+    crashed.store(other.crashed.load(relaxed), relaxed);
+    joystick_on.store(other.joystick_on.load(relaxed), relaxed);
+    period_ms.store(other.period_ms.load(relaxed), relaxed);
+    tick_micros.store(other.tick_micros.load(relaxed), relaxed);
+    return *this;
+}
+
 FrameClock& FrameClock::operator=(const FrameClock& other) {
     frame_paused.store(other.frame_paused.load());
     frame_timer_id = other.frame_timer_id;
     frame_clock_stopping = other.frame_clock_stopping;
     frame_stop_requested.store(other.frame_stop_requested.load());
+    facts = other.facts;
     return *this;
 }
 
@@ -44,6 +58,12 @@ TickLock::~TickLock() {
     }
 }
 
+void publish_frame_facts() {
+    FrameFacts& facts = frame_clock.facts;
+    facts.crashed.store(flight_state.crashed != 0, std::memory_order_relaxed);
+    facts.joystick_on.store(aircraft_params.joystick_enabled != 0, std::memory_order_relaxed);
+}
+
 void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context) {
     poll_controls();
     format_instrument_texts();
@@ -59,6 +79,7 @@ void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context
         }
     }
     render_frame();
+    publish_frame_facts();
 }
 
 void frame_timer_proc(std::uint32_t, std::uint32_t, std::uintptr_t user, std::uintptr_t, std::uintptr_t) {
@@ -71,7 +92,11 @@ void frame_timer_proc(std::uint32_t, std::uint32_t, std::uintptr_t user, std::ui
     if (frame_clock.frame_paused.load() != 0 || frame_clock.frame_clock_stopping) {
         return;
     }
+    using clock = std::chrono::steady_clock;
+    const clock::time_point began = clock::now();
     frame_tick(static_cast<std::uint32_t>(user));
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(clock::now() - began);
+    frame_clock.facts.tick_micros.store(took.count(), std::memory_order_relaxed);
 }
 
 void start_frame_clock(std::int32_t period_ms, std::int32_t step_count) {
@@ -88,10 +113,11 @@ void start_frame_clock(std::int32_t period_ms, std::int32_t step_count) {
     // A negative period is refused as the platform refuses 0: no timer, and nothing ever ticks.
     if (period_ms <= 0) {
         frame_clock.frame_timer_id = 0;
-        return;
+    } else {
+        frame_clock.frame_timer_id =
+            platform::timer().set_event(static_cast<std::uint32_t>(period_ms), frame_timer_proc, steps);
     }
-    frame_clock.frame_timer_id =
-        platform::timer().set_event(static_cast<std::uint32_t>(period_ms), frame_timer_proc, steps);
+    frame_clock.facts.period_ms.store(frame_clock.frame_timer_id != 0 ? period_ms : 0, std::memory_order_relaxed);
 }
 
 void stop_frame_clock() {
@@ -106,6 +132,7 @@ void stop_frame_clock() {
     // for the lock in a firing that then sees the stop and returns. A tick already running
     // finishes before the kill returns, and none runs afterwards.
     platform::timer().kill_event(frame_clock.frame_timer_id);
+    frame_clock.facts.period_ms.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace avilo

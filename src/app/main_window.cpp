@@ -8,10 +8,13 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QStatusBar>
+#include <QTimer>
 
 #include "app/about_dialog.h"
 #include "app/application.h"
@@ -20,6 +23,8 @@
 #include "app/frame_clock.h"
 #include "app/joystick_setup_dialog.h"
 #include "app/keys_dialog.h"
+#include "app/status_texts.h"
+#include "platform/controller_devices.h"
 #include "platform/services.h"
 
 namespace avilo {
@@ -30,6 +35,14 @@ constexpr int escape_code = 27;
 // The first window size: the 640 x 350 logical screen at one and a quarter times.
 constexpr int first_client_width = 800;
 constexpr int first_client_height = 437;
+
+// Sets the text only when it changed, so that an unchanged bar is not laid out and drawn again.
+void show_text(QLabel* label, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (label->text() != shown) {
+        label->setText(shown);
+    }
+}
 
 // The large icon at its own 32 x 32 and the small one at the 16 x 16 the platform shows small
 // icons at, so that each is picked where its size is asked for.
@@ -64,7 +77,11 @@ MainWindow::MainWindow() : client_image_(QSize(first_client_width, first_client_
     });
     client_view_ = view;
     setCentralWidget(client_view_);
-    resize(first_client_width, first_client_height + menuBar()->sizeHint().height());
+    add_status_bar();
+    // The menu above and the status bar below take their own heights, so that the client area
+    // starts at its first size.
+    resize(first_client_width,
+           first_client_height + menuBar()->sizeHint().height() + statusBar()->minimumHeight());
 
     // Called on the timer thread after each presented frame: the repaint is asked for without
     // waiting for the window thread, so a tick does not depend on the message loop.
@@ -78,6 +95,74 @@ MainWindow::~MainWindow() {
     shut_down();
     // The clock has stopped; no frame is presented after the view and its eventfd are gone.
     client_image_.set_frame_ready(nullptr);
+}
+
+void MainWindow::add_status_bar() {
+    QStatusBar* bar = statusBar();
+    const auto add_label = [this](const char* name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(name);
+        // A long text is cut off rather than widening the window, whose size is the picture's.
+        label->setMinimumWidth(1);
+        label->setContentsMargins(6, 0, 6, 0);
+        return label;
+    };
+    flight_status_ = add_label("flight_status");
+    tick_status_ = add_label("tick_status");
+    plane_status_ = add_label("plane_status");
+    controls_status_ = add_label("controls_status");
+    bar->addWidget(flight_status_);
+    bar->addWidget(tick_status_, 1);
+    bar->addPermanentWidget(plane_status_);
+    bar->addPermanentWidget(controls_status_);
+    // The bar's height is fixed at that of a line of text, so that no text ever changes the size
+    // of the client area above it.
+    controls_status_->setText(keyboard_text);
+    bar->setFixedHeight(bar->sizeHint().height());
+
+    auto* refresh = new QTimer(this);
+    connect(refresh, &QTimer::timeout, this, &MainWindow::refresh_status);
+    refresh->start(status_refresh_ms);
+}
+
+void MainWindow::set_plane_in_use(const std::string& shown_name) {
+    show_text(plane_status_, plane_in_use_text(shown_name));
+}
+
+const std::string* MainWindow::device_in_use_name() {
+    platform::ControllerDevices* devices = platform::services().controllers;
+    if (devices == nullptr) {
+        static const std::string unnamed = "Joystick";
+        return &unnamed;
+    }
+    const std::int32_t instance = devices->controller_in_use();
+    if (instance < 0) {
+        return nullptr;
+    }
+    // The devices are listed, which asks SDL about each of them, only when another one has come
+    // into use, not at every refresh.
+    if (instance != named_instance_) {
+        named_instance_ = instance;
+        device_name_ = "Joystick";
+        for (const platform::ControllerInfo& info : devices->list_controllers()) {
+            if (info.instance == instance) {
+                device_name_ = info.name;
+            }
+        }
+    }
+    return &device_name_;
+}
+
+void MainWindow::refresh_status() {
+    const FrameFacts& facts = frame_clock.facts;
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const std::int32_t period_ms = facts.period_ms.load(relaxed);
+    const bool stopped = started_ && !shut_down_ && period_ms == 0;
+    show_text(flight_status_,
+              flight_status_text(facts.crashed.load(relaxed), frame_clock.frame_paused.load(relaxed) != 0, stopped));
+    show_text(tick_status_, slow_tick_text(period_ms, facts.tick_micros.load(relaxed)));
+    const bool joystick_on = facts.joystick_on.load(relaxed);
+    show_text(controls_status_, controls_in_use_text(joystick_on, joystick_on ? device_in_use_name() : nullptr));
 }
 
 void MainWindow::add_command(QWidget* menu, const char* text, int command) {
@@ -144,7 +229,9 @@ void MainWindow::open_plane() {
     if (const auto reason = open_plane_command(QFile::encodeName(file).toStdString())) {
         QMessageBox::warning(this, "Open plane",
                              "Cannot open \"" + file + "\": " + QString::fromLocal8Bit(reason->c_str()));
+        return;
     }
+    set_plane_in_use(plane_choice.plane_in_use);
 }
 
 bool MainWindow::event(QEvent* event) {
@@ -152,6 +239,8 @@ bool MainWindow::event(QEvent* event) {
         if (!started_ && !shut_down_) {
             started_ = true;
             start_application();
+            set_plane_in_use(plane_choice.plane_in_use);
+            refresh_status();
         }
         return true;
     }

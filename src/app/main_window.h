@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMainWindow>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 class QAction;
 class QCloseEvent;
 class QKeyEvent;
+class QLabel;
 
 namespace avilo {
 
@@ -27,7 +29,7 @@ inline constexpr int about_command_id = 65535;
 inline constexpr QEvent::Type start_message = static_cast<QEvent::Type>(1025);
 
 // The one main window, "AviloWin": the menu, the client area that shows the latest frame, the
-// keys, the size handling and the start-up and shut-down sequences.
+// status bar under it, the keys, the size handling and the start-up and shut-down sequences.
 class MainWindow final : public QMainWindow, public platform::Window {
     Q_OBJECT
 
@@ -45,6 +47,15 @@ public:
 
     // The controls file that the joystick set-up dialog reads and writes; empty saves nothing.
     void set_controls_path(std::string path) { controls_path_ = std::move(path); }
+
+    // The plane file that the status bar names: call it on the window thread right after each
+    // load_aircraft(name) has returned, with the name that was handed to the load (as the user
+    // gave it). When that file could not be opened and the user chose the default aircraft, the
+    // bar names the built-in trainer. Start-up calls it with the settings' plane file.
+    void set_plane_in_use(const std::string& shown_name);
+
+    // How often the status bar looks at the facts that the ticks publish.
+    static constexpr int status_refresh_ms = 250;
 
     // Minimises the window later, from the event loop (the Escape key asks for it).
     void minimize() override;
@@ -66,10 +77,19 @@ private:
     void add_command(QWidget* menu, const char* text, int command);
     void fit_client_image();
     void open_plane();
+    void add_status_bar();
+    void refresh_status();
+    const std::string* device_in_use_name();
 
     platform::ClientImage client_image_;
     QWidget* client_view_;
     std::string controls_path_;
+    QLabel* flight_status_;   // crashed, paused or stopped
+    QLabel* tick_status_;     // a tick slower than its period
+    QLabel* plane_status_;    // the plane file in use
+    QLabel* controls_status_;  // the keyboard or the joystick's name
+    std::int32_t named_instance_ = -1;  // the device whose name device_name_ holds
+    std::string device_name_;
     bool started_ = false;    // the start message has run the start-up sequence
     bool shut_down_ = false;  // the shut-down sequence has run; nothing starts afterwards
 };

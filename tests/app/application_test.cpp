@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/frame_clock.h"
+#include "app/settings.h"
 #include "app_test_doubles.h"
 #include "platform/services.h"
 #include "sim/aircraft_params.h"
@@ -70,7 +71,9 @@ protected:
 };
 
 TEST_F(ApplicationTest, StartUpRunsItsStepsInOrder) {
-    start_application(settings_file(plane_file()));
+    const std::string plane = plane_file();
+    start_application(settings_file(plane));
+    EXPECT_EQ(plane_choice.plane_in_use, plane);  // for the status bar
     const std::vector<std::string> expected = {
         "debug Start Application\n",
         "create_surface 1",       // the page_flip setting, after the plane file was read
@@ -85,10 +88,13 @@ TEST_F(ApplicationTest, StartUpRunsItsStepsInOrder) {
     EXPECT_EQ(frame_clock.frame_timer_id, 7u);
     EXPECT_EQ(question_.asked, 0);
     EXPECT_EQ(flight_state.position.z, -1.8f);  // launched on the runway
+    EXPECT_TRUE(frame_clock.facts.joystick_on.load());  // before any tick
 }
 
 TEST_F(ApplicationTest, DefaultAircraftWhenThePlaneFileIsMissingAndTheUserSaysYes) {
-    start_application(settings_file(folder_.file("missing.pla")));
+    const std::string missing = folder_.file("missing.pla");
+    start_application(settings_file(missing));
+    EXPECT_EQ(plane_choice.plane_in_use, "");  // the built-in trainer flies
     EXPECT_EQ(question_.asked, 1);
     EXPECT_EQ(aircraft_params.thrust_coef, default_aircraft_params.thrust_coef);
     ASSERT_FALSE(surface_.calls.empty());
@@ -157,6 +163,7 @@ TEST_F(ApplicationTest, RestartAndTheIKeyRelaunch) {
         SCOPED_TRACE(by_key ? "key i" : "Restart");
         flight_state.position.z = 12.0f;
         flight_state.crashed = 1;
+        frame_clock.facts.crashed.store(true);
         if (by_key) {
             char_command('I');
         } else {
@@ -164,6 +171,7 @@ TEST_F(ApplicationTest, RestartAndTheIKeyRelaunch) {
         }
         EXPECT_EQ(flight_state.position.z, -1.8f);
         EXPECT_EQ(flight_state.crashed, 0);
+        EXPECT_FALSE(frame_clock.facts.crashed.load());  // published before the next tick
     }
 }
 
@@ -209,6 +217,16 @@ TEST_F(ApplicationTest, OpenPlaneOfABadFileKeepsAll) {
     EXPECT_EQ(question_.asked, 0);
     EXPECT_EQ(plane_choice.chosen_file, "");
     EXPECT_EQ(plane_choice.plane_in_use, folder_.file("test.pla"));
+}
+
+// While no tick runs (a period of 0) the status bar still learns of the joystick switch.
+TEST_F(ApplicationTest, KeyJPublishesTheJoystickSwitchAtOnce) {
+    start_application(settings_file(plane_file()));
+    ASSERT_TRUE(frame_clock.facts.joystick_on.load());
+    char_command('j');
+    EXPECT_FALSE(frame_clock.facts.joystick_on.load());
+    char_command('j');
+    EXPECT_TRUE(frame_clock.facts.joystick_on.load());
 }
 
 }  // namespace

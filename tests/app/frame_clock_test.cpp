@@ -16,6 +16,7 @@
 #include "controls/control_mapping.h"
 #include "platform/services.h"
 #include "platform/timer_std_thread.h"
+#include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/flight_step.h"
 #include "test_support/flight_text.h"
@@ -157,15 +158,16 @@ TEST_F(FrameClockTest, StartHandsPeriodAndStepCountToTheTimer) {
         std::int32_t step_count;
         const char* expected_call;  // nullptr: no timer asked for
         std::uint32_t expected_id;
+        std::int32_t published_period_ms;
     };
     const Case cases[] = {
-        {"defaults", 30, 1, "set_event 30 1", 7},
-        {"no steps", 30, 0, "set_event 30 0", 7},
-        {"negative steps run none", 30, -5, "set_event 30 0", 7},
-        {"smallest step count", 30, INT32_MIN, "set_event 30 0", 7},
-        {"large step count", 1, INT32_MAX, "set_event 1 2147483647", 7},
-        {"period 0", 0, 1, nullptr, 0},
-        {"negative period", -10, 1, nullptr, 0},
+        {"defaults", 30, 1, "set_event 30 1", 7, 30},
+        {"no steps", 30, 0, "set_event 30 0", 7, 30},
+        {"negative steps run none", 30, -5, "set_event 30 0", 7, 30},
+        {"smallest step count", 30, INT32_MIN, "set_event 30 0", 7, 30},
+        {"large step count", 1, INT32_MAX, "set_event 1 2147483647", 7, 1},
+        {"period 0", 0, 1, nullptr, 0, 0},
+        {"negative period", -10, 1, nullptr, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +180,47 @@ TEST_F(FrameClockTest, StartHandsPeriodAndStepCountToTheTimer) {
         EXPECT_EQ(frame_clock.frame_timer_id, c.expected_id);
         EXPECT_EQ(log, c.expected_call != nullptr ? std::vector<std::string>{c.expected_call}
                                                   : std::vector<std::string>{});
+        EXPECT_EQ(frame_clock.facts.period_ms.load(), c.published_period_ms);
         stop_frame_clock();
+        EXPECT_EQ(frame_clock.facts.period_ms.load(), 0);
+    }
+}
+
+// The status bar reads what the ticks publish: every tick the crash and the joystick switch,
+// only the timer's ticks their duration.
+TEST_F(FrameClockTest, TicksPublishTheCrashTheJoystickAndTheTimersTheirDuration) {
+    struct Case {
+        const char* name;
+        bool crashed;
+        bool joystick_on;
+        bool fired_by_the_timer;
+    };
+    const Case cases[] = {
+        {"flying on the keys, by the timer", false, false, true},
+        {"crashed with the joystick on, by the timer", true, true, true},
+        {"crashed, by the tool", true, false, false},
+        {"the joystick on, by the tool", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_flying();
+        flight_state.crashed = c.crashed ? 1 : 0;
+        aircraft_params.joystick_enabled = c.joystick_on ? 1 : 0;
+        frame_clock.facts.crashed.store(!c.crashed);
+        frame_clock.facts.joystick_on.store(!c.joystick_on);
+        frame_clock.facts.tick_micros.store(-1);
+        if (c.fired_by_the_timer) {
+            frame_timer_proc(7, 0, 1, 0, 0);
+        } else {
+            frame_tick(1);
+        }
+        EXPECT_EQ(frame_clock.facts.crashed.load(), c.crashed);
+        EXPECT_EQ(frame_clock.facts.joystick_on.load(), c.joystick_on);
+        if (c.fired_by_the_timer) {
+            EXPECT_GE(frame_clock.facts.tick_micros.load(), 0);
+        } else {
+            EXPECT_EQ(frame_clock.facts.tick_micros.load(), -1);
+        }
     }
 }
 
@@ -249,17 +291,27 @@ TEST_F(FrameClockTest, AssigningTheRecordTakesEveryFlag) {
     stopped.frame_timer_id = 5;
     stopped.frame_clock_stopping = true;
     stopped.frame_stop_requested.store(true);
+    stopped.facts.crashed.store(true);
+    stopped.facts.joystick_on.store(true);
+    stopped.facts.period_ms.store(30);
+    stopped.facts.tick_micros.store(45'000);
     frame_clock = stopped;
     EXPECT_EQ(frame_clock.frame_paused.load(), 1);
     EXPECT_EQ(frame_clock.frame_timer_id, 5u);
     EXPECT_TRUE(frame_clock.frame_clock_stopping);
     EXPECT_TRUE(frame_clock.frame_stop_requested.load());
+    EXPECT_TRUE(frame_clock.facts.crashed.load());
+    EXPECT_TRUE(frame_clock.facts.joystick_on.load());
+    EXPECT_EQ(frame_clock.facts.period_ms.load(), 30);
+    EXPECT_EQ(frame_clock.facts.tick_micros.load(), 45'000);
 
     frame_clock = FrameClock{};
     EXPECT_EQ(frame_clock.frame_paused.load(), 0);
     EXPECT_EQ(frame_clock.frame_timer_id, 0u);
     EXPECT_FALSE(frame_clock.frame_clock_stopping);
     EXPECT_FALSE(frame_clock.frame_stop_requested.load());
+    EXPECT_FALSE(frame_clock.facts.crashed.load());
+    EXPECT_EQ(frame_clock.facts.tick_micros.load(), 0);
 }
 
 class FrameClockThreadTest : public ::testing::Test {

@@ -2,8 +2,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -19,13 +22,17 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
+#include "aircraft/aircraft_setup.h"
+#include "aircraft/plane_file.h"
 #include "app/about_dialog.h"
 #include "app/application.h"
 #include "app/frame_clock.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "platform/qt/surface_qpainter.h"
+#include "platform/sdl/joystick_sdl.h"
 #include "platform/services.h"
 #include "platform/timer_std_thread.h"
 #include "sim/aircraft_params.h"
@@ -42,11 +49,12 @@ namespace {
 
 constexpr int wait_ms = 20000;  // generous: the waits poll and end as soon as their condition holds
 
-// The Qt surface with the frames it has flipped counted.
+// The Qt surface with the frames it has flipped counted; each flip can be made to take longer.
 class CountingSurface final : public platform::Surface {
 public:
     CountingSurface(platform::ClientImage& image, QSize full_screen) : inner_(image, full_screen) {}
     int flips() const { return flips_.load(); }
+    std::atomic<int> flip_delay_ms{0};
 
     void create_surface(std::int32_t page_flip) override { inner_.create_surface(page_flip); }
     void fit_to_client() override { inner_.fit_to_client(); }
@@ -63,6 +71,7 @@ public:
     }
     void draw_text(std::int32_t x, std::int32_t y, const char* text) override { inner_.draw_text(x, y, text); }
     void flip_page() override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(flip_delay_ms.load()));
         inner_.flip_page();
         ++flips_;
     }
@@ -167,6 +176,10 @@ public:  // the tables' rows reach the window through the fixture
         }
         surface_.reset();
         window_.reset();
+        if (joystick_ != nullptr) {
+            platform::detach_virtual_joystick();
+            joystick_.reset();
+        }
         testing::reset_program_state();
     }
 
@@ -182,10 +195,19 @@ public:  // the tables' rows reach the window through the fixture
 
     QAction* action(const char* text) { return find_action(window_->menuBar(), text); }
 
+    QString status(const char* label) { return window_->findChild<QLabel*>(label)->text(); }
+
+    // Whether the status bar's label comes to show a text that matches the pattern whole.
+    bool status_comes_to(const char* label, const char* pattern) {
+        const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern));
+        return QTest::qWaitFor([&] { return whole.match(status(label)).hasMatch(); }, wait_ms);
+    }
+
     testing::AnsweringQuestion question_;
     platform::ThreadTimer timer_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<CountingSurface> surface_;
+    std::unique_ptr<platform::SdlJoystick> joystick_;  // for the tests that plug one in
 };
 
 TEST_F(MainWindowTest, TheSplashComesFirstThenTheWindowThenStartUp) {
@@ -515,6 +537,115 @@ TEST_F(MainWindowTest, ResizingRefitsTheClientImage) {
     ASSERT_TRUE(wait_for_flips(2));
     const QImage shown = window_->client_image().presented();
     EXPECT_EQ(shown.size(), window_->client_view()->size());
+}
+
+// The status bar sits below the client area, which keeps its first size whatever the bar says.
+TEST_F(MainWindowTest, TheStatusBarTakesItsOwnHeightBelowTheClientAreaAtItsFirstSize) {
+    start();
+    const QStatusBar* bar = window_->statusBar();
+    const QRect client = window_->client_view()->geometry();
+    EXPECT_EQ(client.size(), QSize(800, 437));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_GE(bar->geometry().top(), client.bottom() + 1);
+    EXPECT_EQ(window_->height(), client.bottom() + 1 + bar->height());
+
+    // Long texts are cut off: neither the window nor the client area changes size.
+    plane_file_open_error = 0;
+    window_->set_plane_in_use(std::string(400, 'x') + ".pla");
+    {
+        const TickLock lock;
+        flight_state.crashed = 1;
+    }
+    ASSERT_TRUE(status_comes_to("flight_status", "Crashed: press I or File > Restart"));
+    QTest::qWait(2 * MainWindow::status_refresh_ms);
+    EXPECT_EQ(window_->client_view()->size(), QSize(800, 437));
+    EXPECT_EQ(window_->width(), 800);
+    EXPECT_LE(bar->minimumSizeHint().width(), 800);
+    EXPECT_EQ(window_->client_image().image().size(), QSize(800, 437));
+}
+
+// Each row makes the bar say something, then takes it back.
+TEST_F(MainWindowTest, TheStatusBarSaysWhatThePictureCannot) {
+    struct Case {
+        const char* name;
+        const char* label;
+        std::function<void(MainWindowTest&)> make;
+        const char* shown;  // a pattern of the whole text
+        std::function<void(MainWindowTest&)> take_back;
+        const char* after;
+    };
+    const auto crash = [](MainWindowTest&) {
+        const TickLock lock;
+        flight_state.crashed = 1;
+    };
+    const auto load = [](const char* name) {
+        return [name](MainWindowTest& t) {
+            {
+                const TickLock lock;
+                set_up_aircraft(name);
+            }
+            t.window_->set_plane_in_use(name);
+        };
+    };
+    std::ofstream("status_bar.pla") << "0.004\n0.007\n0.0015\n0.0065\n0.14\n0.07\n300\nF\nF\n";
+    const Case cases[] = {
+        {"the missing plane file answered Yes", "plane_status", [](MainWindowTest&) {}, "Built-in trainer",
+         load("status_bar.pla"), "status_bar.pla"},
+        {"a plane file loaded, then a missing one", "plane_status", load("status_bar.pla"), "status_bar.pla",
+         load("missing.pla"), "Built-in trainer"},
+        {"crashed until key i", "flight_status", crash, "Crashed: press I or File > Restart",
+         [](MainWindowTest& t) { QTest::keyClicks(t.window_.get(), "i"); }, ""},
+        {"crashed until File, Restart", "flight_status", crash, "Crashed: press I or File > Restart",
+         [](MainWindowTest& t) { t.action("&Restart")->trigger(); }, ""},
+        {"paused while minimised", "flight_status", [](MainWindowTest& t) { t.window_->showMinimized(); }, "Paused",
+         [](MainWindowTest& t) {
+             t.window_->showNormal();
+             t.activate();
+         },
+         ""},
+        {"no timer for a period of 0", "flight_status",
+         [](MainWindowTest&) {
+             stop_frame_clock();
+             start_frame_clock(0, 1);
+         },
+         "Stopped: frame_period_ms must be 1 or more", [](MainWindowTest&) { start_frame_clock(30, 1); }, ""},
+        {"frames slower than the period of 30 ms", "tick_status",
+         [](MainWindowTest& t) { t.surface_->flip_delay_ms.store(80); },
+         "Each frame takes [0-9]{2,} ms: lower moves_per_frame",
+         [](MainWindowTest& t) { t.surface_->flip_delay_ms.store(0); }, ""},
+        {"no joystick installed", "controls_status", [](MainWindowTest&) {}, "Keyboard", [](MainWindowTest&) {},
+         "Keyboard"},
+    };
+    start();
+    activate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(*this);
+        EXPECT_TRUE(status_comes_to(c.label, c.shown)) << status(c.label).toStdString();
+        c.take_back(*this);
+        EXPECT_TRUE(status_comes_to(c.label, c.after)) << status(c.label).toStdString();
+    }
+    EXPECT_EQ(question_.asked, 2);  // at start-up and for the missing plane file
+    std::filesystem::remove("status_bar.pla");
+}
+
+TEST_F(MainWindowTest, TheStatusBarNamesTheJoystickInUseOrTheKeyboard) {
+    joystick_ = std::make_unique<platform::SdlJoystick>();
+    platform::services().joystick = joystick_.get();
+    platform::services().controllers = joystick_.get();
+    ASSERT_TRUE(platform::attach_virtual_joystick(platform::VirtualJoystickDesc{3, 2, false, "Status Stick"}));
+    start();
+    activate();
+    EXPECT_TRUE(status_comes_to("controls_status", "Status Stick"));
+    QTest::keyClicks(window_.get(), "j");
+    EXPECT_TRUE(status_comes_to("controls_status", "Keyboard"));
+    QTest::keyClicks(window_.get(), "j");
+    EXPECT_TRUE(status_comes_to("controls_status", "Status Stick"));
+    // Unplugged while on: the keys fly, and the bar says why.
+    platform::detach_virtual_joystick();
+    EXPECT_TRUE(status_comes_to("controls_status", "Keyboard \\(no joystick plugged in\\)"));
+    ASSERT_TRUE(platform::attach_virtual_joystick(platform::VirtualJoystickDesc{3, 2, false, "Status Stick"}));
 }
 
 TEST_F(MainWindowTest, EveryWayOfClosingShutsDownAndEndsTheLoopWithZero) {

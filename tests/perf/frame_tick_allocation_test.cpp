@@ -112,14 +112,24 @@ struct Case {
     int height;       // client area, pixels
     bool page_flip;   // frames go to the back page first
     bool cloudy;      // grey sky and ground, or blue sky over green
+    bool by_timer;    // fired as the timer fires it, which also times the tick for the status bar
 };
 
 const Case cases[] = {
-    {"default window, cloudy", 640, 350, false, true},
-    {"default window, clear, page flip", 640, 350, true, false},
-    {"full HD, cloudy, page flip", 1920, 1080, true, true},
-    {"full HD, clear", 1920, 1080, false, false},
+    {"default window, cloudy", 640, 350, false, true, false},
+    {"default window, clear, page flip", 640, 350, true, false, false},
+    {"full HD, cloudy, page flip", 1920, 1080, true, true, false},
+    {"full HD, clear", 1920, 1080, false, false, false},
+    {"default window, cloudy, by the timer", 640, 350, false, true, true},
 };
+
+void tick_as(const Case& c) {
+    if (c.by_timer) {
+        frame_timer_proc(0, 0, 1, 0, 0);
+    } else {
+        frame_tick(1);
+    }
+}
 
 // From this tick on the controls are held at these positions: a take-off, a climb and a turn,
 // so that the texts, the horizon, the shadow and the painter's order all change.
@@ -177,7 +187,7 @@ TEST_F(FrameTickAllocationTest, TicksOnTheQtSurfaceAllocateNothingAfterTheFirst)
         calibrate_joystick();
 
         hold_controls(1);
-        frame_tick(1);  // the warm-up: Qt makes some of its drawing state on the first frame
+        tick_as(c);  // the warm-up: Qt makes some of its drawing state on the first frame
 
         long counted = 0;
         int first_allocating_tick = 0;
@@ -185,7 +195,7 @@ TEST_F(FrameTickAllocationTest, TicksOnTheQtSurfaceAllocateNothingAfterTheFirst)
             hold_controls(tick);
             const long before = allocations.load();
             counting = true;
-            frame_tick(1);
+            tick_as(c);
             counting = false;
             const long made = allocations.load() - before;
             if (made != 0 && first_allocating_tick == 0) {

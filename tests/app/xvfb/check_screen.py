@@ -75,6 +75,15 @@ class Region:
                 return y
         return None
 
+    def client_bottom(self):
+        """One past the last row of the client area: the status bar under it holds neither sky
+        nor ground, while every row of the picture is mostly one or the other."""
+        for y in range(self.y1 - 1, self.y0 - 1, -1):
+            row = self.row(y, self.x0, self.x1)
+            if sum(1 for colour in row if colour in (SKY, GROUND)) * 2 > len(row):
+                return y + 1
+        return self.y1
+
     def horizon(self, top):
         """The first row below top whose left part is ground."""
         for y in range(top, self.y1):
@@ -100,6 +109,8 @@ def main():
     if top is None:
         print("no sky at the top of the client area")
         return False
+    # The checks below look at the client area alone, without the status bar.
+    r.y1 = r.client_bottom()
     if check == "scene":
         horizon = r.horizon(top)
         if horizon is None:

@@ -1,0 +1,38 @@
+#include "app/status_texts.h"
+
+#include "aircraft/plane_file.h"
+
+namespace avilo {
+
+std::string flight_status_text(bool crashed, bool paused, bool stopped) {
+    if (stopped) {
+        return stopped_status_text;
+    }
+    if (paused) {
+        return paused_status_text;
+    }
+    return crashed ? crashed_status_text : "";
+}
+
+std::string slow_tick_text(std::int32_t period_ms, std::int64_t tick_micros) {
+    // Whole milliseconds on both sides, so that the text never says a tick of 30 ms is too slow
+    // for a period of 30 ms.
+    const std::int64_t tick_ms = tick_micros / 1000;
+    if (period_ms <= 0 || tick_ms <= period_ms) {
+        return "";
+    }
+    return "Each frame takes " + std::to_string(tick_ms) + " ms: lower moves_per_frame";
+}
+
+std::string plane_in_use_text(const std::string& shown_name) {
+    return plane_file_open_error != 0 ? built_in_trainer_text : shown_name;
+}
+
+std::string controls_in_use_text(bool joystick_on, const std::string* device_name) {
+    if (!joystick_on) {
+        return keyboard_text;
+    }
+    return device_name != nullptr ? *device_name : no_joystick_text;
+}
+
+}  // namespace avilo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace avilo {
+
+// The texts of the main window's status bar, each made from what the frame clock published and
+// what the window knows; an empty text says nothing.
+
+inline constexpr const char* crashed_status_text = "Crashed: press I or File > Restart";
+inline constexpr const char* paused_status_text = "Paused";
+// A clock started with a period below 1 ms makes no timer: nothing ever ticks.
+inline constexpr const char* stopped_status_text = "Stopped: frame_period_ms must be 1 or more";
+inline constexpr const char* built_in_trainer_text = "Built-in trainer";
+inline constexpr const char* keyboard_text = "Keyboard";
+inline constexpr const char* no_joystick_text = "Keyboard (no joystick plugged in)";
+
+// The state of the flight: stopped, paused or crashed, in that order, else empty.
+std::string flight_status_text(bool crashed, bool paused, bool stopped);
+
+// "Each frame takes N ms: lower moves_per_frame" when the latest tick, in whole milliseconds,
+// took longer than the period; empty while no timer runs (period 0).
+std::string slow_tick_text(std::int32_t period_ms, std::int64_t tick_micros);
+
+// The plane in use after a load of shown_name: that name, or the built-in trainer when the file
+// could not be opened and the user chose the default aircraft. Meant to be called right after
+// the load, which leaves the reason of a failed open behind.
+std::string plane_in_use_text(const std::string& shown_name);
+
+// What flies the model: the keyboard while the joystick is off; the name of the device in use
+// while it is on; the keyboard with a note when it is on but no device is plugged in
+// (device_name null), as the keys then fly.
+std::string controls_in_use_text(bool joystick_on, const std::string* device_name);
+
+}  // namespace avilo

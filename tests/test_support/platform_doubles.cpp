@@ -21,8 +21,10 @@
 namespace avilo::testing {
 namespace {
 
+#ifdef AVILO_TEST_HOME
 // Each test program starts with the XDG folders in the build folder's test home, so that no
-// test reads or writes the user's own settings, planes, controls or flights.
+// test reads or writes the user's own settings, planes, controls or flights. The fuzz targets,
+// which read only the files they are given, are built without one.
 const bool test_home_in_use = [] {
     const std::string home = AVILO_TEST_HOME;
     ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
@@ -31,6 +33,7 @@ const bool test_home_in_use = [] {
     ::setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
     return true;
 }();
+#endif
 
 }  // namespace
 

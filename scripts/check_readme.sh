@@ -9,8 +9,9 @@
 # - scripts/test.sh is what runs this walk-through, so it is not run again inside it; the one
 #   build folder of its own that a later command runs a program from, build-asan, is lent to the
 #   clone as a link to this repository's, which scripts/test.sh has just built;
-# - long runs are shortened: FUZZ_SECONDS to 1, SOAK_STEPS to 1000, and scripts/bench.sh runs each
-#   benchmark for a minimum time of a millisecond;
+# - long runs are shortened: FUZZ_SECONDS to 1, SOAK_STEPS to the suite's own 100000 (fewer
+#   steps fail the soak's own checks that the flight went somewhere), and scripts/bench.sh runs
+#   each benchmark for a minimum time of a millisecond;
 # - HOME is a folder of its own, so `cmake --install build --prefix ~/.local` installs there, and
 #   its .local/bin is on PATH, as Debian's login profile puts it when that folder exists.
 # Usage: check_readme.sh
@@ -88,7 +89,7 @@ while IFS= read -r command; do
     scripts/run.sh) run_window "$command"; continue ;;
     scripts/bench.sh) command="$command --benchmark_min_time=0.001" ;;
   esac
-  command=$(sed -E 's/FUZZ_SECONDS=[0-9]+/FUZZ_SECONDS=1/; s/SOAK_STEPS=[0-9]+/SOAK_STEPS=1000/' <<<"$command")
+  command=$(sed -E 's/FUZZ_SECONDS=[0-9]+/FUZZ_SECONDS=1/; s/SOAK_STEPS=[0-9]+/SOAK_STEPS=100000/' <<<"$command")
   bash -euo pipefail -c "$command" </dev/null
 done <"$work/commands"
 echo "every README command ran"

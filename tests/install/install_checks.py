@@ -121,6 +121,13 @@ class Screen:
     def __init__(self, work):
         self.work = work
         self.processes = []
+        try:
+            self.open_display()
+        except Failure:
+            self.stop()
+            raise
+
+    def open_display(self):
         read, write = os.pipe()
         self.start(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                    "xvfb.log", pass_fds=(write,))

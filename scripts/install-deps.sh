@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev clang-14 libclang-rt-14-dev
-          xvfb xauth xdotool openbox imagemagick fonts-liberation locales)
+          xvfb xauth xdotool openbox imagemagick fonts-liberation locales
+          lintian desktop-file-utils appstream dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the whole suite normally, the suite of a build without Qt and SDL,
 # the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests
-# under ThreadSanitizer, and each fuzz target for a bounded time. Fails on any failure or sanitizer finding.
+# under ThreadSanitizer, each fuzz target for a bounded time, the checks of the Debian package,
+# and every command of the README in a fresh clone. Fails on any failure or sanitizer finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -17,6 +18,9 @@ build() {  # build DIR extra-cmake-args...
 echo "== normal build"
 build build
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+
+echo "== the Debian package"
+python3 tests/install/install_checks.py package build
 
 echo "== build without Qt and SDL"
 build build-nogui -DAVILO_WITH_GUI=OFF
@@ -38,4 +42,6 @@ if [ -x tests/fuzz/run.sh ]; then
   echo "== fuzzing"
   tests/fuzz/run.sh
 fi
+echo "== every command of the README, in a fresh clone"
+scripts/check_readme.sh
 echo "all test runs passed"

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Draws the program's pictures with the standard library alone and writes them beside this file:
-about.bmp (the About picture, 441 x 350, 8 bits per pixel, run-length encoded) and the two
-32 x 32 icons of 16 colours, icon_small.png and icon_large.png. Run it again after changing it;
-the results are committed."""
+about.bmp (the About picture, 441 x 350, 8 bits per pixel, run-length encoded), the two
+32 x 32 icons of 16 colours, icon_small.png and icon_large.png, that the window shows, and in
+icons/ the desktop's icon at 16, 32, 48, 64, 128 and 256 pixels (avilowin_SIZE.png, smoothed,
+with an alpha channel) and as avilowin.svg. Run it again after changing it; the results are
+committed."""
 
+import math
 import os
 import struct
 import zlib
@@ -43,7 +46,10 @@ class Canvas:
                 for x in range(max(int(a + 0.5), 0), min(int(b + 0.5), self.width)):
                     self.pixels[y][x] = colour
 
-    def line(self, x1, y1, x2, y2, colour):
+    def line(self, x1, y1, x2, y2, colour, width=1):
+        if width > 1:
+            self.thick_line(x1, y1, x2, y2, colour, width)
+            return
         x1, y1, x2, y2 = int(round(x1)), int(round(y1)), int(round(x2)), int(round(y2))
         dx, dy = abs(x2 - x1), -abs(y2 - y1)
         sx, sy = (1 if x1 < x2 else -1), (1 if y1 < y2 else -1)
@@ -60,16 +66,34 @@ class Canvas:
                 err += dx
                 y1 += sy
 
-    def outline(self, points, colour):
-        for i in range(len(points)):
-            self.line(*points[i], *points[(i + 1) % len(points)], colour)
+    def thick_line(self, x1, y1, x2, y2, colour, width):
+        # A line of pixel centres widened into a band with round ends, so that a drawing scaled
+        # up keeps the proportions of its one-pixel lines.
+        x1, y1, x2, y2 = x1 + 0.5, y1 + 0.5, x2 + 0.5, y2 + 0.5
+        length = math.hypot(x2 - x1, y2 - y1)
+        if length > 0:
+            nx, ny = (y1 - y2) / length * width / 2, (x2 - x1) / length * width / 2
+            self.polygon([(x1 + nx, y1 + ny), (x2 + nx, y2 + ny), (x2 - nx, y2 - ny), (x1 - nx, y1 - ny)], colour)
+        self.disc(x1, y1, width / 2, colour)
+        self.disc(x2, y2, width / 2, colour)
 
-    def shape(self, points, fill, edge):
+    def outline(self, points, colour, width=1):
+        for i in range(len(points)):
+            self.line(*points[i], *points[(i + 1) % len(points)], colour, width)
+
+    def shape(self, points, fill, edge, width=1):
         self.polygon(points, fill)
-        self.outline(points, edge)
+        self.outline(points, edge, width)
 
     def disc(self, cx, cy, r, colour):
         for y in range(int(cy - r), int(cy + r) + 1):
+            for x in range(int(cx - r), int(cx + r) + 1):
+                if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
+                    self.put(x, y, colour)
+
+    def disc_below(self, cx, cy, r, top, colour):
+        """The part of a disc from row top downwards."""
+        for y in range(max(int(cy - r), int(top)), int(cy + r) + 1):
             for x in range(int(cx - r), int(cx + r) + 1):
                 if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
                     self.put(x, y, colour)
@@ -225,30 +249,33 @@ ICON_PALETTE = [(0, 0, 0), (0, 0, 255), (0, 255, 0), (0, 255, 255), (255, 0, 0),
 CLEAR, BLACK, BLUE, RED, GREY, DARK_GREY, GREEN, DARK_RED, YELLOW, WHITE = 3, 0, 9, 4, 7, 8, 10, 12, 14, 15
 
 
-def model_from_front(c, cx, cy, span):
-    """The model seen from the front and a little above: wing, fuselage, fin and propeller."""
+def model_from_front(c, cx, cy, span, u=1):
+    """The model seen from the front and a little above: wing, fuselage, fin and propeller. u is
+    the size of a pixel of the 32 x 32 icon, for the lines and the one-pixel offsets."""
     s = span / 28.0
     c.shape([(cx - 14 * s, cy - 2 * s), (cx + 14 * s, cy - 4 * s), (cx + 14 * s, cy - 1 * s),
-             (cx - 14 * s, cy + 1 * s)], WHITE, BLACK)
+             (cx - 14 * s, cy + 1 * s)], WHITE, BLACK, u)
     c.shape([(cx - 5 * s, cy + 5 * s), (cx + 5 * s, cy + 4.5 * s), (cx + 5 * s, cy + 6.5 * s),
-             (cx - 5 * s, cy + 7 * s)], WHITE, BLACK)
+             (cx - 5 * s, cy + 7 * s)], WHITE, BLACK, u)
     c.shape([(cx - 0.8 * s, cy - 9 * s), (cx + 1 * s, cy - 9 * s), (cx + 1 * s, cy + 5 * s),
-             (cx - 0.8 * s, cy + 5 * s)], RED, DARK_RED)
-    c.disc(cx, cy + 1, 3.2 * s, RED)
-    c.disc(cx, cy + 1, 1.2 * s, YELLOW)
-    c.line(cx - 5 * s, cy + 1, cx + 5 * s, cy + 1, DARK_GREY)
+             (cx - 0.8 * s, cy + 5 * s)], RED, DARK_RED, u)
+    c.disc(cx, cy + u, 3.2 * s, RED)
+    c.disc(cx, cy + u, 1.2 * s, YELLOW)
+    c.line(cx - 5 * s, cy + u, cx + 5 * s, cy + u, DARK_GREY, u)
+
+
+def draw_icon_large(c, u=1):
+    """The model over the airfield in a round frame, drawn on the 32 x 32 grid scaled by u."""
+    c.disc(16 * u, 16 * u, 15.5 * u, BLACK)
+    c.disc(16 * u, 16 * u, 14.5 * u, BLUE)
+    c.disc_below(16 * u, 16 * u, 14.5 * u, 20 * u, GREEN)
+    c.line(3 * u, 20 * u, 28 * u, 20 * u, DARK_GREY, u)
+    model_from_front(c, 16 * u, 12 * u, 24 * u, u)
 
 
 def icon_large():
     c = Canvas(32, 32, CLEAR)
-    c.disc(16, 16, 15.5, BLACK)
-    c.disc(16, 16, 14.5, BLUE)
-    for y in range(20, 32):
-        for x in range(32):
-            if c.pixels[y][x] == BLUE:
-                c.pixels[y][x] = GREEN
-    c.line(3, 20, 28, 20, DARK_GREY)
-    model_from_front(c, 16, 12, 24)
+    draw_icon_large(c)
     return c
 
 
@@ -259,22 +286,103 @@ def icon_small():
     return c
 
 
+# The desktop's icon is drawn at four times its size and each block of 4 x 4 samples averaged
+# into one pixel, which smooths its edges.
+SAMPLES = 4
+DESKTOP_ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def desktop_icon(size):
+    c = Canvas(size * SAMPLES, size * SAMPLES, CLEAR)
+    draw_icon_large(c, size * SAMPLES / 32)
+    rows = []
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            seen = [c.pixels[y * SAMPLES + j][x * SAMPLES + i] for j in range(SAMPLES) for i in range(SAMPLES)]
+            solid = [ICON_PALETTE[p] for p in seen if p != CLEAR]
+            if solid:
+                row += bytes(round(sum(p[k] for p in solid) / len(solid)) for k in range(3))
+            else:
+                row += bytes(3)
+            row.append(round(255 * len(solid) / len(seen)))
+        rows.append(bytes(row))
+    return rows
+
+
+class SvgCanvas:
+    """Records the same drawing calls as Canvas as the elements of an SVG picture."""
+
+    def __init__(self, width, height):
+        self.width = width
+        self.height = height
+        self.elements = []
+
+    @staticmethod
+    def colour(index):
+        return "#%02x%02x%02x" % ICON_PALETTE[index]
+
+    @staticmethod
+    def points(points):
+        return " ".join(f"{x:g},{y:g}" for x, y in points)
+
+    def polygon(self, points, colour):
+        self.elements.append(f'<polygon points="{self.points(points)}" fill="{self.colour(colour)}"/>')
+
+    def line(self, x1, y1, x2, y2, colour, width=1):
+        # Canvas draws lines through pixel centres.
+        self.elements.append(f'<line x1="{x1 + 0.5:g}" y1="{y1 + 0.5:g}" x2="{x2 + 0.5:g}" y2="{y2 + 0.5:g}" '
+                             f'stroke="{self.colour(colour)}" stroke-width="{width:g}" stroke-linecap="round"/>')
+
+    def shape(self, points, fill, edge, width=1):
+        self.elements.append(f'<polygon points="{self.points(points)}" fill="{self.colour(fill)}" '
+                             f'stroke="{self.colour(edge)}" stroke-width="{width:g}" stroke-linejoin="round"/>')
+
+    def disc(self, cx, cy, r, colour):
+        self.elements.append(f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="{self.colour(colour)}"/>')
+
+    def disc_below(self, cx, cy, r, top, colour):
+        n = len(self.elements)
+        self.elements.append(f'<clipPath id="below{n}"><rect x="0" y="{top:g}" width="{self.width}" '
+                             f'height="{self.height}"/></clipPath>')
+        self.elements.append(f'<circle cx="{cx:g}" cy="{cy:g}" r="{r:g}" fill="{self.colour(colour)}" '
+                             f'clip-path="url(#below{n})"/>')
+
+    def text(self):
+        return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{self.width}" height="{self.height}" '
+                f'viewBox="0 0 {self.width} {self.height}">\n'
+                + "".join(f"  {e}\n" for e in self.elements) + "</svg>\n")
+
+
+def png_chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
 def write_png_16(path, canvas):
     raw = bytearray()
     for row in canvas.pixels:
         raw.append(0)
         for x in range(0, canvas.width, 2):
             raw.append((row[x] << 4) | row[x + 1])
+    png = PNG_SIGNATURE
+    png += png_chunk(b"IHDR", struct.pack(">IIBBBBB", canvas.width, canvas.height, 4, 3, 0, 0, 0))
+    png += png_chunk(b"PLTE", b"".join(bytes(c) for c in ICON_PALETTE))
+    png += png_chunk(b"tRNS", bytes(0 if i == CLEAR else 255 for i in range(16)))
+    png += png_chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+    png += png_chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
 
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", canvas.width, canvas.height, 4, 3, 0, 0, 0))
-    png += chunk(b"PLTE", b"".join(bytes(c) for c in ICON_PALETTE))
-    png += chunk(b"tRNS", bytes(0 if i == CLEAR else 255 for i in range(16)))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
+def write_png_rgba(path, rows):
+    size = len(rows)
+    png = PNG_SIGNATURE
+    png += png_chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+    png += png_chunk(b"IDAT", zlib.compress(b"".join(b"\x00" + row for row in rows), 9))
+    png += png_chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
 
@@ -283,3 +391,11 @@ if __name__ == "__main__":
     write_bmp_rle8(os.path.join(HERE, "about.bmp"), about_picture(), ABOUT_COLOURS)
     write_png_16(os.path.join(HERE, "icon_small.png"), icon_small())
     write_png_16(os.path.join(HERE, "icon_large.png"), icon_large())
+    icons = os.path.join(HERE, "icons")
+    os.makedirs(icons, exist_ok=True)
+    for size in DESKTOP_ICON_SIZES:
+        write_png_rgba(os.path.join(icons, f"avilowin_{size}.png"), desktop_icon(size))
+    svg = SvgCanvas(32, 32)
+    draw_icon_large(svg)
+    with open(os.path.join(icons, "avilowin.svg"), "w") as f:
+        f.write(svg.text())

@@ -61,9 +61,13 @@ def compare_files(found, what):
         raise Failure(f"{what}: not the files of installed_files.txt; extra {extra}, missing {missing}")
 
 
-def validate_desktop_files(root):
-    """Validates the desktop entry and the metainfo of an installed tree whose prefix is root."""
+def validate_desktop_files(root, program):
+    """Validates the desktop entry and the metainfo of an installed tree whose prefix is root,
+    and that the entry starts the program by its installed path, so no PATH is needed."""
     desktop = os.path.join(root, "share/applications/avilowin.desktop")
+    with open(desktop) as entry:
+        if f"Exec={program} %f\n" not in entry.read():
+            raise Failure(f"{desktop}: the entry does not start {program}")
     metainfo = [os.path.join(root, "share/metainfo", n) for n in os.listdir(os.path.join(root, "share/metainfo"))]
     for command in (["desktop-file-validate", desktop], ["appstreamcli", "validate", "--no-net", *metainfo]):
         result = subprocess.run(command, text=True, capture_output=True)
@@ -80,7 +84,7 @@ def check_tree(build):
     with tempfile.TemporaryDirectory() as work:
         install_into(build, work)
         compare_files(files_under(work), "cmake --install")
-        validate_desktop_files(work)
+        validate_desktop_files(work, os.path.join(work, "bin/avilowin"))
 
 
 # Lintian's warnings that the package accepts, each for a reason:
@@ -111,7 +115,7 @@ def check_package(build):
             raise Failure("lintian:\n" + "\n".join(errors + warnings) + result.stderr)
         tree = os.path.join(work, "tree")
         run("dpkg-deb", "-x", debs[0], tree)
-        validate_desktop_files(os.path.join(tree, "usr"))
+        validate_desktop_files(os.path.join(tree, "usr"), "/usr/games/avilowin")
         print(run("dpkg-deb", "-f", debs[0], "Package", "Version", "Depends"), end="")
 
 

@@ -562,7 +562,7 @@ TEST_F(MainWindowTest, TheStatusBarTakesItsOwnHeightBelowTheClientAreaAtItsFirst
     EXPECT_EQ(window_->client_view()->size(), QSize(800, 437));
     EXPECT_EQ(window_->width(), 800);
     EXPECT_LE(bar->minimumSizeHint().width(), 800);
-    EXPECT_EQ(window_->client_image().image().size(), QSize(800, 437));
+    EXPECT_EQ(window_->client_image().presented().size(), QSize(800, 437));
 }
 
 // Each row makes the bar say something, then takes it back.

@@ -19,13 +19,7 @@ for tool in Xvfb openbox xdotool import python3; do
   if ! command -v "$tool" >/dev/null; then echo "skipped: $tool is not installed"; exit 77; fi
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/../../../scripts/desktop_session.sh"
 
 fail() {
   echo "FAILED: $*"
@@ -34,16 +28,6 @@ fail() {
     echo "screenshots and logs are in $keep"
   fi
   exit 1
-}
-
-# Polls a command every 0.1 s for up to 30 s.
-wait_for() {
-  local tries=300
-  until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
 }
 
 # Polls a command every 0.05 s until it holds or SECONDS have passed since the moment START
@@ -57,22 +41,11 @@ holds_within() {
   done
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for xdotool search --classname openbox >/dev/null 2>&1 || fail "openbox did not start"
-
-export QT_QPA_PLATFORM=xcb
-unset QT_QPA_PLATFORMTHEME
+start_desktop 1024x768 || fail "no desktop"
 
 # Keys go through the server's test extension to the focused window: keys sent to a window as
 # events of their own leave the server thinking the key is still held.
 shot() { import -window root -depth 8 "ppm:$1"; }
-visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
-shown() { [ -n "$(visible "$1")" ]; }
 gone() { [ -z "$(visible "$1")" ]; }
 geometry() {  # prints X Y WIDTH HEIGHT of a window
   local X Y WIDTH HEIGHT WINDOW SCREEN

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Measures the simulator as a user meets it: the real program under Xvfb with the openbox window
+# manager, at client sizes of 640x350, 1920x1080 and 3840x2160, page flipping off and on, clear
+# weather, full throttle; beside it, on the same X server and at the same sizes, the floor
+# program, a plain window filled whole once per 30 ms. For each run it reads the processor time
+# (user and system) of the program and of the X server from /proc over a fixed interval and
+# prints it per frame of 30 ms, with the ratio of program and server together to the floor's.
+# Usage: bench/desktop.sh BUILD_DIR [OUT_JSON]; DESKTOP_SECONDS sets the interval (10 by
+# default), DESKTOP_SIZES the client sizes ("640x350 1920x1080 3840x2160").
+set -euo pipefail
+build=$1
+out=${2:-$build/bench-results/desktop.json}
+here=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${DESKTOP_SECONDS:-10}
+sizes=${DESKTOP_SIZES:-640x350 1920x1080 3840x2160}
+program=$build/avilowin
+floor=$build/bench/floor_window
+for tool in Xvfb openbox xdotool python3; do
+  command -v "$tool" >/dev/null || { echo "desktop benchmark skipped: $tool is not installed"; exit 0; }
+done
+for file in "$program" "$floor"; do
+  [ -x "$file" ] || { echo "desktop benchmark: $file is not built" >&2; exit 1; }
+done
+
+source "$here/scripts/desktop_session.sh"
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user and system time in clock ticks
+height_of() { local X Y WIDTH HEIGHT WINDOW SCREEN; eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$HEIGHT"; }
+width_of() { local X Y WIDTH HEIGHT WINDOW SCREEN; eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$WIDTH"; }
+sized() { [ "$(width_of "$1")" -eq "$2" ] && [ "$(height_of "$1")" -eq "$3" ]; }
+
+# The screen holds the largest client with its menu, status bar and frame.
+start_desktop 4096x2400 >&2 || exit 1
+
+# measure PID: prints the processor seconds of PID and of the X server over the interval.
+measure() {
+  local program_before server_before program_after server_after
+  sleep 2  # the window settles at its size and the model gathers speed first
+  program_before=$(cpu_ticks "$1"); server_before=$(cpu_ticks "$server")
+  sleep "$seconds"
+  program_after=$(cpu_ticks "$1"); server_after=$(cpu_ticks "$server")
+  echo "$((program_after - program_before)) $((server_after - server_before))"
+}
+
+stop() {
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
+results=$work/results.txt
+: >"$results"
+run=$work/run
+mkdir -p "$run"
+cp "$program" "$run/avilowin"
+cp "$here/data/trner486.pla" "$run/"
+for size in $sizes; do
+  width=${size%x*}
+  height=${size#*x}
+  for flip in NO YES; do
+    printf '[config]\nweather=CLEAR\npage_flip=%s\nplane_file=trner486.pla\n' "$flip" >"$run/AviloWin.ini"
+    (cd "$run" && exec ./avilowin) >"$work/avilowin.log" 2>&1 &
+    app=$!
+    pids+=($app)
+    wait_for shown '^AviloWin$' || { echo "the main window did not come up" >&2; exit 1; }
+    window=$(visible '^AviloWin$')
+    # The window opens with a client area of 800 by 437; the rest of its height is the menu and
+    # the status bar.
+    extra=$(($(height_of "$window") - 437))
+    xdotool windowsize --sync "$window" "$width" $((height + extra)) 2>/dev/null || true
+    wait_for sized "$window" "$width" $((height + extra)) || { echo "the window did not take the size $size" >&2; exit 1; }
+    xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+    xdotool key s
+    read -r used served < <(measure "$app")
+    echo "avilowin $size $flip $used $served" >>"$results"
+    stop "$app"
+  done
+  "$floor" "$width" "$height" >"$work/floor.log" 2>&1 &
+  app=$!
+  pids+=($app)
+  wait_for shown '^floor_window$' || { echo "the floor window did not come up" >&2; exit 1; }
+  wait_for sized "$(visible '^floor_window$')" "$width" "$height" || { echo "the floor window is not $size" >&2; exit 1; }
+  read -r used served < <(measure "$app")
+  echo "floor $size - $used $served" >>"$results"
+  stop "$app"
+done
+
+mkdir -p "$(dirname "$out")"
+python3 - "$results" "$out" "$seconds" "$(getconf CLK_TCK)" <<'PY'
+import json, sys
+path, out, seconds, tick = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
+frames = seconds / 0.030
+rows = []
+for line in open(path):
+    name, size, flip, used, served = line.split()
+    rows.append({"program": name, "size": size, "page_flip": flip, "seconds": seconds,
+                 "program_ms_per_frame": int(used) / tick / frames * 1e3,
+                 "server_ms_per_frame": int(served) / tick / frames * 1e3})
+floors = {r["size"]: r for r in rows if r["program"] == "floor"}
+print("| client | page flip | program ms/frame | X server ms/frame | floor program + server | ratio |")
+print("|---|---|---|---|---|---|")
+for r in rows:
+    if r["program"] != "avilowin":
+        continue
+    f = floors[r["size"]]
+    total = r["program_ms_per_frame"] + r["server_ms_per_frame"]
+    floor_total = f["program_ms_per_frame"] + f["server_ms_per_frame"]
+    r["floor_ms_per_frame"] = floor_total
+    r["ratio_to_floor"] = total / floor_total if floor_total > 0 else None
+    ratio = "%.2f" % r["ratio_to_floor"] if r["ratio_to_floor"] else "-"
+    print("| %s | %s | %.3f | %.3f | %.3f + %.3f | %s |" % (r["size"], r["page_flip"], r["program_ms_per_frame"],
+          r["server_ms_per_frame"], f["program_ms_per_frame"], f["server_ms_per_frame"], ratio))
+json.dump({"seconds": seconds, "runs": rows}, open(out, "w"), indent=1)
+PY

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/display_list.h"
 #include "platform/qt/surface_qpainter.h"
 
 namespace avilo::platform {
@@ -27,11 +28,23 @@ void ensure_gui_application() {
     (void)application;
 }
 
+// The frames are recorded into a display list and drawn from it at flip_page, as the window
+// draws them, so that every PNG of the tool is made the way the window makes its frames.
 struct OffscreenClient::Parts {
     ClientImage client;
-    QPainterSurface surface;
+    QPainterSurface painter;
+    DisplayList list;
+    RecordingDisplaySurface surface;
 
-    Parts(QSize size, QSize full_screen) : client(size), surface(client, full_screen) {}
+    Parts(QSize size, QSize full_screen)
+        : client(size), painter(client, full_screen), surface(painter, list, &frame_done, this) {}
+
+    static DisplayList* frame_done(void* context, DisplayList& finished) {
+        auto* parts = static_cast<Parts*>(context);
+        replay(finished, parts->painter);
+        parts->painter.flip_page();
+        return &finished;
+    }
 };
 
 OffscreenClient::OffscreenClient(int width, int height) {

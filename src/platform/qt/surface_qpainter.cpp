@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/display_list.h"
 #include "platform/qt/glyph_text.h"
 #include "platform/qt/row_copy.h"
 
@@ -203,8 +204,12 @@ QRectF QPainterSurface::device_rect(std::int32_t left, std::int32_t top, std::in
     const QPointF a = to_device(left, top);
     const QPointF b = to_device(right, bottom);
     const QImage* target = static_cast<const QImage*>(painter_->device());
-    const double width = target != nullptr ? target->width() : 0.0;
-    const double height = target != nullptr ? target->height() : 0.0;
+    double width = target != nullptr ? target->width() : 0.0;
+    double height = target != nullptr ? target->height() : 0.0;
+    if (replaying_) {
+        width = replay_size_.width();
+        height = replay_size_.height();
+    }
     const double x0 = std::max(std::min(a.x(), b.x()), -1.0);
     const double x1 = std::min(std::max(a.x(), b.x()), width + 1.0);
     const double y0 = std::max(std::min(a.y(), b.y()), -1.0);
@@ -356,6 +361,45 @@ void QPainterSurface::flip_page() {
     }
     client_.present();
     follow_client_image();
+}
+
+// The replay draws with the painter it is given, over a client area of the given size, with
+// the same mapping and the same drawing calls as a frame on the client images; the pen, brush
+// and fill colour of the frames recorded before are the list's to set, at its head.
+void QPainterSurface::replay_onto(QPainter& painter, QSize size, const DisplayList& list) {
+    if (!created_ || !painter.isActive() || size.isEmpty()) {
+        return;
+    }
+    QPainter* const drawing = painter_;
+    const QTransform drawing_to_device = to_device_;
+    const int pen = pen_;
+    const int brush = brush_;
+    const int fill = fill_;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setFont(font_);
+    painter.setWindow(0, 0, logical_width, logical_height);
+    painter.setViewport(0, 0, size.width(), size.height());
+    to_device_ = painter.combinedTransform();
+    painter.setViewTransformEnabled(false);
+    painter_ = &painter;
+    replaying_ = true;
+    replay_size_ = size;
+    painter_->setPen(pens_[pen_]);
+    painter_->setBrush(brushes_[brush_]);
+    replay(list, *this);
+    replaying_ = false;
+    painter_ = drawing;
+    to_device_ = drawing_to_device;
+    pen_ = pen;
+    brush_ = brush;
+    fill_ = fill;
+    if (painter_->isActive()) {
+        painter_->setPen(pens_[pen_]);
+        painter_->setBrush(brushes_[brush_]);
+    }
 }
 
 void QPainterSurface::release_surface() {

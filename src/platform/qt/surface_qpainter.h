@@ -18,6 +18,8 @@
 
 namespace avilo::platform {
 
+class DisplayList;
+
 // The drawing surface on QImage and QPainter: 16 brushes and pens, the 12-unit "Arial" font and
 // the 640 by 350 logical screen stretched over the client image, with an optional back page the
 // size of a full-screen client area.
@@ -44,6 +46,12 @@ public:
     // Ends the painters when they are open on the client images, which are about to be
     // replaced. ClientImage::resize calls it itself; calling it again does no harm.
     void client_about_to_resize();
+
+    // Draws a recorded frame with the given painter, already open, over a client area of the
+    // given size in its device pixels (for a window's paint, the painter on the widget), with
+    // the pixels a frame drawn on a client image of that size gets. The surface must be created
+    // and must not draw a frame of its own meanwhile; the painter keeps the surface's settings.
+    void replay_onto(QPainter& painter, QSize size, const DisplayList& list);
 
 private:
     void begin_painters();
@@ -77,6 +85,8 @@ private:
     int fill_ = -1;                          // index of the fill_screen brush, -1 until selected
     QString text_;                           // reused text buffer of draw_text
     std::vector<QPointF> polygon_;           // reused device points of draw_polygon
+    bool replaying_ = false;                 // painter_ is replay_onto's, over replay_size_
+    QSize replay_size_;
 };
 
 }  // namespace avilo::platform

@@ -2,8 +2,11 @@
 
 #include <QImage>
 #include <QSize>
+#include <QPainter>
 #include <algorithm>
+#include <memory>
 
+#include "platform/display_list.h"
 #include "platform/qt/client_image.h"
 #include "platform/qt/offscreen_client.h"
 #include "platform/qt/surface_qpainter.h"
@@ -12,9 +15,9 @@
 namespace avilo::platform {
 namespace {
 
-// Frames that carry state from one to the next: the second frame draws with the pen, brush and
-// fill colour the first left, and the third draws only part of the screen, so what shows through
-// is whatever the image held from before.
+// Frames that carry state from one to the next: the later frames draw with the pen, brush and
+// fill colour the first left. Every frame covers the screen, as the program's frames do: what a
+// frame leaves untouched would show whichever older frame its client image held.
 void draw_frames(Surface& s, int frame) {
     const ScreenPoint wing[] = {{100, 200}, {300, 180}, {520, 240}, {310, 260}};
     switch (frame) {
@@ -37,6 +40,7 @@ void draw_frames(Surface& s, int frame) {
         s.draw_text(600, 330, "0123456789");
         break;
     default:
+        s.fill_screen();
         s.select_colour(4);
         s.draw_rectangle(-50, -50, 80, 60);
         s.draw_line(320, 0, 320, 350);
@@ -44,6 +48,38 @@ void draw_frames(Surface& s, int frame) {
     }
 }
 
+// The frames recorded into a list and replayed with a painter of their own onto an image of the
+// client's size, as a window's paint replays them.
+struct PainterReplay {
+    ClientImage unused{QSize(1, 1)};
+    QPainterSurface replayer{unused, QSize(1, 1)};
+    std::unique_ptr<DisplayList> list = std::make_unique<DisplayList>();
+    RecordingDisplaySurface recorder{replayer, *list, &frame_done, this};
+    QImage target;
+
+    explicit PainterReplay(QSize size) : target(size, QImage::Format_RGB32) { target.fill(Qt::black); }
+
+    static DisplayList* frame_done(void* context, DisplayList& finished) {
+        auto* self = static_cast<PainterReplay*>(context);
+        QPainter painter(&self->target);
+        self->replayer.replay_onto(painter, self->target.size(), finished);
+        return &finished;
+    }
+};
+
+int differing_pixels(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differing += (a.pixel(x, y) & 0xffffffu) != (b.pixel(x, y) & 0xffffffu) ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// Both ways of replaying: the offscreen client's, on its own client images at flip_page, and a
+// paint's, with a painter of its own onto an image of the client's size. With page flipping a
+// paint's replay skips the back page, and must still give the frame the back page gives.
 TEST(DisplayListReplayTest, ReplayedFramesMatchTheFramesDrawnDirectly) {
     avilo::testing::reset_program_state();
     struct Case {
@@ -61,29 +97,34 @@ TEST(DisplayListReplayTest, ReplayedFramesMatchTheFramesDrawnDirectly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        OffscreenClient replayed(c.width, c.height);
         const QSize size(c.width, c.height);
         ClientImage direct_image(size);
         QPainterSurface direct(direct_image, size.expandedTo(QSize(1920, 1080)));
-        replayed.surface().create_surface(c.page_flip);
-        direct.create_surface(c.page_flip);
+        OffscreenClient offscreen(c.width, c.height);
+        PainterReplay painted(size);
+        Surface* const surfaces[] = {&direct, &offscreen.surface(), &painted.recorder};
+        for (Surface* s : surfaces) {
+            s->create_surface(c.page_flip);
+        }
         for (int frame = 0; frame < 4; ++frame) {
             SCOPED_TRACE(frame);
-            draw_frames(replayed.surface(), frame);
-            draw_frames(direct, frame);
-            replayed.surface().flip_page();
-            direct.flip_page();
+            for (Surface* s : surfaces) {
+                draw_frames(*s, frame);
+                s->flip_page();
+            }
             const QImage expected = direct_image.presented();
-            int differing = 0;
+            QImage replayed(size, QImage::Format_RGB32);
             for (int y = 0; y < c.height; ++y) {
                 for (int x = 0; x < c.width; ++x) {
-                    differing += replayed.pixel(x, y) != (expected.pixel(x, y) & 0xffffffu) ? 1 : 0;
+                    replayed.setPixel(x, y, offscreen.pixel(x, y));
                 }
             }
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(differing_pixels(replayed, expected), 0) << "offscreen client";
+            EXPECT_EQ(differing_pixels(painted.target, expected), 0) << "painter of a paint";
         }
-        replayed.surface().release_surface();
-        direct.release_surface();
+        for (Surface* s : surfaces) {
+            s->release_surface();
+        }
     }
 }
 

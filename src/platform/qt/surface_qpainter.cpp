@@ -203,12 +203,13 @@ QRectF QPainterSurface::device_rect(std::int32_t left, std::int32_t top, std::in
                                     std::int32_t bottom) const {
     const QPointF a = to_device(left, top);
     const QPointF b = to_device(right, bottom);
-    const QImage* target = static_cast<const QImage*>(painter_->device());
-    double width = target != nullptr ? target->width() : 0.0;
-    double height = target != nullptr ? target->height() : 0.0;
-    if (replaying_) {
-        width = replay_size_.width();
-        height = replay_size_.height();
+    // A replay's painter may be on a widget; the surface's own painters are all on images.
+    double width = replay_size_.width();
+    double height = replay_size_.height();
+    if (!replaying_) {
+        const QImage* target = static_cast<const QImage*>(painter_->device());
+        width = target != nullptr ? target->width() : 0.0;
+        height = target != nullptr ? target->height() : 0.0;
     }
     const double x0 = std::max(std::min(a.x(), b.x()), -1.0);
     const double x1 = std::min(std::max(a.x(), b.x()), width + 1.0);

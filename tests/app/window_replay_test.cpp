@@ -12,9 +12,8 @@
 #include <memory>
 
 #include "platform/display_list.h"
-#include "platform/qt/client_image.h"
 #include "platform/qt/offscreen_client.h"
-#include "platform/qt/surface_qpainter.h"
+#include "platform/qt/painter_drawing.h"
 #include "test_support/platform_doubles.h"
 #include "test_support/scripted_frames.h"
 
@@ -23,7 +22,7 @@ namespace {
 
 class ReplayWidget final : public QWidget {
 public:
-    ReplayWidget(QWidget* parent, platform::QPainterSurface& replayer, const platform::DisplayList& list)
+    ReplayWidget(QWidget* parent, platform::PainterDrawing& replayer, const platform::DisplayList& list)
         : QWidget(parent), replayer_(replayer), list_(list) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -35,7 +34,7 @@ protected:
     }
 
 private:
-    platform::QPainterSurface& replayer_;
+    platform::PainterDrawing& replayer_;
     const platform::DisplayList& list_;
 };
 
@@ -59,8 +58,7 @@ TEST(WindowReplayTest, AFrameReplayedInAPaintHasTheOffscreenClientsPixels) {
         avilo::testing::draw_scripted_frame(offscreen.surface(), 0);
         offscreen.surface().flip_page();
 
-        platform::ClientImage unused(QSize(1, 1));
-        platform::QPainterSurface replayer(unused, QSize(1, 1));
+        platform::PainterDrawing replayer;
         auto list = std::make_unique<platform::DisplayList>();
         auto spare = std::make_unique<platform::DisplayList>();
         platform::RecordingDisplaySurface recorder(replayer, *list, &record_into_spare, spare.get());

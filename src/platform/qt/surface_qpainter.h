@@ -1,24 +1,14 @@
 #pragma once
 
-#include <QBrush>
-#include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QPen>
-#include <QPointF>
-#include <QRectF>
 #include <QSize>
-#include <QString>
-#include <QTransform>
-#include <vector>
 
 #include "platform/qt/client_image.h"
+#include "platform/qt/painter_drawing.h"
 #include "platform/surface.h"
 
 namespace avilo::platform {
-
-class DisplayList;
 
 // The drawing surface on QImage and QPainter: 16 brushes and pens, the 12-unit "Arial" font and
 // the 640 by 350 logical screen stretched over the client image, with an optional back page the
@@ -47,21 +37,14 @@ public:
     // replaced. ClientImage::resize calls it itself; calling it again does no harm.
     void client_about_to_resize();
 
-    // Draws a recorded frame with the given painter, already open, over a client area of the
-    // given size in its device pixels (for a window's paint, the painter on the widget), with
-    // the pixels a frame drawn on a client image of that size gets. The surface must be created
-    // and must not draw a frame of its own meanwhile; the painter keeps the surface's settings.
-    void replay_onto(QPainter& painter, QSize size, const DisplayList& list);
-
 private:
     void begin_painters();
     void begin_painter(QPainter& painter, QImage& target);
     void end_painters();
-    void warm_up_painter();
+    void warm_up_painter(QPainter& painter);
     void set_logical_screen();
     void follow_client_image();
-    QPointF to_device(std::int32_t x, std::int32_t y) const;
-    QRectF device_rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const;
+    void draw_with(QPainter& painter);
 
     ClientImage& client_;
     QSize full_screen_;                      // client size of a full-screen window, in pixels
@@ -73,20 +56,7 @@ private:
     // on the image being drawn; with page flipping the first is open on the back page.
     QPainter painters_[ClientImage::buffer_count];
     QPainter* painter_ = &painters_[0];
-    QColor colours_[palette_size];
-    QBrush brushes_[palette_size];
-    QPen pens_[palette_size];                // cosmetic, one device pixel wide
-    QFont font_;                             // 12 logical units
-    double font_ascent_ = 0.0;               // top of the text cell to its baseline, logical units
-    QSize client_size_;                      // the client area in pixels, as last read
-    QTransform to_device_;                   // the painter's window-to-viewport mapping
-    int brush_ = 15;                         // index of the selected brush
-    int pen_ = 0;                            // index of the selected pen, also the text colour
-    int fill_ = -1;                          // index of the fill_screen brush, -1 until selected
-    QString text_;                           // reused text buffer of draw_text
-    std::vector<QPointF> polygon_;           // reused device points of draw_polygon
-    bool replaying_ = false;                 // painter_ is replay_onto's, over replay_size_
-    QSize replay_size_;
+    PainterDrawing drawing_;                 // the pens, brushes, font and drawing calls
 };
 
 }  // namespace avilo::platform

@@ -9,6 +9,7 @@
 #include "platform/display_list.h"
 #include "platform/qt/client_image.h"
 #include "platform/qt/offscreen_client.h"
+#include "platform/qt/painter_drawing.h"
 #include "platform/qt/surface_qpainter.h"
 #include "test_support/platform_doubles.h"
 #include "test_support/scripted_frames.h"
@@ -19,8 +20,7 @@ namespace {
 // The frames recorded into a list and replayed with a painter of their own onto an image of the
 // client's size, as a window's paint replays them.
 struct PainterReplay {
-    ClientImage unused{QSize(1, 1)};
-    QPainterSurface replayer{unused, QSize(1, 1)};
+    PainterDrawing replayer;
     std::unique_ptr<DisplayList> list = std::make_unique<DisplayList>();
     RecordingDisplaySurface recorder{replayer, *list, &frame_done, this};
     QImage target;

@@ -1,6 +1,7 @@
 #include "app/client_view.h"
 
 #include <QMetaObject>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -12,9 +13,9 @@
 
 namespace avilo {
 
-ClientView::ClientView(QWidget* parent, platform::ClientImage& image, std::function<void()> resized)
+ClientView::ClientView(QWidget* parent, platform::WindowFrames& frames, std::function<void()> resized)
     : QWidget(parent),
-      image_(image),
+      frames_(frames),
       resized_(std::move(resized)),
       frame_notice_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
     setObjectName("client_view");
@@ -42,10 +43,14 @@ void ClientView::notice_frame() {
     }
 }
 
+// On a raster backing store at one device pixel per pixel the painter draws straight into the
+// pixels that go to the screen, and the frame is replayed there; anywhere else it is replayed
+// into an image of the client's size, which is then drawn as the frames always were.
 void ClientView::paintEvent(QPaintEvent*) {
-    // The shown frame stays the surface's to keep its hands off until a later paint.
     QPainter painter(this);
-    painter.drawImage(0, 0, image_.show_latest());
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool straight = engine != nullptr && engine->type() == QPaintEngine::Raster && devicePixelRatioF() == 1.0;
+    frames_.paint(painter, size(), straight);
 }
 
 void ClientView::resizeEvent(QResizeEvent*) { resized_(); }

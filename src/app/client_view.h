@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/qt/client_image.h"
+#include "platform/qt/window_frames.h"
 
 class QPaintEvent;
 class QResizeEvent;
@@ -11,7 +11,8 @@ class QResizeEvent;
 namespace avilo {
 
 // The client area. It never clears its own background: every frame covers it whole, and
-// between frames it shows the latest presented one again.
+// between frames a paint draws the latest recorded one again, so a key pressed between two
+// ticks shows with the next tick and not before.
 //
 // The timer thread tells it of each presented frame through an eventfd: the thread adds one to
 // the counter, which neither allocates nor waits, and the window thread's socket notifier reads
@@ -19,7 +20,7 @@ namespace avilo {
 // one notice.
 class ClientView final : public QWidget {
 public:
-    ClientView(QWidget* parent, platform::ClientImage& image, std::function<void()> resized);
+    ClientView(QWidget* parent, platform::WindowFrames& frames, std::function<void()> resized);
     ~ClientView() override;
 
     // Called on the timer thread after each presented frame. A full counter (EAGAIN) means a
@@ -34,7 +35,7 @@ protected:
 private:
     void take_frame_notice();
 
-    platform::ClientImage& image_;
+    platform::WindowFrames& frames_;
     std::function<void()> resized_;
     int frame_notice_;  // eventfd counting presented frames not yet noticed; -1 if none was made
 };

@@ -56,7 +56,7 @@ QIcon window_icon() {
 
 }  // namespace
 
-MainWindow::MainWindow() : client_image_(QSize(first_client_width, first_client_height)) {
+MainWindow::MainWindow() {
     setObjectName("AviloWin");
     setWindowTitle("AviloWin");
     setWindowIcon(window_icon());
@@ -70,9 +70,9 @@ MainWindow::MainWindow() : client_image_(QSize(first_client_width, first_client_
     add_command(controls_menu, "&Keys...", keys_command_id);
     add_command(menuBar(), "&About", about_command_id);
 
-    auto* view = new ClientView(this, client_image_, [this] {
+    auto* view = new ClientView(this, frames_, [this] {
         if (!isMinimized()) {
-            fit_client_image();
+            client_resized();
         }
     });
     client_view_ = view;
@@ -83,9 +83,9 @@ MainWindow::MainWindow() : client_image_(QSize(first_client_width, first_client_
     resize(first_client_width,
            first_client_height + menuBar()->sizeHint().height() + statusBar()->minimumHeight());
 
-    // Called on the timer thread after each presented frame: the repaint is asked for without
+    // Called on the timer thread after each recorded frame: the repaint is asked for without
     // waiting for the window thread, so a tick does not depend on the message loop.
-    client_image_.set_frame_ready([view] { view->notice_frame(); });
+    frames_.set_frame_ready([view] { view->notice_frame(); });
 
     platform::debug_output("Creation\n");
     show_about_dialog(this, true);
@@ -93,8 +93,8 @@ MainWindow::MainWindow() : client_image_(QSize(first_client_width, first_client_
 
 MainWindow::~MainWindow() {
     shut_down();
-    // The clock has stopped; no frame is presented after the view and its eventfd are gone.
-    client_image_.set_frame_ready(nullptr);
+    // The clock has stopped; no frame is recorded after the view and its eventfd are gone.
+    frames_.set_frame_ready(nullptr);
 }
 
 void MainWindow::add_status_bar() {
@@ -253,23 +253,14 @@ void MainWindow::changeEvent(QEvent* event) {
         if (isMinimized()) {
             size_command(true);
         } else {
-            fit_client_image();
+            client_resized();
         }
     }
 }
 
-void MainWindow::fit_client_image() {
-    // An empty client area (the window shrunk to its menu) keeps a one-pixel image, so that
-    // there is always something to draw into.
-    const QSize size = client_view_->size().expandedTo(QSize(1, 1));
-    {
-        const TickLock lock;
-        if (client_image_.image().size() != size) {
-            client_image_.resize(size);
-        }
-    }
-    size_command(false);
-}
+// The frames are recorded in logical units and a paint replays them at the client area's size,
+// so a new size needs nothing but the tick's own notice of it.
+void MainWindow::client_resized() { size_command(false); }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/qt/client_image.h"
+#include "platform/qt/window_frames.h"
 #include "platform/window.h"
 
 class QAction;
@@ -39,7 +39,7 @@ public:
     MainWindow();
     ~MainWindow() override;
 
-    platform::ClientImage& client_image() { return client_image_; }
+    platform::WindowFrames& frames() { return frames_; }
     QWidget* client_view() { return client_view_; }
 
     // Shows the window and posts it the start message, which runs the start-up sequence.
@@ -75,13 +75,13 @@ protected:
 
 private:
     void add_command(QWidget* menu, const char* text, int command);
-    void fit_client_image();
+    void client_resized();
     void open_plane();
     void add_status_bar();
     void refresh_status();
     const std::string* device_in_use_name();
 
-    platform::ClientImage client_image_;
+    platform::WindowFrames frames_;
     QWidget* client_view_;
     std::string controls_path_;
     QLabel* flight_status_;   // crashed, paused or stopped

@@ -2,14 +2,12 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/main_window.h"
 #include "platform/controls_file.h"
 #include "platform/qt/question_box_qmessagebox.h"
-#include "platform/qt/surface_qpainter.h"
 #include "platform/sdl/joystick_sdl.h"
 #include "platform/services.h"
 #include "platform/timer_std_thread.h"
@@ -28,12 +26,6 @@ int run_program() {
 
     MainWindow window;
 
-    // The back page has the size of the client area of a window that fills the screen: the
-    // screen less its panels. The caption and frame are not taken off, so the page is a little
-    // larger than any client area can be.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize full_screen_client = screen ? screen->availableSize() : window.client_view()->size();
-    platform::QPainterSurface surface(window.client_image(), full_screen_client);
     // The controls file is read once here; without one every joystick reads as it always did.
     // The set-up dialog reads it again for its notes and writes it.
     platform::SdlJoystick joystick;
@@ -42,7 +34,7 @@ int run_program() {
     window.set_controls_path(controls_path);
     platform::ThreadTimer timer;
     platform::QMessageBoxQuestion question(&window);
-    services.surface = &surface;
+    services.surface = &window.frames().surface();
     services.joystick = &joystick;
     services.timer = &timer;
     services.question = &question;

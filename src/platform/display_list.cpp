@@ -66,7 +66,7 @@ void replay(const DisplayList& list, Surface& surface) {
     }
 }
 
-RecordingDisplaySurface::RecordingDisplaySurface(Surface& target, DisplayList& first, FrameDone frame_done,
+RecordingDisplaySurface::RecordingDisplaySurface(Surface* target, DisplayList& first, FrameDone frame_done,
                                                  void* context)
     : target_(target), list_(&first), frame_done_(frame_done), context_(context) {
     begin_list();
@@ -90,14 +90,20 @@ void RecordingDisplaySurface::begin_list() {
 }
 
 void RecordingDisplaySurface::create_surface(std::int32_t page_flip) {
-    target_.create_surface(page_flip);
+    if (target_ != nullptr) {
+        target_->create_surface(page_flip);
+    }
     pen_ = 0;
     brush_ = 15;
     fill_ = -1;
     begin_list();
 }
 
-void RecordingDisplaySurface::fit_to_client() { target_.fit_to_client(); }
+void RecordingDisplaySurface::fit_to_client() {
+    if (target_ != nullptr) {
+        target_->fit_to_client();
+    }
+}
 
 void RecordingDisplaySurface::select_colour(std::int32_t colour) {
     if (is_colour(colour)) {
@@ -145,6 +151,10 @@ void RecordingDisplaySurface::flip_page() {
     begin_list();
 }
 
-void RecordingDisplaySurface::release_surface() { target_.release_surface(); }
+void RecordingDisplaySurface::release_surface() {
+    if (target_ != nullptr) {
+        target_->release_surface();
+    }
+}
 
 }  // namespace avilo::platform

@@ -62,14 +62,15 @@ void replay(const DisplayList& list, Surface& surface);
 // again, or on another surface, comes out the same whatever was drawn before it. flip_page ends
 // the frame: the finished list goes to the frame-done callback and recording goes on in the
 // list that callback gives back. Creating, fitting and releasing are passed on to the target,
-// the surface that replays the lists.
+// the surface that replays the lists, if there is one: the window replays them in its paint and
+// has none.
 class RecordingDisplaySurface final : public Surface {
 public:
     // Called at the end of each frame with the finished list; returns the list to record the
     // next frame into, which may be the same one. It must not allocate or wait.
     using FrameDone = DisplayList* (*)(void* context, DisplayList& finished);
 
-    RecordingDisplaySurface(Surface& target, DisplayList& first, FrameDone frame_done, void* context);
+    RecordingDisplaySurface(Surface* target, DisplayList& first, FrameDone frame_done, void* context);
 
     void create_surface(std::int32_t page_flip) override;
     void fit_to_client() override;
@@ -87,7 +88,7 @@ public:
 private:
     void begin_list();
 
-    Surface& target_;
+    Surface* target_;  // may be null
     DisplayList* list_;
     FrameDone frame_done_;
     void* context_;

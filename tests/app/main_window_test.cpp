@@ -31,7 +31,6 @@
 #include "app/frame_clock.h"
 #include "app/main_window.h"
 #include "app/program.h"
-#include "platform/qt/surface_qpainter.h"
 #include "platform/sdl/joystick_sdl.h"
 #include "platform/services.h"
 #include "platform/timer_std_thread.h"
@@ -49,10 +48,10 @@ namespace {
 
 constexpr int wait_ms = 20000;  // generous: the waits poll and end as soon as their condition holds
 
-// The Qt surface with the frames it has flipped counted; each flip can be made to take longer.
+// The window's surface with the frames it has flipped counted; each flip can be made to take longer.
 class CountingSurface final : public platform::Surface {
 public:
-    CountingSurface(platform::ClientImage& image, QSize full_screen) : inner_(image, full_screen) {}
+    explicit CountingSurface(platform::Surface& inner) : inner_(inner) {}
     int flips() const { return flips_.load(); }
     std::atomic<int> flip_delay_ms{0};
 
@@ -78,7 +77,7 @@ public:
     void release_surface() override { inner_.release_surface(); }
 
 private:
-    platform::QPainterSurface inner_;
+    platform::Surface& inner_;
     std::atomic<int> flips_{0};
 };
 
@@ -159,7 +158,7 @@ public:  // the tables' rows reach the window through the fixture
     // Creation (with the splash), the services that need the window, show and start-up.
     void create_window() {
         window_ = std::make_unique<MainWindow>();
-        surface_ = std::make_unique<CountingSurface>(window_->client_image(), QSize(1280, 1024));
+        surface_ = std::make_unique<CountingSurface>(window_->frames().surface());
         platform::services().surface = surface_.get();
         platform::services().window = window_.get();
     }
@@ -535,7 +534,7 @@ TEST_F(MainWindowTest, ResizingRefitsTheClientImage) {
     window_->resize(500, 300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_->client_view()->width() == 500; }, wait_ms));
     ASSERT_TRUE(wait_for_flips(2));
-    const QImage shown = window_->client_image().presented();
+    const QImage shown = window_->client_view()->grab().toImage();
     EXPECT_EQ(shown.size(), window_->client_view()->size());
 }
 
@@ -562,7 +561,7 @@ TEST_F(MainWindowTest, TheStatusBarTakesItsOwnHeightBelowTheClientAreaAtItsFirst
     EXPECT_EQ(window_->client_view()->size(), QSize(800, 437));
     EXPECT_EQ(window_->width(), 800);
     EXPECT_LE(bar->minimumSizeHint().width(), 800);
-    EXPECT_EQ(window_->client_image().presented().size(), QSize(800, 437));
+    EXPECT_EQ(window_->client_view()->grab().size(), QSize(800, 437));
 }
 
 // Each row makes the bar say something, then takes it back.
@@ -697,8 +696,7 @@ TEST(MainWindowExitTest, DecliningTheDefaultAircraftEndsTheProgramBeforeTheClock
             platform::services().timer = &timer;
             platform::services().end_program = end_program_at_once;
             MainWindow window;
-            platform::QPainterSurface surface(window.client_image(), QSize(1280, 1024));
-            platform::services().surface = &surface;
+            platform::services().surface = &window.frames().surface();
             window.show_and_start();
             QTest::qWait(wait_ms);
             std::_Exit(1);  // still running

@@ -61,7 +61,7 @@ TEST(WindowReplayTest, AFrameReplayedInAPaintHasTheOffscreenClientsPixels) {
         platform::PainterDrawing replayer;
         auto list = std::make_unique<platform::DisplayList>();
         auto spare = std::make_unique<platform::DisplayList>();
-        platform::RecordingDisplaySurface recorder(replayer, *list, &record_into_spare, spare.get());
+        platform::RecordingDisplaySurface recorder(&replayer, *list, &record_into_spare, spare.get());
         recorder.create_surface(0);
         avilo::testing::draw_scripted_frame(recorder, 0);
         recorder.flip_page();

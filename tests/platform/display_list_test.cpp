@@ -17,7 +17,7 @@ struct Recorder {
     avilo::testing::RecordingSurface target;
     std::unique_ptr<DisplayList> list = std::make_unique<DisplayList>();
     std::vector<std::vector<std::string>> frames;
-    RecordingDisplaySurface surface{target, *list, &frame_done, this};
+    RecordingDisplaySurface surface{&target, *list, &frame_done, this};
 
     static DisplayList* frame_done(void* context, DisplayList& finished) {
         auto* self = static_cast<Recorder*>(context);

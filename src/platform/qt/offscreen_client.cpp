@@ -37,7 +37,7 @@ struct OffscreenClient::Parts {
     RecordingDisplaySurface surface;
 
     Parts(QSize size, QSize full_screen)
-        : client(size), painter(client, full_screen), surface(painter, list, &frame_done, this) {}
+        : client(size), painter(client, full_screen), surface(&painter, list, &frame_done, this) {}
 
     static DisplayList* frame_done(void* context, DisplayList& finished) {
         auto* parts = static_cast<Parts*>(context);

@@ -22,7 +22,7 @@ namespace {
 struct PainterReplay {
     PainterDrawing replayer;
     std::unique_ptr<DisplayList> list = std::make_unique<DisplayList>();
-    RecordingDisplaySurface recorder{replayer, *list, &frame_done, this};
+    RecordingDisplaySurface recorder{&replayer, *list, &frame_done, this};
     QImage target;
 
     explicit PainterReplay(QSize size) : target(size, QImage::Format_RGB32) { target.fill(Qt::black); }

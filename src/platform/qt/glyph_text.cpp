@@ -211,6 +211,10 @@ ThreadGlyphs& thread_glyphs(const QFont& font) {
 
 }  // namespace
 
+bool glyphs_drawn_as_outlines(const QFont& font, const QTransform& to_device) {
+    return !glyphs_drawn_from_cache(font.pixelSize(), to_device);
+}
+
 bool draw_text_from_glyphs(QPainter& painter, const QFont& font, double ascent, const QTransform& to_device,
                            std::int32_t x, std::int32_t y, const char* text) {
     constexpr int max_glyphs = 64;

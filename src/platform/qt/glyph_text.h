@@ -16,6 +16,10 @@ struct TextGlyphs;
 // no frame lays the font's glyphs out.
 const TextGlyphs* text_glyphs_for(const QFont& font);
 
+// Whether Qt fills the font's glyphs as outlines under the mapping, rather than copying them from
+// its glyph cache: they are then larger on the device than the cache keeps.
+bool glyphs_drawn_as_outlines(const QFont& font, const QTransform& to_device);
+
 // Draws the text with its top-left corner at (x, y) on the logical screen, the glyphs placed as
 // drawText places them; false, having drawn nothing, where drawText must draw it. ascent is the
 // font's in logical units and to_device the painter's logical-screen mapping, which the painter

@@ -59,6 +59,7 @@ void PainterDrawing::release_surface() {
     font_ = QFont();
     text_ = QString();
     polygon_ = std::vector<QPointF>();
+    text_pictures_.clear();
     painter_ = nullptr;
     created_ = false;
 }
@@ -250,6 +251,10 @@ void PainterDrawing::draw_text(std::int32_t x, std::int32_t y, const char* text)
     QChar* characters = text_.data();
     for (qsizetype i = 0; i < length; ++i) {
         characters[i] = QChar(static_cast<uchar>(text[i]));
+    }
+    if (glyphs_drawn_as_outlines(font_, to_device_) &&
+        text_pictures_.draw(*painter_, target_, to_device_, font_, font_ascent_, pens_[pen_], pen_, x, y, text_)) {
+        return;
     }
     painter_->setViewTransformEnabled(true);
     painter_->drawText(QPointF(static_cast<double>(x), static_cast<double>(y) + font_ascent_), text_);

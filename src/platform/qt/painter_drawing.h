@@ -12,6 +12,7 @@
 #include <QTransform>
 #include <vector>
 
+#include "platform/qt/text_pictures.h"
 #include "platform/surface.h"
 
 namespace avilo::platform {
@@ -31,6 +32,9 @@ public:
     // Lets the pens, brushes, font and buffers go; the owner has ended its painters first.
     void release_surface() override;
     bool created() const { return created_; }
+    // The font and its ascent in logical units, for drawing a text as draw_text does.
+    const QFont& font() const { return font_; }
+    double font_ascent() const { return font_ascent_; }
 
     // Sets up a painter just opened on its device: no antialiasing, no background, the font.
     void prepare(QPainter& painter) const;
@@ -78,6 +82,7 @@ private:
     int fill_ = -1;                          // index of the fill_screen brush, -1 until selected
     QString text_;                           // reused text buffer of draw_text
     std::vector<QPointF> polygon_;           // reused device points of draw_polygon
+    TextPictures text_pictures_;             // the texts too large for Qt's glyph cache
 };
 
 }  // namespace avilo::platform

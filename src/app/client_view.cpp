@@ -22,6 +22,7 @@ ClientView::ClientView(QWidget* parent, platform::WindowFrames& frames, std::fun
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    setFont(frames.font());
     if (frame_notice_ >= 0) {
         auto* notifier = new QSocketNotifier(frame_notice_, QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, [this] { take_frame_notice(); });

@@ -1,15 +1,14 @@
-// Its own test program: it replaces the global allocation functions to count them.
+// Its own test program: it counts allocations with the allocation functions of
+// counting_allocator.cpp.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "app/application.h"
 #include "app/frame_clock.h"
 #include "app/settings.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
+#include "perf/allocation_flight.h"
+#include "perf/counting_allocator.h"
 #include "platform/controls_file.h"
 #include "platform/qt/offscreen_client.h"
 #include "platform/sdl/joystick_sdl.h"
@@ -17,91 +16,6 @@
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
-
-// Qt's own containers, strings and images take their memory from malloc, not operator new, so
-// malloc is counted too, except under the sanitizers, which bring their own malloc.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define AVILO_COUNT_MALLOC 0
-#else
-#define AVILO_COUNT_MALLOC 1
-#endif
-
-namespace {
-
-// Counted only on the thread that armed the count, so that threads of Qt's own cannot add to it.
-thread_local bool counting = false;
-std::atomic<long> allocations{0};
-
-void note_allocation() {
-    if (counting) {
-        allocations.fetch_add(1);
-    }
-}
-
-void* counted_new(std::size_t size) {
-    note_allocation();
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void* counted_aligned_new(std::size_t size, std::align_val_t alignment) {
-    note_allocation();
-    const auto align = static_cast<std::size_t>(alignment);
-    if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return counted_new(size); }
-void* operator new[](std::size_t size) { return counted_new(size); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return counted_aligned_new(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return counted_aligned_new(size, alignment); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    note_allocation();
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    note_allocation();
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-
-#if AVILO_COUNT_MALLOC
-// glibc's own allocator under its exported names; defining malloc in the program puts these
-// counting versions in front of it for every library of the process.
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* memory, std::size_t size);
-void __libc_free(void* memory);
-
-void* malloc(std::size_t size) {
-    note_allocation();
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-    note_allocation();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* memory, std::size_t size) {
-    note_allocation();
-    return __libc_realloc(memory, size);
-}
-void free(void* memory) { __libc_free(memory); }
-}
-#endif
 
 namespace avilo {
 namespace {
@@ -131,32 +45,6 @@ void tick_as(const Case& c) {
     }
 }
 
-// From this tick on the controls are held at these positions: a take-off, a climb and a turn,
-// so that the texts, the horizon, the shadow and the painter's order all change.
-struct ControlChange {
-    int tick;
-    double elevator;  // -1 to 1
-    double aileron;   // -1 to 1
-    double throttle;  // 0 to 1
-};
-
-constexpr ControlChange flight[] = {
-    {1, 0.0, 0.0, 1.0},     {40, -1.0, 0.0, 1.0},     {80, -0.52, 0.0, 1.0},    {100, -0.54, 0.0, 1.0},
-    {120, -0.42, 0.0, 1.0}, {140, -0.39, 0.0, 1.0},   {160, -0.35, 0.0, 1.0},   {180, -0.32, 0.0, 1.0},
-    {200, -0.3, 0.0, 1.0},  {205, -0.35, -0.29, 0.6}, {260, -0.4, -0.12, 0.6},
-};
-constexpr int flight_ticks = 320;
-
-void hold_controls(int tick) {
-    for (const ControlChange& change : flight) {
-        if (change.tick == tick && flight_state.crashed == 0) {
-            flight_state.elevator = change.elevator;
-            flight_state.aileron = change.aileron;
-            flight_state.throttle = change.throttle;
-        }
-    }
-}
-
 class FrameTickAllocationTest : public ::testing::Test {
 protected:
     void SetUp() override { testing::reset_program_state(); }
@@ -167,13 +55,8 @@ protected:
 };
 
 TEST_F(FrameTickAllocationTest, TicksOnTheQtSurfaceAllocateNothingAfterTheFirst) {
-    {
-        const long before = allocations.load();
-        counting = true;
-        ::operator delete(::operator new(1));
-        counting = false;
-        ASSERT_GE(allocations.load(), before + 1) << "the counting allocator must be in place";
-    }
+    ASSERT_GE(perf::allocations_made_by([] { ::operator delete(::operator new(1)); }), 1)
+        << "the counting allocator must be in place";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::reset_program_state();
@@ -186,18 +69,14 @@ TEST_F(FrameTickAllocationTest, TicksOnTheQtSurfaceAllocateNothingAfterTheFirst)
         load_aircraft("");
         calibrate_joystick();
 
-        hold_controls(1);
+        perf::hold_controls(1);
         tick_as(c);  // the warm-up: Qt makes some of its drawing state on the first frame
 
         long counted = 0;
         int first_allocating_tick = 0;
-        for (int tick = 2; tick <= flight_ticks; ++tick) {
-            hold_controls(tick);
-            const long before = allocations.load();
-            counting = true;
-            tick_as(c);
-            counting = false;
-            const long made = allocations.load() - before;
+        for (int tick = 2; tick <= perf::flight_ticks; ++tick) {
+            perf::hold_controls(tick);
+            const long made = perf::allocations_made_by([&] { tick_as(c); });
             if (made != 0 && first_allocating_tick == 0) {
                 first_allocating_tick = tick;
             }
@@ -228,14 +107,10 @@ TEST_F(FrameTickAllocationTest, TicksReadingATransmitterThroughSdlAllocateNothin
     frame_tick(1);
 
     long counted = 0;
-    for (int tick = 2; tick <= flight_ticks; ++tick) {
+    for (int tick = 2; tick <= perf::flight_ticks; ++tick) {
         platform::set_virtual_joystick_axis(1, static_cast<std::int16_t>(tick * 50 - 8000));
         platform::set_virtual_joystick_axis(2, static_cast<std::int16_t>(tick * 20));
-        const long before = allocations.load();
-        counting = true;
-        frame_tick(1);
-        counting = false;
-        counted += allocations.load() - before;
+        counted += perf::allocations_made_by([] { frame_tick(1); });
     }
     EXPECT_EQ(counted, 0);
     EXPECT_EQ(joystick_state.joy_x, 49) << "the last tick read the transmitter's aileron, at 8000";

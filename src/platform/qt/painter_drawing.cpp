@@ -69,7 +69,11 @@ void PainterDrawing::prepare(QPainter& painter) const {
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setFont(font_);
+    // Setting a font makes a copy of it; a painter that begins with it already (a widget of that
+    // font) is left as it is, so that a paint allocates nothing.
+    if (!(painter.font() == font_)) {
+        painter.setFont(font_);
+    }
 }
 
 // The painter's window and viewport hold the logical screen. Like GDI, which rounds every

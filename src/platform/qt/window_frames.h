@@ -44,6 +44,10 @@ public:
     // pixel). Before the first frame the area is black.
     void paint(QPainter& painter, QSize size, bool straight);
 
+    // The font the frames' texts are drawn in. A client area of that font gives its painters the
+    // font from the start, so that a paint need not set it, which would allocate.
+    const QFont& font() const { return drawing_.font(); }
+
     // How many frames were recorded in all; safe from any thread.
     unsigned long frame_count() const { return ring_.presented_count(); }
 

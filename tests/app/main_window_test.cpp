@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,6 +55,7 @@ public:
     explicit CountingSurface(platform::Surface& inner) : inner_(inner) {}
     int flips() const { return flips_.load(); }
     std::atomic<int> flip_delay_ms{0};
+    std::atomic<bool> flipping{false};  // a flip is waiting out its delay, inside its tick
 
     void create_surface(std::int32_t page_flip) override { inner_.create_surface(page_flip); }
     void fit_to_client() override { inner_.fit_to_client(); }
@@ -70,7 +72,9 @@ public:
     }
     void draw_text(std::int32_t x, std::int32_t y, const char* text) override { inner_.draw_text(x, y, text); }
     void flip_page() override {
+        flipping = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(flip_delay_ms.load()));
+        flipping = false;
         inner_.flip_page();
         ++flips_;
     }
@@ -316,16 +320,17 @@ TEST_F(MainWindowTest, TheClientAreaShowsTheFramesAndTheThrottleBarGrowsWithKeyS
     EXPECT_GE(throttle_bar(after), throttle_bar(before) + 200);
 }
 
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 // The timer thread's notice of a presented frame brings the client area a paint of its own,
 // with nothing else asking for one.
 TEST_F(MainWindowTest, PresentedFramesRepaintTheClientArea) {
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-            paints += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    };
     start();
     PaintCounter counter;
     window_->client_view()->installEventFilter(&counter);
@@ -516,9 +521,14 @@ TEST_F(MainWindowTest, MinimisingPausesTheTicksAndRestoringResumesThem) {
         c.minimise(*this);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return window_->isMinimized() && frame_clock.frame_paused.load() == 1; }, wait_ms));
+        QTest::qWait(100);  // the notice of a frame flipped just before the pause is taken
         const int flips = surface_->flips();
         const Snapshot paused = snapshot();
+        PaintCounter counter;  // a minimised window draws nothing
+        window_->client_view()->installEventFilter(&counter);
         QTest::qWait(300);
+        window_->client_view()->removeEventFilter(&counter);
+        EXPECT_EQ(counter.paints, 0);
         EXPECT_EQ(surface_->flips(), flips);
         EXPECT_TRUE(same_bits(snapshot().position, paused.position));
 
@@ -529,13 +539,52 @@ TEST_F(MainWindowTest, MinimisingPausesTheTicksAndRestoringResumesThem) {
     }
 }
 
-TEST_F(MainWindowTest, ResizingRefitsTheClientImage) {
+TEST_F(MainWindowTest, ResizingShowsTheFrameAtTheNewSize) {
     start();
     window_->resize(500, 300);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_->client_view()->width() == 500; }, wait_ms));
     ASSERT_TRUE(wait_for_flips(2));
     const QImage shown = window_->client_view()->grab().toImage();
     EXPECT_EQ(shown.size(), window_->client_view()->size());
+    EXPECT_GT(count_colour(shown, qRgb(0, 127, 0), 0.0, 0.9, 1.0, 1.0), 0);  // the grass reaches the bottom
+}
+
+// The paint replays the latest frame without the tick lock: while a tick holds the lock for
+// two seconds, the client area paints at once.
+TEST_F(MainWindowTest, APaintNeverWaitsForATick) {
+    start();
+    surface_->flip_delay_ms = 2000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface_->flipping.load(); }, wait_ms));
+    QElapsedTimer painting;
+    painting.start();
+    window_->client_view()->repaint();
+    const QImage shown = window_->client_view()->grab().toImage();
+    EXPECT_LT(painting.elapsed(), 1000);
+    EXPECT_TRUE(surface_->flipping.load()) << "the tick ended before the paints did";
+    EXPECT_GT(count_colour(shown, qRgb(0, 0, 255), 0.0, 0.0, 1.0, 0.1), 0);
+    surface_->flip_delay_ms = 0;
+}
+
+// Ticks on the timer thread, and paints and resizes on the window thread, all at once, as a
+// pilot dragging the window's edge meets them; the thread-sanitizer run watches every access
+// they share.
+TEST_F(MainWindowTest, TicksPaintsAndResizesGoTogether) {
+    const QSize sizes[] = {{1001, 437}, {320, 200}, {1, 1}, {1280, 700}, {800, 437}};
+    start();
+    const int chrome = window_->height() - window_->client_view()->height();
+    for (int round = 0; round < 50; ++round) {
+        const QSize size = sizes[round % std::size(sizes)];
+        window_->resize(size.width(), size.height() + chrome);
+        QCoreApplication::processEvents();
+        window_->client_view()->repaint();
+        if (round % 10 == 0) {
+            ASSERT_TRUE(wait_for_flips(1));
+        }
+    }
+    ASSERT_TRUE(wait_for_flips(2));
+    const QImage shown = window_->client_view()->grab().toImage();
+    EXPECT_EQ(shown.size(), window_->client_view()->size());
+    EXPECT_GT(count_colour(shown, qRgb(0, 127, 0), 0.0, 0.9, 1.0, 1.0), 0);
 }
 
 // The status bar sits below the client area, which keeps its first size whatever the bar says.

@@ -9,34 +9,35 @@ namespace avilo::platform {
 
 class QPainterSurface;
 
-// The window's client area as three images of its size that take turns: the surface draws the
-// next frame into one (or copies its back page into it at flip_page), the latest presented frame
-// is another, and the window paints the third, the one it showed last. Presenting a frame only
-// swaps which image is which, so a frame copies nothing more, and the surface never draws into
-// an image the window may be reading.
+// A client area as three images of its size that take turns, for the offscreen client (the
+// window records its frames as display lists instead): the surface draws the next frame into
+// one (or copies its back page into it at flip_page), the latest presented frame is another,
+// and a reader shows the third, the one it showed last. Presenting a frame only swaps which
+// image is which, so a frame copies nothing more, and the surface never draws into an image a
+// reader may be reading.
 class ClientImage {
 public:
     static constexpr int buffer_count = 3;
 
     explicit ClientImage(QSize size);
 
-    // The image the surface draws the next frame into. Resized only on the window thread,
-    // under the tick lock; read on the thread that draws, under the tick lock.
+    // The image the surface draws the next frame into; resized and read only on the thread
+    // that draws.
     QImage& image() { return buffers_[drawn_]; }
     // Ends the painters of a surface that draws straight into these images before the images
-    // are replaced; the window then calls fit_to_client, which opens them again on the new ones.
+    // are replaced; fit_to_client then opens them again on the new ones.
     void resize(QSize size);
 
     // Makes the image just drawn the latest presented frame and gives the surface another one
-    // to draw into (called by the surface at the end of flip_page, on the timer thread), then
-    // calls the frame-ready callback, which must not wait for the window thread.
+    // to draw into (called by the surface at the end of flip_page), then calls the frame-ready
+    // callback, which must not wait for the reader.
     void present();
     // Set before the first frame is presented: present reads the callback without a lock.
     void set_frame_ready(std::function<void()> callback);
 
-    // For the window thread's paint: the latest presented frame, which from now on is the shown
-    // one. The surface does not draw into it until the window shows a later frame, so the
-    // window may read it without a lock until then, but must not keep a copy of it (a shared
+    // For a reader on another thread: the latest presented frame, which from now on is the shown
+    // one. The surface does not draw into it until a later frame is shown, so the reader may
+    // read it without a lock until then, but must not keep a copy of it (a shared
     // QImage would make the surface copy the image before drawing into it again).
     const QImage& show_latest();
 
@@ -57,7 +58,7 @@ private:
     mutable std::mutex present_mutex_;
     int drawn_ = 0;                          // the next frame's image; changed under both locks
     int latest_ = 1;                         // the latest presented frame; guarded by present_mutex_
-    int shown_ = 2;                          // the window's shown frame; guarded by present_mutex_
+    int shown_ = 2;                          // the reader's shown frame; guarded by present_mutex_
     std::function<void()> frame_ready_;
     QPainterSurface* surface_ = nullptr;     // the surface drawing on these images, told of resizes
 };

@@ -1,7 +1,11 @@
 // The frame on the real Qt surface at window sizes from the logical screen's own to 4K, beside
-// the one fill of the client image that every frame must pay, the whole frame tick, with and
-// without a joystick, and the joystick's read alone.
+// the one fill of the client image that every frame must pay; the window's frame as the tick
+// records it and the paint replays it; the whole frame tick, with and without a joystick; and
+// the joystick's read alone.
 #include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +19,7 @@
 #include "platform/controls_file.h"
 #include "platform/qt/offscreen_client.h"
 #include "platform/qt/surface_qpainter.h"
+#include "platform/qt/window_frames.h"
 #include "platform/sdl/joystick_sdl.h"
 #include "platform/services.h"
 #include "view/drawing_surface.h"
@@ -30,25 +35,31 @@ using clock = std::chrono::steady_clock;
 constexpr double default_period_seconds = 0.030;
 constexpr int ticks_per_rewind = 256;  // as the flight step benchmark, to stay in the climb
 
-// The client image and surface of a window of the given size, installed as the platform's
-// surface and created as start-up creates it, with the aircraft in a climb.
+// Installs the surface and creates it as start-up creates it, with the aircraft in a climb;
+// false if the flight did not reach it.
+bool climb_on(platform::Surface& surface, bool page_flip, bool cloudy) {
+    scene_colours.sky_colour = cloudy ? 7 : 9;
+    scene_colours.ground_colour = cloudy ? 7 : 10;
+    scene_colours.line_colour = cloudy ? 8 : 0;
+    drawing_surface.page_flip = page_flip ? 1 : 0;
+    platform::services().surface = &surface;
+    create_surface();
+    select_fill_colour(scene_colours.sky_colour);
+    const bool reached = fly_into(FlightCondition::climbing);
+    check_joystick();
+    poll_controls();
+    format_instrument_texts();
+    return reached;
+}
+
+// The client image and surface of the offscreen client (avilo render) of the given size.
 class BenchWindow {
 public:
     BenchWindow(int width, int height, bool page_flip, bool cloudy)
         : client_(QSize(width, height)),
           // As OffscreenClient: the back page is the larger of the client and 1920 by 1080.
           surface_(client_, QSize(std::max(width, 1920), std::max(height, 1080))) {
-        scene_colours.sky_colour = cloudy ? 7 : 9;
-        scene_colours.ground_colour = cloudy ? 7 : 10;
-        scene_colours.line_colour = cloudy ? 8 : 0;
-        drawing_surface.page_flip = page_flip ? 1 : 0;
-        platform::services().surface = &surface_;
-        create_surface();
-        select_fill_colour(scene_colours.sky_colour);
-        reached_ = fly_into(FlightCondition::climbing);
-        check_joystick();
-        poll_controls();
-        format_instrument_texts();
+        reached_ = climb_on(surface_, page_flip, cloudy);
     }
     ~BenchWindow() {
         release_surface();
@@ -135,6 +146,39 @@ void BM_render_frame(benchmark::State& state) {
         return;
     }
     time_frames(state, width_of(state), height_of(state), [] { render_frame(); });
+}
+
+// The window's frame in its two halves: the tick records it as a display list, whatever the
+// window's size, and the paint replays it onto the pixels that go to the screen, here an image
+// of the client's size with a painter begun for each paint, as the window's backing store gets.
+void BM_record_frame(benchmark::State& state) {
+    platform::WindowFrames frames;
+    if (!climb_on(frames.surface(), false, state.range(0) != 0)) {
+        state.SkipWithError("the flight did not reach the climb");
+        return;
+    }
+    for (auto _ : state) {
+        render_frame();
+    }
+    release_surface();
+    platform::services().surface = nullptr;
+}
+
+void BM_replay_frame(benchmark::State& state) {
+    platform::WindowFrames frames;
+    if (!climb_on(frames.surface(), false, state.range(2) != 0)) {
+        state.SkipWithError("the flight did not reach the climb");
+        return;
+    }
+    render_frame();
+    const QSize size(width_of(state), height_of(state));
+    QImage backing(size, QImage::Format_RGB32);
+    time_frames(state, size.width(), size.height(), [&] {
+        QPainter painter(&backing);
+        frames.paint(painter, size, true);
+    });
+    release_surface();
+    platform::services().surface = nullptr;
 }
 
 // The page flip alone: the copy of the back page, with page flipping, and the presentation.
@@ -226,6 +270,16 @@ void flips(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond);
 }
 
+void replays(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h", "cloudy"});
+    for (const auto& size : sizes) {
+        for (int cloudy : {1, 0}) {
+            b->Args({size[0], size[1], cloudy});
+        }
+    }
+    b->Unit(benchmark::kMicrosecond);
+}
+
 void fills(benchmark::internal::Benchmark* b) {
     b->ArgNames({"w", "h"});
     for (const auto& size : sizes) {
@@ -246,6 +300,8 @@ void ticks(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_image_fill)->Apply(fills);
 BENCHMARK(BM_render_frame)->Apply(frames);
+BENCHMARK(BM_record_frame)->ArgName("cloudy")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_replay_frame)->Apply(replays);
 BENCHMARK(BM_flip_page)->Apply(flips);
 BENCHMARK(BM_frame_tick)->Apply(ticks);
 BENCHMARK(BM_read_joystick)->ArgName("axes")->Arg(3)->Arg(8)->Arg(32)->Unit(benchmark::kNanosecond);

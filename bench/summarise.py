@@ -65,6 +65,21 @@ def main(paths):
                   f"{fill * 1e6:.0f} µs | {ratio:.2f} | {100 * t / 0.030:.2f} % |")
         print()
 
+    records = {int(args(r["name"])["cloudy"]): seconds(r) for r in by_kind.get("BM_record_frame", [])}
+    if by_kind.get("BM_replay_frame"):
+        table_head("The window's frame", "Weather", "the tick records it", "the paint replays it", "one plain fill",
+                   "replay / fill", "of 30 ms")
+        for r in by_kind["BM_replay_frame"]:
+            a = args(r["name"])
+            w, h, cloudy = int(a["w"]), int(a["h"]), int(a["cloudy"])
+            t = seconds(r)
+            fill = fills.get((w, h), 0.0)
+            record = records.get(cloudy, 0.0)
+            ratio = t / fill if fill > 0 else 0.0
+            print(f"| {w}x{h} | {'cloudy' if cloudy else 'clear'} | {record * 1e6:.2f} µs | {t * 1e6:.0f} µs | "
+                  f"{fill * 1e6:.0f} µs | {ratio:.2f} | {100 * (t + record) / 0.030:.2f} % |")
+        print()
+
     if by_kind.get("BM_frame_tick"):
         table_head("Whole frame_tick (cloudy, no page flip)", "Steps", "Joystick", "Time", "per step", "of 30 ms")
         for r in by_kind["BM_frame_tick"]:

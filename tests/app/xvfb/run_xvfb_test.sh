@@ -15,20 +15,8 @@ keep=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 check="python3 $here/check_screen.py"
 
-for tool in Xvfb openbox xdotool import python3; do
-  if ! command -v "$tool" >/dev/null; then echo "skipped: $tool is not installed"; exit 77; fi
-done
-
-source "$here/../../../scripts/desktop_session.sh"
-
-fail() {
-  echo "FAILED: $*"
-  if [ -n "$keep" ]; then
-    mkdir -p "$keep" && cp "$work"/*.ppm "$work"/*.log "$keep"/ 2>/dev/null || true
-    echo "screenshots and logs are in $keep"
-  fi
-  exit 1
-}
+source "$here/screen_test_session.sh"
+need_tools Xvfb openbox xdotool import python3
 
 # Polls a command every 0.05 s until it holds or SECONDS have passed since the moment START
 # (nanoseconds, as date +%s%N gives).

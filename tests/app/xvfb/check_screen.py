@@ -9,6 +9,8 @@ Checks:
   scene         clear weather: blue sky over dark green ground, markers and the model drawn
   throttle      prints the length in pixels of the throttle bar; holds when it is at least NUMBER
   differs       holds when the window's part of this screenshot differs from the one in NUMBER
+  picture       holds when the picture of the binary PPM file NUMBER lies inside the rectangle,
+                every pixel equal; otherwise prints how many pixels differ where it fits best
 """
 
 import sys
@@ -51,10 +53,14 @@ class Region:
         self.x0, self.y0 = max(x, 0), max(y, 0)
         self.x1, self.y1 = min(x + w, self.width), min(y + h, self.height)
 
+    def raw_row(self, y, x0, x1):
+        """The bytes of one row from x0 up to x1, three a pixel."""
+        i = (y * self.width + x0) * 3
+        return self.data[i:i + (x1 - x0) * 3]
+
     def row(self, y, x0, x1):
         """The colours of one row from x0 up to x1, as (red, green, blue) tuples."""
-        i = (y * self.width + x0) * 3
-        part = self.data[i:i + (x1 - x0) * 3]
+        part = self.raw_row(y, x0, x1)
         return list(zip(part[0::3], part[1::3], part[2::3]))
 
     def count(self, colour, x0=None, y0=None, x1=None, y1=None):
@@ -92,6 +98,42 @@ class Region:
         return None
 
 
+def shows_picture(r, path):
+    """Looks for the picture at every position inside the region. Where it is not found whole,
+    the position where the most rows agree is taken as the client area, and its differences are
+    printed: their number, their rows and the first of them with both colours."""
+    width, height, data = read_ppm(path)
+    if width > r.x1 - r.x0 or height > r.y1 - r.y0:
+        print(f"the {width}x{height} picture does not fit into the {r.x1 - r.x0}x{r.y1 - r.y0} area")
+        return False
+    rows = [data[y * width * 3:(y + 1) * width * 3] for y in range(height)]
+    best = None
+    for top in range(r.y0, r.y1 - height + 1):
+        for left in range(r.x0, r.x1 - width + 1):
+            equal = sum(1 for y in range(height) if r.raw_row(top + y, left, left + width) == rows[y])
+            if equal == height:
+                print(f"the {width}x{height} picture is at {left},{top} of the screenshot, every pixel equal")
+                return True
+            if best is None or equal > best[0]:
+                best = (equal, left, top)
+    _, left, top = best
+    differing, first = 0, None
+    for y in range(height):
+        shown = r.raw_row(top + y, left, left + width)
+        if shown == rows[y]:
+            continue
+        for x in range(width):
+            if shown[x * 3:x * 3 + 3] != rows[y][x * 3:x * 3 + 3]:
+                differing += 1
+                if first is None:
+                    first = (x, y, tuple(shown[x * 3:x * 3 + 3]), tuple(rows[y][x * 3:x * 3 + 3]))
+    x, y, seen, drawn = first
+    print(f"the {width}x{height} picture fits best at {left},{top} of the screenshot, where "
+          f"{differing} pixels in {height - best[0]} row(s) differ; the first at {x},{y} of the picture "
+          f"shows {seen} where the picture has {drawn}")
+    return False
+
+
 def main():
     check, path = sys.argv[1], sys.argv[2]
     x, y, w, h = (int(v) for v in sys.argv[3:7])
@@ -105,6 +147,8 @@ def main():
         sky, ground = r.count(SKY), r.count(GROUND)
         print(f"sky {sky}, ground {ground}")
         return sky < 1000 and ground < 1000
+    if check == "picture":
+        return shows_picture(r, number)
     top = r.client_top()
     if top is None:
         print("no sky at the top of the client area")

@@ -4,7 +4,8 @@
 # weather, full throttle; beside it, on the same X server and at the same sizes, the floor
 # program, a plain window filled whole once per 30 ms. For each run it reads the processor time
 # (user and system) of the program and of the X server from /proc over a fixed interval and
-# prints it per frame of 30 ms, with the ratio of program and server together to the floor's.
+# prints it per frame of 30 ms, with the ratio of the program to the floor program, alone and
+# with the X server's time added to each.
 # Usage: bench/desktop.sh BUILD_DIR [OUT_JSON]; DESKTOP_SECONDS sets the interval (10 by
 # default), DESKTOP_SIZES the client sizes ("640x350 1920x1080 3840x2160").
 set -euo pipefail
@@ -95,8 +96,8 @@ for line in open(path):
                  "program_ms_per_frame": int(used) / tick / frames * 1e3,
                  "server_ms_per_frame": int(served) / tick / frames * 1e3})
 floors = {r["size"]: r for r in rows if r["program"] == "floor"}
-print("| client | page flip | program ms/frame | X server ms/frame | floor program + server | ratio |")
-print("|---|---|---|---|---|---|")
+print("| client | page flip | program ms/frame | X server ms/frame | floor program + server | program / floor | with the X server |")
+print("|---|---|---|---|---|---|---|")
 for r in rows:
     if r["program"] != "avilowin":
         continue
@@ -104,9 +105,11 @@ for r in rows:
     total = r["program_ms_per_frame"] + r["server_ms_per_frame"]
     floor_total = f["program_ms_per_frame"] + f["server_ms_per_frame"]
     r["floor_ms_per_frame"] = floor_total
+    r["program_ratio_to_floor"] = (r["program_ms_per_frame"] / f["program_ms_per_frame"]
+                                   if f["program_ms_per_frame"] > 0 else None)
     r["ratio_to_floor"] = total / floor_total if floor_total > 0 else None
-    ratio = "%.2f" % r["ratio_to_floor"] if r["ratio_to_floor"] else "-"
-    print("| %s | %s | %.3f | %.3f | %.3f + %.3f | %s |" % (r["size"], r["page_flip"], r["program_ms_per_frame"],
-          r["server_ms_per_frame"], f["program_ms_per_frame"], f["server_ms_per_frame"], ratio))
+    shown = ["%.2f" % v if v else "-" for v in (r["program_ratio_to_floor"], r["ratio_to_floor"])]
+    print("| %s | %s | %.3f | %.3f | %.3f + %.3f | %s | %s |" % (r["size"], r["page_flip"], r["program_ms_per_frame"],
+          r["server_ms_per_frame"], f["program_ms_per_frame"], f["server_ms_per_frame"], *shown))
 json.dump({"seconds": seconds, "runs": rows}, open(out, "w"), indent=1)
 PY

@@ -7,13 +7,15 @@
 # prints it per frame of 30 ms, with the ratio of the program to the floor program, alone and
 # with the X server's time added to each.
 # Usage: bench/desktop.sh BUILD_DIR [OUT_JSON]; DESKTOP_SECONDS sets the interval (10 by
-# default), DESKTOP_SIZES the client sizes ("640x350 1920x1080 3840x2160").
+# default), DESKTOP_SIZES the client sizes ("640x350 1920x1080 3840x2160"), DESKTOP_ROUNDS how
+# many times every run is made, in turn (1 by default); each figure is then the median.
 set -euo pipefail
 build=$1
 out=${2:-$build/bench-results/desktop.json}
 here=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${DESKTOP_SECONDS:-10}
 sizes=${DESKTOP_SIZES:-640x350 1920x1080 3840x2160}
+rounds=${DESKTOP_ROUNDS:-1}
 program=$build/avilowin
 floor=$build/bench/floor_window
 for tool in Xvfb openbox xdotool python3; do
@@ -53,6 +55,7 @@ run=$work/run
 mkdir -p "$run"
 cp "$program" "$run/avilowin"
 cp "$here/data/trner486.pla" "$run/"
+for round in $(seq "$rounds"); do
 for size in $sizes; do
   width=${size%x*}
   height=${size#*x}
@@ -83,18 +86,24 @@ for size in $sizes; do
   echo "floor $size - $used $served" >>"$results"
   stop "$app"
 done
+done
 
 mkdir -p "$(dirname "$out")"
 python3 - "$results" "$out" "$seconds" "$(getconf CLK_TCK)" <<'PY'
-import json, sys
+import json, statistics, sys
 path, out, seconds, tick = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
 frames = seconds / 0.030
-rows = []
+runs = {}
 for line in open(path):
     name, size, flip, used, served = line.split()
-    rows.append({"program": name, "size": size, "page_flip": flip, "seconds": seconds,
-                 "program_ms_per_frame": int(used) / tick / frames * 1e3,
-                 "server_ms_per_frame": int(served) / tick / frames * 1e3})
+    runs.setdefault((name, size, flip), []).append((int(used), int(served)))
+rows = []
+for (name, size, flip), measured in runs.items():
+    used = statistics.median(u for u, _ in measured)
+    served = statistics.median(s for _, s in measured)
+    rows.append({"program": name, "size": size, "page_flip": flip, "seconds": seconds, "rounds": len(measured),
+                 "program_ms_per_frame": used / tick / frames * 1e3,
+                 "server_ms_per_frame": served / tick / frames * 1e3})
 floors = {r["size"]: r for r in rows if r["program"] == "floor"}
 print("| client | page flip | program ms/frame | X server ms/frame | floor program + server | program / floor | with the X server |")
 print("|---|---|---|---|---|---|---|")

@@ -9,7 +9,7 @@ namespace avilo::tool {
 namespace {
 
 enum class Option { plane, ticks, moves, every, input, controls, scene, weather, page_flip, size, out, period, compare,
-                    with_default, csv };
+                    with_default, csv, record };
 
 struct OptionRule {
     const char* name;  // as written on the command line
@@ -35,6 +35,7 @@ constexpr OptionRule option_rules[] = {
     {"--compare", Option::compare, true, false, false},
     {"--with-default", Option::with_default, false, false, false},
     {"--csv", Option::csv, false, false, false},
+    {"--record", Option::record, true, true, false},
 };
 
 // The commands for plane-file authors take some of the options of fly and render, and their own.
@@ -51,7 +52,8 @@ bool belongs_to(const OptionRule& rule, Command command) {
                    rule.option == Option::with_default || rule.option == Option::csv;
         case Command::help:
         case Command::version:
-        case Command::plane: return false;
+        case Command::plane:
+        case Command::check: return false;
     }
     return false;
 }
@@ -76,6 +78,7 @@ std::optional<std::string> apply_option(const OptionRule& rule, std::string_view
             if (!parse_count(value, rule.option == Option::ticks ? arguments.ticks : arguments.moves)) {
                 return std::string(rule.name) + " needs a whole number from 0 to 4294967295, not " + quoted(value);
             }
+            (rule.option == Option::ticks ? arguments.ticks_given : arguments.moves_given) = true;
             return std::nullopt;
         case Option::every:
             if (value != "step" && value != "tick") {
@@ -121,6 +124,9 @@ std::optional<std::string> apply_option(const OptionRule& rule, std::string_view
             arguments.compare_file = value;
             arguments.has_compare_file = true;
             return std::nullopt;
+        case Option::record:
+            arguments.record_file = value;
+            return std::nullopt;
         case Option::with_default:
         case Option::csv:
             (rule.option == Option::csv ? arguments.csv : arguments.with_default) = true;
@@ -141,6 +147,11 @@ std::optional<std::string> check_command(const char* command_name, const Argumen
         case Command::plot:
             if (!out.ends_with(".svg") && !out.ends_with(".png")) {
                 return "plot needs --out FILE.svg or --out FILE.png";
+            }
+            break;
+        case Command::fly:
+            if (!arguments.record_file.empty() && arguments.moves > 2147483647u) {
+                return "--record needs --moves of at most 2147483647, as moves_per_frame";
             }
             break;
         case Command::report:
@@ -214,6 +225,17 @@ std::optional<std::string> parse_arguments(int argc, const char* const* argv, Ar
     }
     std::string_view command = words.front();
     words.erase(words.begin());
+    if (command == "check") {
+        arguments.command = Command::check;
+        if (words.size() != 1) {
+            return "check needs exactly one FILE, a flight recording";
+        }
+        if (words.front().starts_with("-")) {
+            return "unknown option " + quoted(words.front());
+        }
+        arguments.input_file = words.front();
+        return std::nullopt;
+    }
     if (command == "plane") {
         arguments.command = Command::plane;
         if (!words.empty() && words.front() == "--strict") {
@@ -245,7 +267,7 @@ std::optional<std::string> parse_arguments(int argc, const char* const* argv, Ar
             return parse_options(words, named.name, arguments);
         }
     }
-    return "unknown command " + quoted(command) + " (known: plane, fly, render, report, plot)";
+    return "unknown command " + quoted(command) + " (known: plane, fly, render, report, plot, check)";
 }
 
 }  // namespace avilo::tool

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace avilo {
 namespace {
@@ -192,9 +193,10 @@ void append_record_text(std::string& out, const FlightRecord& r) {
                 append_formatted(out, " %" PRIu32 " none", r.call);
             } else {
                 const platform::JoystickCaps& c = r.caps;
-                append_formatted(out, " %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32,
-                                 r.call, c.x_min, c.x_max, c.y_min, c.y_max, c.z_min, c.z_max);
-                append_formatted(out, " %" PRIu32 " %" PRIu32, c.num_axes, c.device);
+                append_formatted(out, " %" PRIu32, r.call);
+                for (std::uint32_t value : {c.x_min, c.x_max, c.y_min, c.y_max, c.z_min, c.z_max, c.num_axes, c.device}) {
+                    append_formatted(out, " %" PRIu32, value);
+                }
             }
             break;
         case RecordKind::checkpoint:

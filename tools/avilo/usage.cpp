@@ -20,9 +20,11 @@ Commands:
       glider limit 0.002, a line keeping its default before later lines. With
       --strict any warning makes the exit status 1.
   avilo fly [--plane FILE] [--ticks N] [--moves M] [--every step|tick]
-            [--input FILE] [--controls FILE] [--scene]
+            [--input FILE] [--controls FILE] [--scene] [--record FILE]
       Sets up and launches the aircraft as the simulator's start-up does, runs
-      N frame ticks of M flight steps each and prints the flight as CSV.
+      N frame ticks of M flight steps each and prints the flight as CSV. With
+      --input RECORDING it replays a flight recording instead, with its own
+      plane, settings and ticks; --record writes the flight's recording.
   avilo render [--plane FILE] [--ticks N] [--moves M] [--input FILE]
                [--controls FILE] [--weather TEXT] [--page-flip yes|no]
                [--size WxH] --out FILE.png
@@ -39,6 +41,10 @@ Commands:
       Flies as 'avilo fly' does and draws the altitude, the speed and the
       controls against time and the ground track seen from above, with the
       runway markers, the eye and each lift-off, touchdown and crash.
+  avilo check RECORDING
+      Replays a flight recording and compares the state with each of its
+      checkpoints: "N ticks, all checkpoints match", or status 3 and "The
+      replay differs from the recording at tick N".
 
 Options:
   --plane FILE        plane file to fly (default: the built-in trainer; no file is read)
@@ -51,6 +57,7 @@ Options:
   --controls FILE     a controls file (as controls.ini) that the script's devices are
                       read with; without it they read as with no controls file
   --scene             fly: add the screen points of the model, shadow and markers
+  --record FILE       fly: write the flight's recording to FILE (replaced whole)
   --weather TEXT      render: "CLOUDY" in any case gives the grey scene (default),
                       anything else the blue sky and green ground
   --page-flip yes|no  render: draw into an off-screen page and copy it (default no)
@@ -77,9 +84,14 @@ Input script, one event a line, '#' starts a comment:
   T unplug, T plug           the device goes away, comes back before tick T
   T plug AXES BUTTONS [gamepad]
                              a new device, at rest, takes its place before tick T
+  T restart                  File, Restart before tick T
+
+A flight recording is such a script with a header; its first line is
+"avilo-recording 1" (the README tells its format).
 
 Exit status: 0 done, 1 a file could not be read or written (or, with --strict, a
-warning), 2 bad arguments or script.
+warning), 2 bad arguments, script or recording, 3 a replay that differs from its
+recording.
 )";
 }
 

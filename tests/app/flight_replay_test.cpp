@@ -30,7 +30,7 @@ protected:
     void TearDown() override { testing::reset_program_state(); }
 
     // A flight as the window flies it, recorded from the program's start-up with settings of
-    // every kind: the stick moves, a key reads it between two ticks, the device goes and another
+    // every kind: the stick moves, keys read it between two ticks, the device goes and another
     // one comes, File > Restart, and a key after the last tick. The recording, written as text and
     // read back, goes to recording_.
     void fly_and_record() {
@@ -49,9 +49,14 @@ protected:
         for (int tick = 1; tick <= flight_ticks; ++tick) {
             stick_.position.x = static_cast<std::uint32_t>(20000 + tick * 100);
             if (tick == 20) {
+                // Two reads before one tick, each of another stick, and the tick's own third.
                 char_command('s');
                 char_command('j');
                 char_command('j');
+                stick_.position.y = 1000;
+                char_command('j');
+                char_command('j');
+                stick_.position.y = 2000;
             }
             stick_.attached = tick < 60 || tick >= 70;
             if (tick == 70) {
@@ -88,6 +93,11 @@ TEST_F(FlightReplayTest, AWindowsFlightReplaysFromItsTextToTheSameState) {
     const Recording& recording = recording_;
     EXPECT_EQ(recording.header.settings.weather, "clear sky");
     EXPECT_TRUE(recording.header.plane.from_file);
+    int reads_of_tick_20 = 0;
+    for (const FlightRecord& record : recording.records) {
+        reads_of_tick_20 += record.kind == RecordKind::read && record.tick == 20 ? 1 : 0;
+    }
+    EXPECT_EQ(reads_of_tick_20, 3);
     EXPECT_EQ(recording.ticks(), static_cast<std::uint32_t>(flight_ticks));
 
     // The replay starts from the program's start whatever the records hold now.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "app/recording_reader.h"
@@ -91,6 +92,29 @@ TEST(RecordingTextTest, ARecordingReadsBackAsItWasWritten) {
     }
     EXPECT_EQ(again, text);
     EXPECT_EQ(read.ticks(), 100u);
+}
+
+// A source that never ends is refused at the first line whose record breaks the bound.
+TEST(RecordingTextTest, RecordsBeyondTheirBoundAreRefusedAtTheirLine) {
+    Recording recording;
+    RecordingParser parser(recording, 1);
+    const std::size_t most = (std::size_t{1} << 20) / sizeof(FlightRecord);
+    std::string text = recording_header_text(RecordingHeader{}) + "0 checkpoint 0000000000000000\n";
+    int line = 0;
+    std::optional<RecordingError> error;
+    for (std::size_t start = 0; start < text.size() && !error; start = text.find('\n', start) + 1) {
+        ++line;
+        error = parser.take_line(std::string_view(text).substr(start, text.find('\n', start) - start));
+    }
+    ASSERT_FALSE(error.has_value()) << error->reason;
+    while (!error && line < 100000000) {
+        ++line;
+        error = parser.take_line("1 key s");
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->reason, "recording too large (more than " + std::to_string(most) + " records)");
+    EXPECT_EQ(recording.records.size(), most);
+    EXPECT_EQ(error->line, line);
 }
 
 }  // namespace

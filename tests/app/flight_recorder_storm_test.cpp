@@ -32,13 +32,7 @@ TEST(FlightRecorderStormTest, ARecordingOfTicksAndCommandsOnTwoThreadsReplaysExa
     FlightRecorder recorder(sink);
     RecordingJoystick joystick(stick, recorder);
     platform::ThreadTimer timer;  // after the devices, so it stops before they go
-    platform::Services& services = platform::services();
-    services.surface = &surface;
-    services.joystick = &joystick;
-    services.timer = &timer;
-    services.question = &question;
-    services.window = &window;
-    services.debug_output = [](const char*) {};
+    testing::install_devices(surface, joystick, timer, question, window);
 
     recorder.begin();
     start_application(folder.write("AviloWin.ini", "[config]\nplane_file=" + folder.file("none.pla") +

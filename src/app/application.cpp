@@ -6,6 +6,7 @@
 #include "aircraft/plane_file.h"
 #include "app/file_locations.h"
 #include "app/flight_recorder.h"
+#include "app/flight_replay.h"
 #include "app/frame_clock.h"
 #include "app/recording_hooks.h"
 #include "app/settings.h"
@@ -76,6 +77,9 @@ std::optional<std::string> open_plane_command(const std::string& plane_file) {
     const TickLock lock;
     if (FlightRecorder* recorder = recording_hooks.recorder) {
         recorder->finish();
+    }
+    if (FlightReplay* replay = recording_hooks.replay) {
+        replay->stop();
     }
     // The state a fresh start begins from, then the load sequence of start-up.
     flight_state = FlightState{};

@@ -31,7 +31,7 @@ void start_application(const std::vector<std::string>& settings_paths);
 // File > Open plane: under the tick lock, from the state of a fresh start, the load sequence of
 // start-up (set-up, joystick check, launch, calibration) with the given file, which then stays
 // the run's choice. A file that cannot be opened changes nothing and gives the reason. A flight
-// recording in force ends before the new plane loads.
+// recording in force ends before the new plane loads, and a replay in force stops.
 std::optional<std::string> open_plane_command(const std::string& plane_file);
 
 // Loading the aircraft, the middle of start-up: set-up with the plane file (which may end the

@@ -45,7 +45,7 @@ FlightRecorder::~FlightRecorder() {
 void FlightRecorder::begin() {
     const TickLock lock;
     state_ = State::starting;
-    ticks_ = 0;
+    ticks_.store(0, std::memory_order_relaxed);
     calls_ = 0;
     in_tick_ = false;
     read_known_ = false;
@@ -89,7 +89,7 @@ FlightRecord FlightRecorder::stamped(RecordKind kind) const {
     FlightRecord record;
     record.kind = kind;
     // Before the tick that comes next, or in it; the start-up's are those of tick 0.
-    record.tick = state_ == State::starting ? 0 : ticks_ + 1;
+    record.tick = state_ == State::starting ? 0 : ticks() + 1;
     return record;
 }
 
@@ -191,17 +191,18 @@ void FlightRecorder::tick_ends() {
         return;
     }
     in_tick_ = false;
-    ++ticks_;
+    const std::uint32_t done = ticks() + 1;
+    ticks_.store(done, std::memory_order_relaxed);
     push_held();
     calls_ = 0;
-    if (state_ == State::recording && ticks_ % checkpoint_interval == 0) {
+    if (state_ == State::recording && done % checkpoint_interval == 0) {
         FlightRecord checkpoint = stamped(RecordKind::checkpoint);
-        checkpoint.tick = ticks_;
+        checkpoint.tick = done;
         checkpoint.hash = state_hash();
         push(checkpoint);
     }
     // The next tick's events would be those of tick 2^31.
-    if (state_ == State::recording && ticks_ == most_recorded_ticks) {
+    if (state_ == State::recording && done == most_recorded_ticks) {
         finish();
     }
 }
@@ -239,7 +240,7 @@ void FlightRecorder::end_with(const StateSnapshot& state) {
     held_count_ = 0;
     in_tick_ = false;
     FlightRecord end = stamped(RecordKind::end);
-    end.tick = ticks_;
+    end.tick = ticks();
     end.hash = state_hash(state);
     end.final_state = final_state_of(state);
     push(end);

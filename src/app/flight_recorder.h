@@ -24,6 +24,7 @@
 // The records of a tick are held until the tick ends, so a tick cut short by a stop leaves none
 // of its own: the end is then the state at that tick's start, which a replay reaches too.
 
+#include <atomic>
 #include <cstdint>
 
 #include "app/flight_record.h"
@@ -61,8 +62,9 @@ public:
     // on another thread in the middle of it, so the window stops the clock first.
     void finish();
 
-    State state() const { return state_; }
-    std::uint32_t ticks() const { return ticks_; }  // whole ticks recorded
+    // Both may be looked at without the tick lock, by a window that shows how the recording goes.
+    State state() const { return state_.load(std::memory_order_relaxed); }
+    std::uint32_t ticks() const { return ticks_.load(std::memory_order_relaxed); }  // whole ticks recorded
 
     // What the joystick layer got (RecordingJoystick tells it).
     void caps_got(const platform::JoystickCaps& before, const platform::JoystickCaps& after);
@@ -90,8 +92,9 @@ private:
     void leave();                         // stops being the recorder in force
 
     RecordingSink& sink_;
-    State state_ = State::idle;
-    std::uint32_t ticks_ = 0;   // whole ticks recorded
+    // Written with the tick lock held; atomic so that state() and ticks() need not take it.
+    std::atomic<State> state_{State::idle};
+    std::atomic<std::uint32_t> ticks_{0};
     std::uint32_t calls_ = 0;   // the joystick layer's calls since the last tick ended
     bool in_tick_ = false;
     bool read_known_ = false;   // a read has been recorded

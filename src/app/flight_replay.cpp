@@ -55,7 +55,7 @@ void FlightReplay::start_up() {
     next_device_ = 0;
     calls_ = 0;
     read_ok_ = false;
-    first_difference_.reset();
+    first_difference_.store(-1, std::memory_order_relaxed);
 
     const RecordingHeader& header = recording_.header;
     reset_program_records();
@@ -207,9 +207,15 @@ void FlightReplay::check(const FlightRecord& record) {
     }
 }
 
+std::optional<std::uint32_t> FlightReplay::first_difference() const {
+    const std::int64_t tick = first_difference_.load(std::memory_order_relaxed);
+    return tick < 0 ? std::nullopt : std::optional<std::uint32_t>(static_cast<std::uint32_t>(tick));
+}
+
 void FlightReplay::differs(std::uint32_t tick) {
-    if (!first_difference_ || tick < *first_difference_) {
-        first_difference_ = tick;
+    const std::int64_t earliest = first_difference_.load(std::memory_order_relaxed);
+    if (earliest < 0 || tick < earliest) {
+        first_difference_.store(tick, std::memory_order_relaxed);
     }
 }
 

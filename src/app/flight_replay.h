@@ -4,8 +4,7 @@
 // at their tick boundaries, the joystick layer given back its recorded results, and every
 // checkpoint compared with the state the replay reaches.
 //
-// How a program replays a recording (the avilo tool does it so; a window runs the ticks by its
-// clock instead and calls nothing per tick):
+// How a program replays a recording (the avilo tool does it so):
 //
 //     Recording recording;                       // from parse_recording or RecordingParser
 //     FlightReplay replay(recording);
@@ -17,12 +16,18 @@
 //     replay.finish();                           // the events after the last tick, the end's check
 //     if (auto tick = replay.first_difference()) { /* "The replay differs ... at tick *tick" */ }
 //
+// A window instead calls install() and start_up() on its thread with the tick lock held, then
+// starts its clock with recording.header.settings.frame_period_ms and steps_per_tick(); each
+// timer tick then plays itself, and the tick after the last one first does what finish() does.
+// The window looks at first_difference() and running() when it likes, without the lock; stop()
+// (under the lock) hands the flight to the pilot at once.
+//
 // A checkpoint that does not match, or a joystick call that the recording did not make at that
 // place, is a difference at that tick; the replay goes on, and first_difference() keeps the
-// earliest. A tick run past the end (a window's clock) first does what finish() does. After the
-// end, or after stop(), the replay applies nothing more and the joystick passes every call to
-// the device that install() found, so the pilot flies on from that state.
+// earliest. After the end, or after stop(), the replay applies nothing more and the joystick
+// passes every call to the device that install() found, so the pilot flies on from that state.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -61,8 +66,8 @@ public:
     // No more events and checks; the joystick passes to the device install() found.
     void stop();
 
-    bool running() const { return running_; }
-    std::optional<std::uint32_t> first_difference() const { return first_difference_; }
+    bool running() const { return running_.load(std::memory_order_relaxed); }
+    std::optional<std::uint32_t> first_difference() const;
 
 private:
     class Joystick final : public platform::JoystickDevice {
@@ -88,14 +93,14 @@ private:
     platform::JoystickDevice* previous_ = nullptr;       // the device the replay's joystick stands in for
     platform::JoystickDevice* previous_installed_ = nullptr;  // services().joystick before install()
     bool installed_ = false;
-    bool running_ = false;
+    std::atomic<bool> running_{false};  // written with the tick lock held, read by a window without
     std::uint32_t next_tick_ = 0;       // the tick that comes next
     std::size_t next_event_ = 0;        // the next record of events and checks
     std::size_t next_device_ = 0;       // the next record for a joystick call
     std::uint32_t calls_ = 0;           // the joystick layer's calls since the last tick ended
     bool read_ok_ = false;              // the latest recorded read
     platform::JoystickPosition position_{};
-    std::optional<std::uint32_t> first_difference_;
+    std::atomic<std::int64_t> first_difference_{-1};  // the earliest tick that differs, -1 for none
 };
 
 }  // namespace avilo

@@ -85,6 +85,16 @@ void FlightRecorder::finish() {
     leave();
 }
 
+FlightRecord FlightRecorder::end_record_now() const {
+    StateSnapshot now;
+    take_state_snapshot(now);
+    FlightRecord end = stamped(RecordKind::end);
+    end.tick = ticks_.load(std::memory_order_relaxed);
+    end.hash = state_hash(now);
+    end.final_state = final_state_of(now);
+    return end;
+}
+
 FlightRecord FlightRecorder::stamped(RecordKind kind) const {
     FlightRecord record;
     record.kind = kind;

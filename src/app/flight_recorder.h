@@ -62,6 +62,10 @@ public:
     // on another thread in the middle of it, so the window stops the clock first.
     void finish();
 
+    // The end record of the state now, for a copy of the recording so far, which then is a whole
+    // recording; the recording itself goes on. Between ticks, under the tick lock.
+    FlightRecord end_record_now() const;
+
     // Both may be looked at without the tick lock, by a window that shows how the recording goes.
     State state() const { return state_.load(std::memory_order_relaxed); }
     std::uint32_t ticks() const { return ticks_.load(std::memory_order_relaxed); }  // whole ticks recorded

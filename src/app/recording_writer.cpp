@@ -42,17 +42,37 @@ bool RecordingWriterBase::open_file(const std::string& path, const std::string& 
 }
 
 void RecordingWriterBase::start(void (*drain)(RecordingWriterBase&)) {
+    running_ = true;
     thread_ = std::thread([this, drain] {
         std::unique_lock<std::mutex> lock(mutex_);
-        while (!stopping_) {
-            wake_.wait_for(lock, std::chrono::milliseconds(poll_ms));
+        for (;;) {
+            const bool last = stopping_;
+            const unsigned long wanted = flush_wanted_;
             lock.unlock();
             drain(*this);
             lock.lock();
+            flush_done_ = wanted;
+            flushed_.notify_all();
+            if (last) {
+                break;
+            }
+            if (!stopping_ && flush_wanted_ == wanted) {
+                wake_.wait_for(lock, std::chrono::milliseconds(poll_ms));
+            }
         }
-        lock.unlock();
-        drain(*this);
+        running_ = false;
+        flushed_.notify_all();
     });
+}
+
+void RecordingWriterBase::flush() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!running_) {
+        return;
+    }
+    const unsigned long wanted = ++flush_wanted_;
+    wake_.notify_one();
+    flushed_.wait(lock, [&] { return flush_done_ >= wanted || !running_; });
 }
 
 void RecordingWriterBase::stop() {

@@ -24,6 +24,11 @@ public:
     // A write that failed, with its reason; empty while all went well. Safe from any thread.
     std::string failure() const;
 
+    // Waits until every record handed over before the call is in the file (at once when the
+    // writer is not running). Not from the thread that hands the records over while it waits
+    // on that thread.
+    void flush();
+
 protected:
     RecordingWriterBase() = default;
     ~RecordingWriterBase();
@@ -41,7 +46,11 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable flushed_;
     bool stopping_ = false;       // guarded by mutex_
+    bool running_ = false;        // guarded by mutex_: the thread drains
+    unsigned long flush_wanted_ = 0;  // guarded by mutex_
+    unsigned long flush_done_ = 0;    // guarded by mutex_
     mutable std::mutex failure_mutex_;
     std::string failure_;         // guarded by failure_mutex_
 };

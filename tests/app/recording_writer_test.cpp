@@ -63,10 +63,14 @@ TEST_F(RecordingWriterTest, RecordsReachTheFileSoonAndAFullQueueRefusesTheNext) 
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(read_all(path), "header\n1 key s\n2 key w\n");
+    // A flush waits for what came before it, not for the next wake-up.
+    EXPECT_TRUE(writer.push({3, 'x'}));
+    writer.flush();
+    EXPECT_EQ(read_all(path), "header\n1 key s\n2 key w\n3 key x\n");
 
     // The writer waits between wake-ups, so a burst fills the queue: the ninth record is refused.
     int taken = 0;
-    while (taken < 100 && writer.push({3 + taken, 'a'})) {
+    while (taken < 100 && writer.push({4 + taken, 'a'})) {
         ++taken;
     }
     EXPECT_GE(taken, 8);
@@ -74,7 +78,8 @@ TEST_F(RecordingWriterTest, RecordsReachTheFileSoonAndAFullQueueRefusesTheNext) 
     writer.close();
     EXPECT_TRUE(writer.failure().empty());
     const std::string text = read_all(path);
-    EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')), 3 + taken);
+    EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')), 4 + taken);
+    writer.flush();  // a closed writer has nothing to wait for
 }
 
 TEST_F(RecordingWriterTest, AnExistingFileIsNeverWrittenOver) {

@@ -100,8 +100,8 @@ TEST_F(ArgumentsTest, HelpListsEveryCommandAndOption) {
                                  "--compare FILE2", "--with-default", "--csv", "--strict", "FILE.svg|FILE.png",
                                  "T throttle V", "T key TEXT", "T stick X Y Z B1 B2", "T unplug", "T plug",
                                  "--controls FILE", "joystick AXES BUTTONS [gamepad]", "T axis I V", "T button I 0|1",
-                                 "T plug AXES BUTTONS [gamepad]", "--version", "avilo check RECORDING", "--record FILE",
-                                 "T restart"}) {
+                                  "T plug AXES BUTTONS [gamepad]", "--version", "avilo check RECORDING", "--record FILE",
+                                  "T restart", "--tick T", "--video FILE.mp4"}) {
             EXPECT_NE(run.out.find(word), std::string::npos) << word;
         }
     }

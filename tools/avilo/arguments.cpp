@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "argument_values.h"
+#include "video_encoder.h"
 
 namespace avilo::tool {
 namespace {
 
 enum class Option { plane, ticks, moves, every, input, controls, scene, weather, page_flip, size, out, period, compare,
-                    with_default, csv, record };
+                    with_default, csv, record, video, tick };
 
 struct OptionRule {
     const char* name;  // as written on the command line
@@ -31,11 +32,13 @@ constexpr OptionRule option_rules[] = {
     {"--page-flip", Option::page_flip, true, false, true},
     {"--size", Option::size, true, false, true},
     {"--out", Option::out, true, false, true},
-    {"--period", Option::period, true, false, false},
+    {"--period", Option::period, true, false, true},
     {"--compare", Option::compare, true, false, false},
     {"--with-default", Option::with_default, false, false, false},
     {"--csv", Option::csv, false, false, false},
     {"--record", Option::record, true, true, false},
+    {"--video", Option::video, true, false, true},
+    {"--tick", Option::tick, true, false, true},
 };
 
 // The commands for plane-file authors take some of the options of fly and render, and their own.
@@ -116,10 +119,13 @@ std::optional<std::string> apply_option(const OptionRule& rule, std::string_view
             arguments.out_file = value;
             return std::nullopt;
         case Option::period:
-            if (!parse_count(value, arguments.period_ms) || arguments.period_ms == 0) {
-                return "--period needs a whole number from 1 to 4294967295, not " + quoted(value);
+        case Option::tick: {
+            std::uint32_t& count = rule.option == Option::period ? arguments.period_ms : arguments.out_tick;
+            if (!parse_count(value, count) || count == 0) {
+                return std::string(rule.name) + " needs a whole number from 1 to 4294967295, not " + quoted(value);
             }
             return std::nullopt;
+        }
         case Option::compare:
             arguments.compare_file = value;
             arguments.has_compare_file = true;
@@ -131,6 +137,36 @@ std::optional<std::string> apply_option(const OptionRule& rule, std::string_view
         case Option::csv:
             (rule.option == Option::csv ? arguments.csv : arguments.with_default) = true;
             return std::nullopt;
+        case Option::video:
+            arguments.video_file = value;
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// What the video and the frame of one tick need of the other options of render.
+std::optional<std::string> check_video(const Arguments& arguments) {
+    if (arguments.out_tick != 0 && arguments.out_file.empty()) {
+        return "--tick needs --out FILE.png";
+    }
+    if (arguments.out_tick > arguments.ticks) {
+        return "--tick " + std::to_string(arguments.out_tick) + " is beyond the last tick flown, " +
+               std::to_string(arguments.ticks);
+    }
+    if (arguments.video_file.empty()) {
+        return std::nullopt;
+    }
+    // H.264 keeps its colours at half the size in each direction (yuv420p), so the sides must be even.
+    if (arguments.width % 2 != 0 || arguments.height % 2 != 0) {
+        return "--video needs an even width and height, not " + std::to_string(arguments.width) + "x" +
+               std::to_string(arguments.height);
+    }
+    if (arguments.ticks == 0) {
+        return "--video needs --ticks of 1 or more";
+    }
+    if (arguments.period_ms > max_video_frame_period_ms) {
+        return "--video needs --period of at most " + std::to_string(max_video_frame_period_ms) + ", not " +
+               std::to_string(arguments.period_ms);
     }
     return std::nullopt;
 }
@@ -140,8 +176,11 @@ std::optional<std::string> check_command(const char* command_name, const Argumen
     const std::string_view out = arguments.out_file;
     switch (arguments.command) {
         case Command::render:
-            if (out.empty()) {
+            if (out.empty() && arguments.video_file.empty()) {
                 return "render needs --out FILE.png";
+            }
+            if (auto reason = check_video(arguments)) {
+                return reason;
             }
             break;
         case Command::plot:

@@ -36,6 +36,9 @@ struct Arguments {
     bool with_default = false;      // report: a column for the built-in trainer first
     bool csv = false;               // report: the table as CSV
     bool strict = false;            // plane: any warning makes the status 1
+    // render: the video of every tick, and the tick whose frame --out shows.
+    std::string video_file;         // the MP4 to write; empty for none
+    std::uint32_t out_tick = 0;     // from 1; 0 for the last tick flown
 };
 
 inline constexpr int max_picture_side = 8192;  // pixels; larger pictures are refused

@@ -1,11 +1,11 @@
-#include <cstdio>
-#include <string>
+#include <optional>
 
 #include "app/frame_clock.h"
 #include "app/settings.h"
 #include "commands.h"
 #include "platform/qt/offscreen_client.h"
 #include "platform/services.h"
+#include "render_outputs.h"
 #include "script_player.h"
 #include "start_up.h"
 #include "view/drawing_surface.h"
@@ -24,20 +24,18 @@ int run_render_command(const Arguments& arguments) {
     drawing_surface.page_flip = arguments.page_flip ? 1 : 0;
     start_up(arguments);
 
-    for (std::uint32_t tick = 1; tick <= arguments.ticks && tick != 0; ++tick) {
+    // The PNG and the video: each tick's frame is handed over as soon as it is presented.
+    RenderOutputs outputs{arguments, client};
+    std::optional<int> status = outputs.start(arguments.period_ms);
+    for (std::uint32_t tick = 1; !status && tick <= arguments.ticks && tick != 0; ++tick) {
         player.before_tick(tick);
         frame_tick(arguments.moves);
+        status = outputs.after_tick(tick);
     }
-
-    std::string error;
-    bool written = client.save_png(arguments.out_file.c_str(), error);
+    const int result = status ? *status : outputs.finish();
     release_surface();
     platform::services().surface = nullptr;
-    if (!written) {
-        std::fprintf(stderr, "avilo: cannot write '%s': %s\n", arguments.out_file.c_str(), error.c_str());
-        return 1;
-    }
-    return 0;
+    return result;
 }
 
 }  // namespace avilo::tool

@@ -27,9 +27,11 @@ Commands:
       plane, settings and ticks; --record writes the flight's recording.
   avilo render [--plane FILE] [--ticks N] [--moves M] [--input FILE]
                [--controls FILE] [--weather TEXT] [--page-flip yes|no]
-               [--size WxH] --out FILE.png
+               [--size WxH] [--period MS] [--tick T] --out FILE.png
+  avilo render [OPTIONS] [--out FILE.png] --video FILE.mp4
       Flies as 'avilo fly' does, drawing every tick, and writes the picture of
-      the last tick as PNG.
+      the last tick (or of tick T) as PNG. With --video, also a video of every
+      tick, one frame a tick: H.264 in MP4 at 1000/MS frames a second.
   avilo report [--with-default] [--csv] [--moves M] [--period MS] FILE...
       Flies the same test flights with each plane file through the simulator's
       own flight step (take-off, top and slowest level speed, best climb,
@@ -50,8 +52,8 @@ Options:
   --plane FILE        plane file to fly (default: the built-in trainer; no file is read)
   --ticks N           frame ticks to run (default 100)
   --moves M           flight steps in each tick (default 1, as moves_per_frame)
-  --period MS         report, plot: milliseconds a tick, for the times in seconds
-                      (default 30, as frame_period_ms)
+  --period MS         report, plot, render: milliseconds a tick, for the times in
+                      seconds and the video's frame rate (default 30, as frame_period_ms)
   --every step|tick   fly: one CSV row after every flight step (default) or every tick
   --input FILE        input script: control positions, typed keys and a virtual joystick
   --controls FILE     a controls file (as controls.ini) that the script's devices are
@@ -64,6 +66,10 @@ Options:
   --size WxH          render, plot: picture size in pixels (default 640x350,
                       for plot 800x600)
   --out FILE.png      render, plot: where the picture goes; plot also writes SVG
+  --tick T            render: the PNG shows tick T (1 to N) instead of the last one
+  --video FILE.mp4    render: the video of every tick, H.264 (yuv420p) in MP4, with
+                      a progress bar on a terminal; --size must be even both ways
+                      (an odd side is refused), and --period at most 60000
   --compare FILE2     plot: also fly FILE2 under the same script, in one figure
   --with-default      report: a column for the built-in trainer first
   --csv               report: print the table as CSV

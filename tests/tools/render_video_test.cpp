@@ -32,6 +32,11 @@ protected:
         // Qt warns on standard error when it has no runtime folder; the tool's own standard
         // error is what these tests read.
         setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+        // Under LeakSanitizer the tool would list the suppressions it used (fontconfig's) there
+        // too; a leak it finds is still reported and still fails the run.
+        if (const char* leaks = std::getenv("LSAN_OPTIONS")) {
+            setenv("LSAN_OPTIONS", (std::string(leaks) + ":print_suppressions=0").c_str(), 1);
+        }
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,60 @@ TEST_F(RenderVideoTest, TheVideoIsH264OfTheAskedSizeWithAFrameEachTickAtTheFligh
         EXPECT_EQ(found, expected);
         std::filesystem::remove(path("last.png"));
     }
+}
+
+// A recording is filmed as it flew: its own ticks, a frame each, at its own pace, which its
+// header gives (here changed from the 30 ms the tool recorded to 40 ms, which leaves the flight
+// as it was); the first frame is the picture of its tick 1.
+TEST_F(RenderVideoTest, ARecordingIsFilmedAtItsOwnPaceAFrameATick) {
+    if (!have_program("ffprobe") || !have_program("ffmpeg")) {
+        GTEST_SKIP() << "ffmpeg and ffprobe are not installed (Debian's package ffmpeg)";
+    }
+    ASSERT_EQ(run_avilo({"fly", "--plane", "data/glider.pla", "--input", "tests/tools/scripts/glider_circuit.txt",
+                         "--ticks", "50", "--record", path("recorded.avf")},
+                        RunOptions{-1, false, hang_seconds})
+                  .exit_status,
+              0);
+    std::ifstream in(path("recorded.avf"));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string paced = text.str();
+    const std::size_t period = paced.find("\nframe_period_ms 30\n");
+    ASSERT_NE(period, std::string::npos);
+    paced.replace(period, 20, "\nframe_period_ms 40\n");
+    std::ofstream(path("flight.avf")) << paced;
+    std::filesystem::remove(path("recorded.avf"));
+
+    const ToolRun film = run_avilo({"render", "--input", path("flight.avf"), "--size", "160x90", "--video",
+                                    path("flight.mp4")},
+                                   RunOptions{-1, false, hang_seconds});
+    EXPECT_EQ(film.exit_status, 0) << film.err;
+    std::map<std::string, std::string> stream = probe(path("flight.mp4"));
+    EXPECT_EQ(stream["codec_name"], "h264");
+    EXPECT_EQ(stream["width"], "160");
+    EXPECT_EQ(stream["height"], "90");
+    EXPECT_EQ(stream["nb_read_frames"], "50");
+    EXPECT_EQ(stream["r_frame_rate"], "25/1");
+
+    ASSERT_EQ(run_avilo({"render", "--input", path("flight.avf"), "--size", "160x90", "--tick", "1", "--out",
+                         path("tick1.png")},
+                        RunOptions{-1, false, hang_seconds})
+                  .exit_status,
+              0);
+    const std::string video = first_picture_rgb(path("flight.mp4"));
+    const std::string png = first_picture_rgb(path("tick1.png"));
+    ASSERT_EQ(png.size(), 160u * 90u * 3u);
+    ASSERT_EQ(video.size(), png.size());
+    double difference = 0;
+    for (std::size_t i = 0; i < png.size(); ++i) {
+        difference += std::abs(static_cast<unsigned char>(video[i]) - static_cast<unsigned char>(png[i]));
+    }
+    EXPECT_LT(difference / png.size(), 3.0);
+
+    const ToolRun beyond = run_avilo({"render", "--input", path("flight.avf"), "--tick", "51", "--out", path("x.png")},
+                                     RunOptions{-1, false, hang_seconds});
+    EXPECT_EQ(beyond.exit_status, 2);
+    EXPECT_EQ(beyond.err, "avilo: --tick 51 is beyond the last tick flown, 50\n");
 }
 
 // H.264 is lossy and keeps its colours at half the size, so the first frame is compared with the

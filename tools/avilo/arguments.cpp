@@ -149,7 +149,8 @@ std::optional<std::string> check_video(const Arguments& arguments) {
     if (arguments.out_tick != 0 && arguments.out_file.empty()) {
         return "--tick needs --out FILE.png";
     }
-    if (arguments.out_tick > arguments.ticks) {
+    // A recording has ticks of its own, known once it is read; render checks the tick then.
+    if (arguments.ticks_given && arguments.out_tick > arguments.ticks) {
         return "--tick " + std::to_string(arguments.out_tick) + " is beyond the last tick flown, " +
                std::to_string(arguments.ticks);
     }

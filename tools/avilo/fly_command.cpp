@@ -57,23 +57,8 @@ bool fly_ticks(const Arguments& arguments, std::uint32_t ticks, std::uint32_t mo
     return write_out(out);
 }
 
-// A recording brings its own plane, settings, devices and ticks.
-std::optional<int> refuse_with_recording(const Arguments& arguments) {
-    const char* option = arguments.has_plane_file      ? "--plane"
-                         : arguments.ticks_given       ? "--ticks"
-                         : arguments.moves_given       ? "--moves"
-                         : arguments.has_controls_file ? "--controls"
-                                                       : nullptr;
-    if (option == nullptr) {
-        return std::nullopt;
-    }
-    std::fprintf(stderr, "avilo: %s: a flight recording flies its own plane, settings and ticks, so %s does not go "
-                 "with it\n", arguments.input_file.c_str(), option);
-    return 2;
-}
-
 int fly_recording(const Arguments& arguments, const Recording& recording) {
-    if (auto status = refuse_with_recording(arguments)) {
+    if (auto status = refuse_options_beside_recording(arguments)) {
         return *status;
     }
     FlightReplay replay(recording);

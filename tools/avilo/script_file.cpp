@@ -166,4 +166,18 @@ std::optional<int> load_recording(const std::string& path, Recording& recording)
     return std::nullopt;
 }
 
+std::optional<int> refuse_options_beside_recording(const Arguments& arguments) {
+    const char* option = arguments.has_plane_file      ? "--plane"
+                         : arguments.ticks_given       ? "--ticks"
+                         : arguments.moves_given       ? "--moves"
+                         : arguments.has_controls_file ? "--controls"
+                                                       : nullptr;
+    if (option == nullptr) {
+        return std::nullopt;
+    }
+    std::fprintf(stderr, "avilo: %s: a flight recording flies its own plane, settings and ticks, so %s does not go "
+                 "with it\n", arguments.input_file.c_str(), option);
+    return 2;
+}
+
 }  // namespace avilo::tool

@@ -21,6 +21,10 @@ struct FlightInput {
 // status: 1 when the file cannot be read, 2 for a bad line.
 std::optional<int> load_flight_input(const Arguments& arguments, FlightInput& input);
 
+// A recording brings its own plane, settings, devices and ticks: --plane, --ticks, --moves and
+// --controls beside it are refused with status 2, with the message printed.
+std::optional<int> refuse_options_beside_recording(const Arguments& arguments);
+
 // The same for a command that takes only a script: a recording is refused with status 2.
 std::optional<int> load_input_script(const Arguments& arguments, InputScript& script);
 

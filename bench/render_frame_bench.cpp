@@ -1,7 +1,7 @@
 // The frame on the real Qt surface at window sizes from the logical screen's own to 4K, beside
 // the one fill of the client image that every frame must pay; the window's frame as the tick
-// records it and the paint replays it; the whole frame tick, with and without a joystick; and
-// the joystick's read alone.
+// records it and the paint replays it; the whole frame tick, with and without a joystick, with
+// the flight recorder on and off; and the joystick's read alone.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/flight_recorder.h"
 #include "app/frame_clock.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
@@ -108,6 +109,48 @@ private:
     bool attached_ = false;
 };
 
+// The flight recorder on, as the window runs it: every joystick read passes through it, and its
+// records go to a sink that copies them into room made beforehand (here a ring that never fills,
+// as the window's writer empties its queue).
+class BenchRecording {
+public:
+    BenchRecording() : joystick_(platform::joystick(), recorder_) {
+        replaced_ = platform::services().joystick;
+        platform::services().joystick = &joystick_;
+        recorder_.begin();
+        recorder_.start_up_done(RecordingHeader{});
+    }
+    ~BenchRecording() {
+        recorder_.finish();
+        platform::services().joystick = replaced_;
+    }
+    BenchRecording(const BenchRecording&) = delete;
+    BenchRecording& operator=(const BenchRecording&) = delete;
+
+    bool recording() const { return recorder_.state() == FlightRecorder::State::recording; }
+    FlightRecorder& recorder() { return recorder_; }
+
+private:
+    class RingSink final : public RecordingSink {
+    public:
+        void begin(const RecordingHeader&) override {}
+        bool take(const FlightRecord& record) override {
+            records_[next_++ % room] = record;
+            return true;
+        }
+
+    private:
+        static constexpr std::size_t room = 1024;
+        FlightRecord records_[room];
+        std::size_t next_ = 0;
+    };
+
+    RingSink sink_;
+    FlightRecorder recorder_{sink_};
+    RecordingJoystick joystick_;
+    platform::JoystickDevice* replaced_ = nullptr;
+};
+
 // Seconds of one QImage::fill of an image of the client's size and format, the mean of many.
 double plain_fill_seconds(int width, int height) {
     QImage image(QSize(width, height), QImage::Format_RGB32);
@@ -199,10 +242,12 @@ void BM_image_fill(benchmark::State& state) {
 
 // One whole tick at the default settings: cloudy, no page flip, in a climb, of one step or of
 // many, where the flight steps and the stop check between them take nearly all the time; with no
-// joystick (the check at start-up switches it off) or with a transmitter of that many axes.
+// joystick (the check at start-up switches it off) or with a transmitter of that many axes; with
+// the flight recorder off or on.
 void BM_frame_tick(benchmark::State& state) {
     const auto steps = static_cast<std::uint32_t>(state.range(2));
     const auto axes = static_cast<int>(state.range(3));
+    const bool recording = state.range(4) != 0;
     std::unique_ptr<BenchTransmitter> transmitter;
     if (axes > 0) {
         transmitter = std::make_unique<BenchTransmitter>(axes);
@@ -219,6 +264,14 @@ void BM_frame_tick(benchmark::State& state) {
     if (transmitter) {
         calibrate_joystick();
     }
+    std::unique_ptr<BenchRecording> recorder;
+    if (recording) {
+        recorder = std::make_unique<BenchRecording>();
+        if (!recorder->recording()) {
+            state.SkipWithError("the recorder did not start");
+            return;
+        }
+    }
     const FlightSnapshot snapshot;
     // The flight is rewound after as many steps as the one-step tick takes between rewinds.
     const int ticks_between_rewinds = std::max(1, ticks_per_rewind / static_cast<int>(steps));
@@ -230,6 +283,24 @@ void BM_frame_tick(benchmark::State& state) {
             left = ticks_between_rewinds;
         }
     });
+}
+
+// The recorder's own work in one tick, without the tick: the state copied as the tick begins, a
+// read whose result changed every tick (the most a tick records), its record handed over as the
+// tick ends, and every 100th tick the hash of the whole state.
+void BM_record_tick(benchmark::State& state) {
+    BenchRecording recording;
+    FlightRecorder& recorder = recording.recorder();
+    platform::JoystickPosition position{32768, 32768, 32768, 0, 1};
+    for (auto _ : state) {
+        recorder.tick_begins();
+        ++position.x;
+        recorder.position_got(0, position);
+        recorder.tick_ends();
+    }
+    if (!recording.recording()) {
+        state.SkipWithError("the recorder stopped");
+    }
 }
 
 // The joystick's read alone, as the tick makes it: SDL's update, every axis and button of the
@@ -289,12 +360,14 @@ void fills(benchmark::internal::Benchmark* b) {
 }
 
 void ticks(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"w", "h", "steps", "joystick_axes"});
-    b->Args({640, 350, 1, 0});
-    b->Args({640, 350, 1, 8});
-    b->Args({1920, 1080, 1, 0});
-    b->Args({1920, 1080, 1, 8});
-    b->Args({640, 350, 10000, 0});
+    b->ArgNames({"w", "h", "steps", "joystick_axes", "recording"});
+    for (int recording : {0, 1}) {
+        b->Args({640, 350, 1, 0, recording});
+        b->Args({640, 350, 1, 8, recording});
+        b->Args({1920, 1080, 1, 0, recording});
+        b->Args({1920, 1080, 1, 8, recording});
+    }
+    b->Args({640, 350, 10000, 0, 0});
     b->Unit(benchmark::kMicrosecond);
 }
 
@@ -304,6 +377,7 @@ BENCHMARK(BM_record_frame)->ArgName("cloudy")->Arg(1)->Arg(0)->Unit(benchmark::k
 BENCHMARK(BM_replay_frame)->Apply(replays);
 BENCHMARK(BM_flip_page)->Apply(flips);
 BENCHMARK(BM_frame_tick)->Apply(ticks);
+BENCHMARK(BM_record_tick)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_read_joystick)->ArgName("axes")->Arg(3)->Arg(8)->Arg(32)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -81,15 +81,25 @@ def main(paths):
         print()
 
     if by_kind.get("BM_frame_tick"):
-        table_head("Whole frame_tick (cloudy, no page flip)", "Steps", "Joystick", "Time", "per step", "of 30 ms")
+        table_head("Whole frame_tick (cloudy, no page flip)", "Steps", "Joystick", "Recorder", "Time", "per step",
+                   "of 30 ms")
         for r in by_kind["BM_frame_tick"]:
             a = args(r["name"])
             t = seconds(r)
             n = int(a.get("steps", 1))
             axes = int(a.get("joystick_axes", 0))
             joystick = f"{axes} axes, read through SDL" if axes else "none"
-            print(f"| {a['w']}x{a['h']} | {n} | {joystick} | {t * 1e6:.0f} µs | {t / n * 1e9:.0f} ns | "
+            recorder = "on" if int(a.get("recording", 0)) else "off"
+            print(f"| {a['w']}x{a['h']} | {n} | {joystick} | {recorder} | {t * 1e6:.1f} µs | {t / n * 1e9:.0f} ns | "
                   f"{100 * t / 0.030:.2f} % |")
+        print()
+
+    if by_kind.get("BM_record_tick"):
+        table_head("The recorder's own work in a tick, a read recorded in every one", "Time", "of 30 ms")
+        for r in by_kind["BM_record_tick"]:
+            t = seconds(r)
+            print(f"| the state copied, a read's record, a hash every 100th tick | {t * 1e9:.0f} ns | "
+                  f"{100 * t / 0.030:.4f} % |")
         print()
 
     if by_kind.get("BM_read_joystick"):

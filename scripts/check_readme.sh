@@ -18,7 +18,7 @@
 # Usage: check_readme.sh
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-NOT_COMMANDS=('[controls]' 'joystick 3 2 ' 'avilo plane [--strict] FILE')
+NOT_COMMANDS=('[controls]' 'joystick 3 2 ' 'avilo plane [--strict] FILE' 'avilo-recording 1')
 
 work=$(mktemp -d)
 xvfb=""   # the X server of scripts/run.sh's run, once started

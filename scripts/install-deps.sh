@@ -4,6 +4,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev clang-14 libclang-rt-14-dev
+          libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
           xvfb xauth xdotool openbox imagemagick fonts-liberation locales
           lintian desktop-file-utils appstream dpkg-dev)
 missing=()

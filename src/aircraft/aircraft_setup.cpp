@@ -11,26 +11,9 @@ namespace {
 constexpr double glider_thrust_limit = 0.002;  // a thrust_coef up to this is a glider
 constexpr double glider_view_scale = 1024.0;
 
-}  // namespace
-
-AircraftShape aircraft_shape{};
-double saved_view_scale = 0.0;
-
-double at_least_tenth(double value) { return value >= 0.1 ? value : 0.1; }
-
-double wing_half_span(double lift_coef) {
-    if (lift_coef > 0.001) {
-        return (lift_coef - 0.001) * 4000.0 * 0.6;
-    }
-    if (lift_coef == 0.001) {
-        return 0.6;
-    }
-    return (lift_coef - 0.001) * 8000.0 * 0.6;
-}
-
-void set_up_aircraft(const char* file_name) {
-    read_plane_file(file_name);
-
+// What the set-up derives from the values just read: the shape, the gravity vector and the saved
+// coefficients.
+void derive_from_plane_values() {
     const double w = wing_half_span(aircraft_params.lift_coef);
     const auto fin = static_cast<float>(at_least_tenth(w * 0.25));
     const auto tail = static_cast<float>(at_least_tenth(w * 0.36));
@@ -56,6 +39,33 @@ void set_up_aircraft(const char* file_name) {
     flight_state.saved_drag_coef = aircraft_params.drag_coef;
     saved_view_scale = aircraft_params.view_scale;
     flight_state.airborne = 0;
+}
+
+}  // namespace
+
+AircraftShape aircraft_shape{};
+double saved_view_scale = 0.0;
+
+double at_least_tenth(double value) { return value >= 0.1 ? value : 0.1; }
+
+double wing_half_span(double lift_coef) {
+    if (lift_coef > 0.001) {
+        return (lift_coef - 0.001) * 4000.0 * 0.6;
+    }
+    if (lift_coef == 0.001) {
+        return 0.6;
+    }
+    return (lift_coef - 0.001) * 8000.0 * 0.6;
+}
+
+void set_up_aircraft(const char* file_name) {
+    read_plane_file(file_name);
+    derive_from_plane_values();
+}
+
+void set_up_aircraft_from_bytes(const PlaneFileBytes& bytes) {
+    read_plane_bytes(bytes);
+    derive_from_plane_values();
 }
 
 void launch_aircraft() {

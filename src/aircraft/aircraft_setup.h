@@ -1,5 +1,6 @@
 #pragma once
 
+#include "aircraft/plane_file.h"
 #include "sim/vector3.h"
 
 namespace avilo {
@@ -22,6 +23,9 @@ double wing_half_span(double lift_coef);
 
 // Reads the plane file and derives the shape, the gravity vector and the saved coefficients.
 void set_up_aircraft(const char* file_name);
+
+// The same set-up from the bytes of a plane file (read_plane_bytes), with no file and no question.
+void set_up_aircraft_from_bytes(const PlaneFileBytes& bytes);
 
 // Puts the aircraft at its start: on the runway for a powered aircraft, in the air for a glider.
 void launch_aircraft();

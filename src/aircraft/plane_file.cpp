@@ -21,23 +21,49 @@ constexpr int number_line_count = 7;
 constexpr int joystick_enabled_index = 7;
 constexpr int joystick_throttle_index = 8;
 
+// The bytes of a plane file, taken one at a time as a C stream gives them, with one put back.
+// The end of the bytes reads as the stream's end, or as its error when reading stopped at one.
+class ByteSource {
+public:
+    explicit ByteSource(const PlaneFileBytes& bytes) : bytes_(bytes) {}
+
+    int get() {
+        if (next_ < bytes_.size) {
+            return static_cast<unsigned char>(bytes_.bytes[next_++]);
+        }
+        error_ = error_ || bytes_.read_error;
+        return EOF;
+    }
+    void put_back() { --next_; }
+    bool error() const { return error_; }
+
+private:
+    const PlaneFileBytes& bytes_;
+    std::size_t next_ = 0;
+    bool error_ = false;
+};
+
+// Nine lines of at most 254 characters, each taken with a carriage return before its line feed,
+// and one byte looked at beyond: all of it lies within the bytes kept.
+static_assert(plane_file_bytes_kept >= 9 * line_buffer_size + 1);
+
 // Reads the next line the way a C line read with a 255-byte buffer does on a text-mode stream:
 // a carriage return right before a line feed is dropped as the stream delivers it, then at most
 // 254 characters are taken, ending after a line feed when one comes first. Returns false at the
 // end of the file with nothing read, and after any read error.
-bool read_line(std::FILE* file, char (&line)[line_buffer_size]) {
+bool read_line(ByteSource& file, char (&line)[line_buffer_size]) {
     int count = 0;
     while (count < line_buffer_size - 1) {
-        int c = std::getc(file);
+        int c = file.get();
         if (c == EOF) {
             break;
         }
         if (c == '\r') {
-            const int next = std::getc(file);
+            const int next = file.get();
             if (next == '\n') {
                 c = '\n';
             } else if (next != EOF) {
-                std::ungetc(next, file);
+                file.put_back();
             }
         }
         line[count++] = static_cast<char>(c);
@@ -46,7 +72,7 @@ bool read_line(std::FILE* file, char (&line)[line_buffer_size]) {
         }
     }
     line[count] = '\0';
-    return count > 0 && !std::ferror(file);
+    return count > 0 && !file.error();
 }
 
 // The numbers are written with a full stop whatever locale the process runs in.
@@ -84,27 +110,9 @@ std::string open_failure_detail(const char* file_name, int error) {
     return detail;
 }
 
-}  // namespace
-
-std::int32_t plane_file_values_read[plane_file_value_count];
-int plane_file_open_error = 0;
-
-void read_plane_file(const char* file_name) {
-    std::memset(plane_file_values_read, 0, sizeof plane_file_values_read);
-
-    // A folder, a FIFO or a device holds no plane: each is a file that cannot be opened, and the
-    // user is asked. A FIFO with no writer would otherwise block the open for ever.
-    std::FILE* file = platform::open_regular_file(file_name, plane_file_open_error);
-    if (file == nullptr) {
-        const std::string detail = open_failure_detail(file_name, plane_file_open_error);
-        const platform::Answer answer = platform::ask_yes_no("Could not find specified file. Use default airplane?",
-                                                             "Error", detail.c_str());
-        if (answer == platform::Answer::yes) {
-            return;
-        }
-        platform::end_program(0);
-    }
-
+// The nine values, from the bytes of a file, into aircraft_params.
+void read_values(const PlaneFileBytes& bytes) {
+    ByteSource file(bytes);
     AircraftParams& p = aircraft_params;
     double* const numbers[number_line_count] = {&p.thrust_coef, &p.drag_coef, &p.lift_coef, &p.gravity,
                                                 &p.roll_coef,   &p.pitch_coef, &p.view_scale};
@@ -124,7 +132,51 @@ void read_plane_file(const char* file_name) {
             plane_file_values_read[joystick_throttle_index] = 1;
         }
     }
+}
+
+}  // namespace
+
+std::int32_t plane_file_values_read[plane_file_value_count];
+int plane_file_open_error = 0;
+PlaneFileBytes plane_file_bytes{};
+
+void read_plane_file(const char* file_name) {
+    std::memset(plane_file_values_read, 0, sizeof plane_file_values_read);
+
+    // A folder, a FIFO or a device holds no plane: each is a file that cannot be opened, and the
+    // user is asked. A FIFO with no writer would otherwise block the open for ever.
+    std::FILE* file = platform::open_regular_file(file_name, plane_file_open_error);
+    if (file == nullptr) {
+        plane_file_bytes = PlaneFileBytes{};
+        const std::string detail = open_failure_detail(file_name, plane_file_open_error);
+        const platform::Answer answer = platform::ask_yes_no("Could not find specified file. Use default airplane?",
+                                                             "Error", detail.c_str());
+        if (answer == platform::Answer::yes) {
+            return;
+        }
+        platform::end_program(0);
+    }
+
+    PlaneFileBytes& kept = plane_file_bytes;
+    kept = PlaneFileBytes{};
+    kept.from_file = true;
+    kept.size = std::fread(kept.bytes, 1, sizeof kept.bytes, file);
+    kept.read_error = std::ferror(file) != 0;
     std::fclose(file);
+    read_values(kept);
+}
+
+void read_plane_bytes(const PlaneFileBytes& bytes) {
+    std::memset(plane_file_values_read, 0, sizeof plane_file_values_read);
+    if (&bytes != &plane_file_bytes) {
+        plane_file_bytes = bytes;
+    }
+    if (!bytes.from_file) {
+        plane_file_open_error = ENOENT;
+        return;
+    }
+    plane_file_open_error = 0;
+    read_values(plane_file_bytes);
 }
 
 }  // namespace avilo

@@ -5,7 +5,10 @@
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/plane_file.h"
 #include "app/file_locations.h"
+#include "app/flight_recorder.h"
+#include "app/flight_replay.h"
 #include "app/frame_clock.h"
+#include "app/recording_hooks.h"
 #include "app/settings.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
@@ -25,8 +28,16 @@ void note_plane_in_use(const std::string& plane_file) {
     plane_choice.plane_in_use = plane_file_open_error == 0 ? plane_file : std::string();
 }
 
-}  // namespace
+// The rest of loading once the aircraft is set up.
+void finish_loading() {
+    create_surface();
+    select_fill_colour(scene_colours.sky_colour);
+    check_joystick();
+    launch_aircraft();
+    publish_frame_facts();
+}
 
+}  // namespace
 
 PlaneChoice plane_choice{};
 
@@ -46,6 +57,10 @@ void start_application(const std::vector<std::string>& settings_paths) {
     load_aircraft(plane.c_str());
     note_plane_in_use(plane);
     calibrate_joystick();
+    if (FlightRecorder* recorder = recording_hooks.recorder) {
+        recorder->start_up_done(
+            RecordingHeader{plane_choice.plane_in_use, plane_file_bytes, flight_settings_in_force(settings)});
+    }
     start_frame_clock(settings.frame_period_ms, settings.moves_per_frame);
 }
 
@@ -60,6 +75,12 @@ std::optional<std::string> open_plane_command(const std::string& plane_file) {
     std::fclose(file);
 
     const TickLock lock;
+    if (FlightRecorder* recorder = recording_hooks.recorder) {
+        recorder->finish();
+    }
+    if (FlightReplay* replay = recording_hooks.replay) {
+        replay->stop();
+    }
     // The state a fresh start begins from, then the load sequence of start-up.
     flight_state = FlightState{};
     aircraft_params = default_aircraft_params;
@@ -75,11 +96,12 @@ std::optional<std::string> open_plane_command(const std::string& plane_file) {
 
 void load_aircraft(const char* plane_file) {
     set_up_aircraft(plane_file);
-    create_surface();
-    select_fill_colour(scene_colours.sky_colour);
-    check_joystick();
-    launch_aircraft();
-    publish_frame_facts();
+    finish_loading();
+}
+
+void load_aircraft_from_bytes(const PlaneFileBytes& bytes) {
+    set_up_aircraft_from_bytes(bytes);
+    finish_loading();
 }
 
 void shut_down_application() {
@@ -90,14 +112,32 @@ void shut_down_application() {
 
 void restart_command() {
     const TickLock lock;
+    if (FlightRecorder* recorder = recording_hooks.recorder) {
+        recorder->restarted();
+    }
     launch_aircraft();
     publish_frame_facts();
 }
 
 void char_command(unsigned int character_code) {
     const TickLock lock;
+    if (FlightRecorder* recorder = recording_hooks.recorder) {
+        recorder->key_typed(character_code);
+    }
     on_char(character_code);
     publish_frame_facts();
+}
+
+void control_command(ControlKind control, double value) {
+    const TickLock lock;
+    if (FlightRecorder* recorder = recording_hooks.recorder) {
+        recorder->control_set(control, value);
+    }
+    switch (control) {
+        case ControlKind::throttle: flight_state.throttle = value; break;
+        case ControlKind::elevator: flight_state.elevator = value; break;
+        case ControlKind::aileron: flight_state.aileron = value; break;
+    }
 }
 
 void controls_command(platform::ControllerDevices& devices, const platform::ControlsFile& controls) {

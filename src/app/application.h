@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "aircraft/plane_file.h"
+#include "app/flight_record.h"
 #include "platform/controller_devices.h"
 
 namespace avilo {
@@ -17,7 +19,9 @@ struct PlaneChoice {
 extern PlaneChoice plane_choice;
 
 // The start-up sequence, run once on the start message after the window is shown, with the
-// settings looked up in settings_file_paths() and the plane file in find_plane_file().
+// settings looked up in settings_file_paths() and the plane file in find_plane_file(). A flight
+// recorder in force (app/flight_recorder.h) gets its header once the joystick is calibrated,
+// before the clock starts.
 void start_application();
 
 // The same sequence with the settings read from the given files.
@@ -26,7 +30,8 @@ void start_application(const std::vector<std::string>& settings_paths);
 
 // File > Open plane: under the tick lock, from the state of a fresh start, the load sequence of
 // start-up (set-up, joystick check, launch, calibration) with the given file, which then stays
-// the run's choice. A file that cannot be opened changes nothing and gives the reason.
+// the run's choice. A file that cannot be opened changes nothing and gives the reason. A flight
+// recording in force ends before the new plane loads, and a replay in force stops.
 std::optional<std::string> open_plane_command(const std::string& plane_file);
 
 // Loading the aircraft, the middle of start-up: set-up with the plane file (which may end the
@@ -34,14 +39,22 @@ std::optional<std::string> open_plane_command(const std::string& plane_file);
 // first launch. The avilo tool loads its aircraft the same way.
 void load_aircraft(const char* plane_file);
 
+// The same, with the aircraft set up from the bytes of a plane file and no file read: a replay
+// loads the recorded plane so.
+void load_aircraft_from_bytes(const PlaneFileBytes& bytes);
+
 // The shut-down sequence, run on window destruction: stop the clock, release the surface.
 void shut_down_application();
 
-// The Restart command, under the tick lock.
+// The Restart command, under the tick lock; a flight recorder in force records it.
 void restart_command();
 
-// A character typed into the window, under the tick lock.
+// A character typed into the window, under the tick lock; a flight recorder in force records it.
 void char_command(unsigned int character_code);
+
+// A control put at a position, as the avilo tool's input script does, under the tick lock; a
+// flight recorder in force records it.
+void control_command(ControlKind control, double value);
 
 // New controls from the set-up dialog, under the tick lock: the devices take them and the
 // joystick is calibrated again, as at start-up; the flight goes on.

@@ -2,6 +2,9 @@
 
 #include <chrono>
 
+#include "app/flight_recorder.h"
+#include "app/flight_replay.h"
+#include "app/recording_hooks.h"
 #include "controls/control_mapping.h"
 #include "platform/services.h"
 #include "sim/aircraft_params.h"
@@ -65,6 +68,13 @@ void publish_frame_facts() {
 }
 
 void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context) {
+    // A replay's events come before the tick, so that a recorder sees them as a command's.
+    if (recording_hooks.replay != nullptr) {
+        recording_hooks.replay->tick_begins();
+    }
+    if (recording_hooks.recorder != nullptr) {
+        recording_hooks.recorder->tick_begins();
+    }
     poll_controls();
     format_instrument_texts();
     for (std::uint32_t counter = step_count; counter-- != 0;) {
@@ -80,6 +90,12 @@ void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context
     }
     render_frame();
     publish_frame_facts();
+    if (recording_hooks.recorder != nullptr) {
+        recording_hooks.recorder->tick_ends();
+    }
+    if (recording_hooks.replay != nullptr) {
+        recording_hooks.replay->tick_ends();
+    }
 }
 
 void frame_timer_proc(std::uint32_t, std::uint32_t, std::uintptr_t user, std::uintptr_t, std::uintptr_t) {

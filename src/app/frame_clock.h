@@ -65,7 +65,9 @@ void publish_frame_facts();
 // One frame: poll the controls, format the instrument texts, step_count flight steps each
 // followed by the scene projection, render. An observer, where given, sees the state and the
 // projected scene after every step (the avilo tool writes a row there); the program gives none.
-// A stop request ends the tick after the current step, without rendering.
+// A stop request ends the tick after the current step, without rendering. A replay and a flight
+// recorder in force (app/recording_hooks.h) are told when the tick begins and when it has ended;
+// a tick that a stop cut short never ends for them.
 void frame_tick(std::uint32_t step_count, StepObserver after_step = nullptr, void* context = nullptr);
 
 // The timer's callback: runs a tick with the user datum as step count unless paused or stopped,

@@ -17,6 +17,7 @@ const KeyHelp key_help[] = {
     {"j", "joystick on or off"},
     {"t", "joystick's third axis drives the throttle, on or off"},
     {"Escape", "minimise the window, which pauses the simulation"},
+    {"Space", "take over from a replay (File, Replay flight)"},
 };
 const int key_help_count = static_cast<int>(sizeof key_help / sizeof key_help[0]);
 

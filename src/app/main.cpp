@@ -28,5 +28,5 @@ int main(int argc, char* argv[]) {
     }
     avilo::plane_choice.chosen_file = line.plane_file;
     QApplication application(argc, argv);
-    return avilo::run_program();
+    return avilo::run_program(line.replay_file);
 }

@@ -20,10 +20,19 @@
 #include "app/application.h"
 #include "app/client_view.h"
 #include "app/file_locations.h"
+#include "app/flight_file_sink.h"
+#include "app/flight_files.h"
+#include "app/flight_recorder.h"
+#include "app/flight_replay.h"
+#include "app/recording_file.h"
+#include "app/recording_hooks.h"
+#include "app/recording_text.h"
+#include "app/replay_commands.h"
 #include "app/frame_clock.h"
 #include "app/joystick_setup_dialog.h"
 #include "app/keys_dialog.h"
 #include "app/status_texts.h"
+#include "platform/atomic_file.h"
 #include "platform/controller_devices.h"
 #include "platform/services.h"
 
@@ -63,6 +72,8 @@ MainWindow::MainWindow() {
 
     QMenu* file_menu = menuBar()->addMenu("&File");
     add_command(file_menu, "&Open plane...", open_plane_command_id);
+    add_command(file_menu, "Re&play flight...", replay_flight_command_id);
+    add_command(file_menu, "&Save flight as...", save_flight_command_id);
     add_command(file_menu, "&Restart", restart_command_id);
     add_command(file_menu, "E&xit", exit_command_id);
     QMenu* controls_menu = menuBar()->addMenu("&Controls");
@@ -111,7 +122,9 @@ void MainWindow::add_status_bar() {
     tick_status_ = add_label("tick_status");
     plane_status_ = add_label("plane_status");
     controls_status_ = add_label("controls_status");
+    replay_status_ = add_label("replay_status");
     bar->addWidget(flight_status_);
+    bar->addWidget(replay_status_);
     bar->addWidget(tick_status_, 1);
     bar->addPermanentWidget(plane_status_);
     bar->addPermanentWidget(controls_status_);
@@ -163,6 +176,23 @@ void MainWindow::refresh_status() {
     show_text(tick_status_, slow_tick_text(period_ms, facts.tick_micros.load(relaxed)));
     const bool joystick_on = facts.joystick_on.load(relaxed);
     show_text(controls_status_, controls_in_use_text(joystick_on, joystick_on ? device_in_use_name() : nullptr));
+
+    ReplayShown shown = ReplayShown::none;
+    std::uint32_t difference = 0;
+    if (replay_ != nullptr) {
+        if (const std::optional<std::uint32_t> tick = replay_->first_difference()) {
+            shown = ReplayShown::differs;
+            difference = *tick;
+            if (replay_running()) {
+                take_over_command(*replay_);  // a replay that differs stops there
+            }
+        } else if (replay_running()) {
+            shown = ReplayShown::replaying;
+        } else {
+            shown = taken_over_ ? ReplayShown::taken_over : ReplayShown::ended;
+        }
+    }
+    show_text(replay_status_, replay_status_text(shown, replay_name_, difference, sink_ != nullptr ? sink_->problem() : ""));
 }
 
 void MainWindow::add_command(QWidget* menu, const char* text, int command) {
@@ -189,7 +219,18 @@ void MainWindow::on_command(int command) {
         close();
         break;
     case restart_command_id:
+        // A restart of the pilot's own ends a replay first: the recording has restarts of its own.
+        if (replay_running()) {
+            take_over_command(*replay_);
+            taken_over_ = true;
+        }
         restart_command();
+        break;
+    case replay_flight_command_id:
+        replay_flight();
+        break;
+    case save_flight_command_id:
+        save_flight();
         break;
     case joystick_setup_command_id:
         // Modal too; the flight goes on behind it, and OK applies under the tick lock.
@@ -225,6 +266,10 @@ void MainWindow::open_plane() {
         return;
     }
     const QString file = dialog.selectedFiles().first();
+    if (replay_running()) {
+        take_over_command(*replay_);
+        taken_over_ = true;
+    }
     // The flight goes on with the plane it has when the file cannot be opened.
     if (const auto reason = open_plane_command(QFile::encodeName(file).toStdString())) {
         QMessageBox::warning(this, "Open plane",
@@ -238,6 +283,13 @@ bool MainWindow::event(QEvent* event) {
     if (event->type() == start_message) {
         if (!started_ && !shut_down_) {
             started_ = true;
+            if (!replay_file_.empty() && start_replay(QFile::decodeName(replay_file_.c_str()))) {
+                refresh_status();
+                return true;
+            }
+            if (recorder_ != nullptr) {
+                recorder_->begin();
+            }
             start_application();
             set_plane_in_use(plane_choice.plane_in_use);
             refresh_status();
@@ -264,6 +316,18 @@ void MainWindow::client_resized() { size_command(false); }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
+    // While a replay flies, the keys are the recording's: only Escape minimises, which pauses the
+    // replay too, and the space bar takes over.
+    if (replay_running()) {
+        if (event->key() == Qt::Key_Escape) {
+            char_command(escape_code);
+        } else if (text == QChar(take_over_key)) {
+            take_over_command(*replay_);
+            taken_over_ = true;
+            refresh_status();
+        }
+        return;
+    }
     if (text.isEmpty()) {
         if (event->key() == Qt::Key_Escape) {
             char_command(escape_code);
@@ -288,7 +352,91 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::shut_down() {
     if (!shut_down_) {
         shut_down_ = true;
+        // The recording ends with the state after the last tick, before the surface goes.
+        stop_frame_clock();
+        if (recorder_ != nullptr && recording_hooks.recorder == recorder_) {
+            recorder_->finish();
+        }
         shut_down_application();
+    }
+}
+
+bool MainWindow::replay_running() const { return replay_ != nullptr && replay_->running(); }
+
+void MainWindow::replay_flight() {
+    QString folder = QString::fromStdString(flights_folder());
+    if (!QFileInfo(folder).isDir()) {
+        folder.clear();
+    }
+    QFileDialog dialog(this, "Replay flight", folder, "Recorded flights (*.avf);;All files (*)");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    start_replay(dialog.selectedFiles().first());
+    refresh_status();
+}
+
+bool MainWindow::start_replay(const QString& file) {
+    auto recording = std::make_unique<Recording>();
+    std::string error;
+    if (!read_recording_file(QFile::encodeName(file).toStdString(), *recording, error)) {
+        QMessageBox::warning(this, "Replay flight", "Cannot replay \"" + file + "\": " + QString::fromStdString(error));
+        return false;
+    }
+    // The replay in force goes first: its joystick and hooks come out with the clock stopped.
+    if (replay_ != nullptr) {
+        stop_frame_clock();
+        replay_.reset();
+    }
+    recording_ = std::move(recording);
+    replay_ = std::make_unique<FlightReplay>(*recording_);
+    replay_name_ = QFileInfo(file).fileName().toStdString();
+    taken_over_ = false;
+    start_replay_command(*replay_, *recording_, recorder_);
+    set_plane_in_use(plane_choice.plane_in_use.empty() ? std::string(built_in_trainer_text) : plane_choice.plane_in_use);
+    return true;
+}
+
+// The flight recorded so far, made whole with the state now as its end, or the last recording
+// as it ended.
+void MainWindow::save_flight() {
+    const std::string source = sink_ != nullptr ? sink_->path() : std::string();
+    if (source.empty()) {
+        const std::string why = sink_ != nullptr ? sink_->problem() : std::string("recording is off");
+        QMessageBox::information(this, "Save flight", "No flight of this run was recorded: " + QString::fromStdString(why));
+        return;
+    }
+    QFileDialog dialog(this, "Save flight as", QFileInfo(QString::fromStdString(source)).fileName(),
+                       "Recorded flights (*.avf);;All files (*)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("avf");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString target = dialog.selectedFiles().first();
+    std::string text;
+    std::string error;
+    {
+        // No tick runs meanwhile, so the file and the end agree.
+        const TickLock lock;
+        sink_->flush();
+        QFile file(QString::fromStdString(source));
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = file.errorString().toStdString();
+        } else {
+            text = file.readAll().toStdString();
+            if (recorder_ != nullptr && recording_hooks.recorder == recorder_ &&
+                recorder_->state() == FlightRecorder::State::recording) {
+                append_record_text(text, recorder_->end_record_now());
+            }
+        }
+    }
+    if (error.empty()) {
+        platform::write_file_atomically(QFile::encodeName(target).toStdString(), text, error);
+    }
+    if (!error.empty()) {
+        QMessageBox::warning(this, "Save flight", "Cannot save \"" + target + "\": " + QString::fromStdString(error));
     }
 }
 

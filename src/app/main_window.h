@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -16,12 +17,19 @@ class QLabel;
 
 namespace avilo {
 
+class FlightFileSink;
+class FlightRecorder;
+class FlightReplay;
+struct Recording;
+
 // The menu's commands.
 inline constexpr int exit_command_id = 40002;
 inline constexpr int restart_command_id = 40003;
 inline constexpr int joystick_setup_command_id = 40004;
 inline constexpr int keys_command_id = 40005;
 inline constexpr int open_plane_command_id = 40006;
+inline constexpr int replay_flight_command_id = 40007;
+inline constexpr int save_flight_command_id = 40008;
 inline constexpr int about_command_id = 65535;
 
 // The private start message that the window posts itself once it is shown. The number is that
@@ -47,6 +55,17 @@ public:
 
     // The controls file that the joystick set-up dialog reads and writes; empty saves nothing.
     void set_controls_path(std::string path) { controls_path_ = std::move(path); }
+
+    // The run's flight recorder and the sink that writes its file; the start-up begins the
+    // recording. Without them nothing is recorded. Set before show_and_start.
+    void set_recording(FlightRecorder* recorder, FlightFileSink* sink) {
+        recorder_ = recorder;
+        sink_ = sink;
+    }
+
+    // A recorded flight that the start-up replays instead of flying the settings' plane
+    // (--replay); when it cannot be read, a message says why and the start-up flies as ever.
+    void set_replay_file(std::string path) { replay_file_ = std::move(path); }
 
     // The plane file that the status bar names: call it on the window thread right after each
     // load_aircraft(name) has returned, with the name that was handed to the load (as the user
@@ -77,6 +96,10 @@ private:
     void add_command(QWidget* menu, const char* text, int command);
     void client_resized();
     void open_plane();
+    void replay_flight();
+    bool start_replay(const QString& file);
+    bool replay_running() const;
+    void save_flight();
     void add_status_bar();
     void refresh_status();
     const std::string* device_in_use_name();
@@ -88,6 +111,14 @@ private:
     QLabel* tick_status_;     // a tick slower than its period
     QLabel* plane_status_;    // the plane file in use
     QLabel* controls_status_;  // the keyboard or the joystick's name
+    QLabel* replay_status_;   // the replay's state, or why the run is not recorded
+    FlightRecorder* recorder_ = nullptr;
+    FlightFileSink* sink_ = nullptr;
+    std::string replay_file_;              // --replay
+    std::unique_ptr<Recording> recording_;  // the replayed recording, while its replay stays
+    std::unique_ptr<FlightReplay> replay_;
+    std::string replay_name_;              // the replayed file's name, as shown
+    bool taken_over_ = false;              // the pilot took over from the replay
     std::int32_t named_instance_ = -1;  // the device whose name device_name_ holds
     std::string device_name_;
     bool started_ = false;    // the start message has run the start-up sequence

@@ -4,7 +4,12 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <string>
 
+#include "app/flight_file_sink.h"
+#include "app/flight_files.h"
+#include "app/flight_recorder.h"
 #include "app/main_window.h"
 #include "platform/controls_file.h"
 #include "platform/qt/question_box_qmessagebox.h"
@@ -14,7 +19,7 @@
 
 namespace avilo {
 
-int run_program() {
+int run_program(const std::string& replay_file) {
     // The class name of the window is the program's name; the desktop entry is avilowin.desktop.
     QGuiApplication::setApplicationName("AviloWin");
     QGuiApplication::setDesktopFileName("avilowin");
@@ -32,10 +37,17 @@ int run_program() {
     const std::string controls_path = platform::controls_file_path();
     joystick.set_controls(platform::read_controls_file(controls_path).controls);
     window.set_controls_path(controls_path);
+    // Every flight is recorded, from the start-up on, through a joystick that tells the recorder
+    // what each read gave.
+    FlightFileSink sink(flights_folder(), std::time(nullptr));
+    FlightRecorder recorder(sink);
+    RecordingJoystick recording_joystick(joystick, recorder);
+    window.set_recording(&recorder, &sink);
+    window.set_replay_file(replay_file);
     platform::ThreadTimer timer;
     platform::QMessageBoxQuestion question(&window);
     services.surface = &window.frames().surface();
-    services.joystick = &joystick;
+    services.joystick = &recording_joystick;
     services.timer = &timer;
     services.question = &question;
     services.window = &window;
@@ -47,6 +59,7 @@ int run_program() {
     // shut-down runs here while they are still there (once; a close has run it already), and
     // the services forget them before they go.
     window.shut_down();
+    sink.close();
     platform::services() = platform::Services{};
     return exit_code;
 }

@@ -31,18 +31,36 @@ void set_weather(const char* weather) {
     }
 }
 
+FlightSettings flight_settings_in_force(const Settings& settings) {
+    FlightSettings flight;
+    flight.moves_per_frame = settings.moves_per_frame;
+    flight.frame_period_ms = settings.frame_period_ms;
+    flight.joy_x_range = joystick_state.joy_x_range;
+    flight.joy_y_range = joystick_state.joy_y_range;
+    flight.weather = settings.weather;
+    flight.page_flip = drawing_surface.page_flip != 0;
+    return flight;
+}
+
+void apply_flight_settings(const FlightSettings& settings) {
+    set_weather(settings.weather.c_str());
+    drawing_surface.page_flip = settings.page_flip ? 1 : 0;
+    joystick_state.joy_x_range = settings.joy_x_range;
+    joystick_state.joy_y_range = settings.joy_y_range;
+}
+
 Settings read_settings(const std::string& path) { return read_settings(std::vector<std::string>{path}); }
 
 Settings read_settings(const std::vector<std::string>& paths) {
+    Settings settings{};
+    platform::get_first_profile_string(settings_section, "weather", "CLOUDY", settings.weather,
+                                       sizeof settings.weather, paths);
+    set_weather(settings.weather);
+
     char text[settings_text_size];
-
-    platform::get_first_profile_string(settings_section, "weather", "CLOUDY", text, sizeof text, paths);
-    set_weather(text);
-
     platform::get_first_profile_string(settings_section, "page_flip", "NO", text, sizeof text, paths);
     drawing_surface.page_flip = same_text_ignoring_case(text, "NO") ? 0 : 1;
 
-    Settings settings{};
     platform::get_first_profile_string(settings_section, "plane_file", "trner486.pla", settings.plane_file,
                                        sizeof settings.plane_file, paths);
     settings.moves_per_frame = platform::get_first_profile_int(settings_section, "moves_per_frame", 1, paths);

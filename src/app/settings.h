@@ -13,7 +13,28 @@ struct Settings {
     char plane_file[settings_text_size];  // the plane file's name, cut to 79 characters
     std::int32_t moves_per_frame;         // flight steps per frame tick
     std::int32_t frame_period_ms;         // the timer period
+    char weather[settings_text_size];     // the weather text as read, which chose the colours
 };
+
+// The settings that change a flight or its picture, as a flight recording holds them: the values
+// start-up read, those stored in place included.
+struct FlightSettings {
+    std::int32_t moves_per_frame = 1;
+    std::int32_t frame_period_ms = 30;
+    std::int32_t joy_x_range = 80;
+    std::int32_t joy_y_range = 80;
+    std::string weather = "CLOUDY";  // at most settings_text_size - 1 characters
+    bool page_flip = false;
+    bool operator==(const FlightSettings&) const = default;
+};
+
+// The flight settings in force after read_settings gave these: its own values, and the joystick
+// ranges and the page flipping that it stored in place.
+FlightSettings flight_settings_in_force(const Settings& settings);
+
+// Stores the settings as read_settings stores what it reads: the colours from the weather, the
+// page flipping and the joystick ranges. The timing is the caller's.
+void apply_flight_settings(const FlightSettings& settings);
 
 // Chooses the three colour indices from a weather text: "CLOUDY" (letters A to Z in either
 // case) keeps the built-in grey scene, anything else gives the blue sky over green ground.

@@ -28,6 +28,19 @@ std::string plane_in_use_text(const std::string& shown_name) {
     return plane_file_open_error != 0 ? built_in_trainer_text : shown_name;
 }
 
+std::string replay_status_text(ReplayShown shown, const std::string& name, std::uint32_t difference_tick,
+                               const std::string& recorder_note) {
+    switch (shown) {
+        case ReplayShown::replaying: return "Replaying " + name + ": Space takes over";
+        case ReplayShown::taken_over: return "You fly on from the replay";
+        case ReplayShown::ended: return "The replay ended: you fly on";
+        case ReplayShown::differs:
+            return "The replay differs from the recording at tick " + std::to_string(difference_tick);
+        case ReplayShown::none: break;
+    }
+    return recorder_note.empty() ? std::string() : "Not recorded: " + recorder_note;
+}
+
 std::string controls_in_use_text(bool joystick_on, const std::string* device_name) {
     if (!joystick_on) {
         return keyboard_text;

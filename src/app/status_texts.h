@@ -28,6 +28,24 @@ std::string slow_tick_text(std::int32_t period_ms, std::int64_t tick_micros);
 // the load, which leaves the reason of a failed open behind.
 std::string plane_in_use_text(const std::string& shown_name);
 
+// The key that takes over from a replay: the key commands give the space bar no meaning.
+inline constexpr unsigned int take_over_key = ' ';
+
+// What the replay does, for the status bar.
+enum class ReplayShown {
+    none,        // no replay: the recorder's note, if any
+    replaying,   // the recording's controls fly the model
+    taken_over,  // the pilot took over
+    ended,       // the recording ended and the pilot flies on
+    differs,     // a checkpoint differed at difference_tick, and the replay stopped there
+};
+
+// "Replaying NAME: Space takes over", "You fly on from the replay", "The replay ended: you fly
+// on", "The replay differs from the recording at tick N"; with no replay the recorder's note
+// (why the run is not recorded), else empty.
+std::string replay_status_text(ReplayShown shown, const std::string& name, std::uint32_t difference_tick,
+                               const std::string& recorder_note);
+
 // What flies the model: the keyboard while the joystick is off; the name of the device in use
 // while it is on; the keyboard with a note when it is on but no device is plugged in
 // (device_name null), as the keys then fly.

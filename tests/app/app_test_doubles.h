@@ -21,6 +21,7 @@
 #include "controls/joystick.h"
 #include "platform/joystick_device.h"
 #include "platform/periodic_timer.h"
+#include "platform/services.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 #include "test_support/platform_doubles.h"
@@ -179,6 +180,19 @@ private:
     std::latch* entered_ = nullptr;
     std::latch* release_ = nullptr;
 };
+
+// Installs the devices of a run of the real clock, with the debug output silenced.
+inline void install_devices(platform::Surface& surface, platform::JoystickDevice& joystick,
+                            platform::PeriodicTimer& timer, platform::QuestionBox& question,
+                            platform::Window& window) {
+    platform::Services& services = platform::services();
+    services.surface = &surface;
+    services.joystick = &joystick;
+    services.timer = &timer;
+    services.question = &question;
+    services.window = &window;
+    services.debug_output = [](const char*) {};
+}
 
 // Aborts the test program when a test has not finished within a generous bound, so a deadlock
 // fails loudly instead of hanging.

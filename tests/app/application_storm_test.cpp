@@ -26,13 +26,7 @@ TEST(ApplicationStormTest, CommandsAndShutDownNeverMeetARunningTick) {
     testing::AnsweringQuestion question;
     testing::SynchronousWindow window;
     platform::ThreadTimer timer;  // after the surface and the joystick, so it stops before they go
-    platform::Services& services = platform::services();
-    services.surface = &surface;
-    services.joystick = &joystick;
-    services.timer = &timer;
-    services.question = &question;
-    services.window = &window;
-    services.debug_output = [](const char*) {};
+    testing::install_devices(surface, joystick, timer, question, window);
 
     start_application(folder.write("AviloWin.ini", "[config]\nplane_file=" + folder.file("none.pla") +
                                                        "\nmoves_per_frame=50\nframe_period_ms=1\n"));

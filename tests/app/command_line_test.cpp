@@ -16,6 +16,7 @@ TEST(CommandLineTest, ReadsAPlaneFileHelpAndVersionAndRefusesTheRest) {
         Action action;
         std::string plane_file;
         std::string refusal;
+        std::string replay_file = "";
     };
     const Case cases[] = {
         {"nothing", {}, Action::run, "", ""},
@@ -30,6 +31,14 @@ TEST(CommandLineTest, ReadsAPlaneFileHelpAndVersionAndRefusesTheRest) {
         {"a name beginning with a dash after --", {"--", "-odd.pla"}, Action::run, "-odd.pla", ""},
         {"--help after -- is a name", {"--", "--help"}, Action::run, "--help", ""},
         {"a lone dash is a name", {"-"}, Action::run, "-", ""},
+        {"a replay", {"--replay", "flights/a.avf"}, Action::run, "", "", "flights/a.avf"},
+        {"a replay with no file", {"--replay"}, Action::refuse, "", "--replay needs the recorded flight's file"},
+        {"a replay of an empty name", {"--replay", ""}, Action::refuse, "", "--replay needs the recorded flight's file"},
+        {"two replays", {"--replay", "a.avf", "--replay", "b.avf"}, Action::refuse, "", "one flight to replay only",
+         "a.avf"},
+        {"a replay and a plane", {"a.pla", "--replay", "b.avf"}, Action::refuse, "a.pla",
+         "a replay flies the plane of its recording, so 'a.pla' is one too many", "b.avf"},
+        {"a replay's file may begin with a dash", {"--replay", "-odd.avf"}, Action::run, "", "", "-odd.avf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -39,6 +48,7 @@ TEST(CommandLineTest, ReadsAPlaneFileHelpAndVersionAndRefusesTheRest) {
         EXPECT_EQ(line.action, c.action);
         EXPECT_EQ(line.plane_file, c.plane_file);
         EXPECT_EQ(line.refusal, c.refusal);
+        EXPECT_EQ(line.replay_file, c.replay_file);
     }
 }
 

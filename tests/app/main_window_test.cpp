@@ -279,12 +279,14 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(controls[0]->text().toStdString(), "&Joystick set-up...");
     EXPECT_EQ(controls[1]->text().toStdString(), "&Keys...");
     const QList<QAction*> file = bar[0]->menu()->actions();
-    ASSERT_EQ(file.size(), 3);
+    ASSERT_EQ(file.size(), 5);
     EXPECT_EQ(file[0]->text().toStdString(), "&Open plane...");
-    EXPECT_EQ(file[1]->text().toStdString(), "&Restart");
-    EXPECT_EQ(file[1]->data().toInt(), 40003);
-    EXPECT_EQ(file[2]->text().toStdString(), "E&xit");
-    EXPECT_EQ(file[2]->data().toInt(), 40002);
+    EXPECT_EQ(file[1]->text().toStdString(), "Re&play flight...");
+    EXPECT_EQ(file[2]->text().toStdString(), "&Save flight as...");
+    EXPECT_EQ(file[3]->text().toStdString(), "&Restart");
+    EXPECT_EQ(file[3]->data().toInt(), 40003);
+    EXPECT_EQ(file[4]->text().toStdString(), "E&xit");
+    EXPECT_EQ(file[4]->data().toInt(), 40002);
 }
 
 // Counts the pixels of one colour in a part of the shown client area, given as fractions.

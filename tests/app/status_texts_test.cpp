@@ -68,5 +68,28 @@ TEST(StatusTextsTest, TheControlsAreTheKeyboardOrTheDeviceInUse) {
     EXPECT_EQ(controls_in_use_text(true, nullptr), "Keyboard (no joystick plugged in)");
 }
 
+TEST(StatusTextsTest, TheReplaySaysWhatFliesAndWhereItDiffered) {
+    struct Case {
+        const char* name;
+        ReplayShown shown;
+        std::uint32_t tick;
+        const char* note;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no replay, recorded", ReplayShown::none, 0, "", ""},
+        {"no replay, not recorded", ReplayShown::none, 0, "no home folder to keep the flights in",
+         "Not recorded: no home folder to keep the flights in"},
+        {"replaying", ReplayShown::replaying, 0, "", "Replaying circuit.avf: Space takes over"},
+        {"taken over", ReplayShown::taken_over, 0, "", "You fly on from the replay"},
+        {"ended", ReplayShown::ended, 0, "", "The replay ended: you fly on"},
+        {"differs", ReplayShown::differs, 1234, "ignored", "The replay differs from the recording at tick 1234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(replay_status_text(c.shown, "circuit.avf", c.tick, c.note), c.text);
+    }
+}
+
 }  // namespace
 }  // namespace avilo

@@ -1,28 +1,78 @@
-// Any bytes as an input script for "avilo fly --input": parsed, and either refused with a
-// printable one-line reason on a line that exists, or accepted as events in tick order.
+// Any bytes as an input script for "avilo fly --input", or as a flight recording when its first
+// line is a recording's: parsed, and either refused with a printable one-line reason on a line
+// that exists, or accepted as events in tick order. The bytes are also read as the rest of a
+// recording after its format line, so that every input reaches the recording's reader, its
+// header included; a recording accepted is written again and must read back to the same text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "app/recording_reader.h"
+#include "app/recording_text.h"
 #include "fuzz_file.h"
 #include "input_script.h"
 
 using avilo::fuzz::require;
 
+namespace {
+
+void require_good_error(int line, const std::string& reason, const std::string& text) {
+    int lines = 1;
+    for (const char c : text) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    require(line >= 1 && line <= lines, "error line lies in the text");
+    require(!reason.empty(), "error has a reason");
+    for (const char c : reason) {
+        require(c >= 0x20 && c < 0x7f, "error reason is printable ASCII on one line");
+    }
+}
+
+std::string written(const avilo::Recording& recording) {
+    std::string text = avilo::recording_header_text(recording.header);
+    for (const avilo::FlightRecord& record : recording.records) {
+        avilo::append_record_text(text, record);
+    }
+    return text;
+}
+
+void check_recording(const std::string& text) {
+    avilo::Recording recording;
+    if (const auto error = avilo::parse_recording(text, recording)) {
+        require_good_error(error->line, error->reason, text);
+        return;
+    }
+    require(!recording.records.empty() && recording.records.back().kind == avilo::RecordKind::end,
+            "a recording ends with its end");
+    std::uint32_t tick = 0;
+    for (const avilo::FlightRecord& record : recording.records) {
+        require(record.tick <= avilo::most_recorded_ticks, "ticks below 2^31");
+        const bool check = record.kind == avilo::RecordKind::checkpoint || record.kind == avilo::RecordKind::end;
+        require(check || record.tick >= tick, "events in tick order");
+        require(!check || record.tick % avilo::checkpoint_interval == 0 || record.kind == avilo::RecordKind::end,
+                "checkpoints every 100 ticks");
+        tick = record.tick;
+    }
+    require(recording.header.plane.size <= avilo::plane_file_bytes_kept, "plane bytes within their bound");
+    const std::string again = written(recording);
+    avilo::Recording reread;
+    require(!avilo::parse_recording(again, reread).has_value(), "a recording written again reads back");
+    require(written(reread) == again, "and gives the same text");
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    check_recording("avilo-recording 1\n" + text);
+    if (avilo::starts_recording(text.substr(0, text.find('\n')))) {
+        check_recording(text);
+        return 0;
+    }
     avilo::tool::InputScript script;
     const auto error = avilo::tool::parse_input_script(text, script);
     if (error) {
-        int lines = 1;
-        for (const char c : text) {
-            lines += c == '\n' ? 1 : 0;
-        }
-        require(error->line >= 1 && error->line <= lines, "error line lies in the script");
-        require(!error->reason.empty(), "error has a reason");
-        for (const char c : error->reason) {
-            require(c >= 0x20 && c < 0x7f, "error reason is printable ASCII on one line");
-        }
+        require_good_error(error->line, error->reason, text);
         return 0;
     }
     for (std::size_t i = 1; i < script.events.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "app/flight_recorder.h"
 #include "app/frame_clock.h"
 #include "app/settings.h"
 #include "controls/control_mapping.h"
@@ -119,6 +120,66 @@ TEST_F(FrameTickAllocationTest, TicksReadingATransmitterThroughSdlAllocateNothin
     joystick.set_controls(platform::ControlsFile{});
     release_surface();
     platform::services().surface = nullptr;
+}
+
+// A sink as the window's queue is: records copied into room made before the flight.
+class FixedSink final : public RecordingSink {
+public:
+    static constexpr std::size_t room = 2048;
+    std::size_t count = 0;
+
+    void begin(const RecordingHeader&) override {}
+    bool take(const FlightRecord& record) override {
+        if (count == room) {
+            return false;
+        }
+        records_[count++] = record;
+        return true;
+    }
+
+private:
+    FlightRecord records_[room];
+};
+
+// Ticks and keys recorded: the stick moves in every tick, so every tick's read is a record; the
+// device goes, comes back as another one and is calibrated again inside a tick; the key j reads
+// between two ticks; a checkpoint's hash after every 100th tick.
+TEST_F(FrameTickAllocationTest, TicksAndKeysRecordedIntoASinkOfItsOwnAllocateNothing) {
+    static FixedSink sink;
+    FlightRecorder recorder(sink);
+    testing::ScriptedJoystick stick;
+    RecordingJoystick joystick(stick, recorder);
+    platform::services().joystick = &joystick;
+    platform::OffscreenClient client{640, 350};
+    platform::services().surface = &client.surface();
+    recorder.begin();
+    load_aircraft("");
+    calibrate_joystick();
+    recorder.start_up_done(RecordingHeader{});
+    frame_tick(1);
+
+    long counted = 0;
+    for (int tick = 2; tick <= perf::flight_ticks; ++tick) {
+        stick.position.y = static_cast<std::uint32_t>(30000 - tick * 10);
+        stick.attached = tick < 150 || tick >= 160;
+        if (tick == 160) {
+            stick.position.device = 2;
+            stick.caps.device = 2;
+        }
+        counted += perf::allocations_made_by([&] {
+            if (tick == 200) {
+                char_command('j');
+                char_command('j');
+            }
+            frame_tick(1);
+        });
+    }
+    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(recorder.state(), FlightRecorder::State::recording);
+    EXPECT_GT(sink.count, static_cast<std::size_t>(perf::flight_ticks - 20)) << "a read a tick, and the checkpoints";
+    recorder.finish();
+    release_surface();
+    platform::services() = platform::Services{};
 }
 
 }  // namespace

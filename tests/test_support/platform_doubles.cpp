@@ -1,22 +1,14 @@
 #include "test_support/platform_doubles.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "aircraft/aircraft_setup.h"
-#include "aircraft/airfield_markers.h"
-#include "aircraft/plane_file.h"
 #include "app/application.h"
 #include "app/frame_clock.h"
-#include "controls/joystick.h"
+#include "app/program_records.h"
+#include "app/recording_hooks.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "view/drawing_surface.h"
-#include "view/instrument_texts.h"
-#include "view/scene_colours.h"
-#include "view/scene_view.h"
 
 namespace avilo::testing {
 namespace {
@@ -67,27 +59,14 @@ platform::Answer AnsweringQuestion::ask_yes_no_with_detail(const char* asked_tex
     return answer;
 }
 
-// Room by room from the bottom, one assignment per record; the markers keep their fixed
-// positions and lose only what was computed for them.
+// The flight's and the view's records as the program starts them, then the app's own.
 void reset_program_state() {
     platform::services() = platform::Services{};
-    flight_state = FlightState{};
-    aircraft_params = default_aircraft_params;
-    std::memset(plane_file_values_read, 0, sizeof plane_file_values_read);
-    plane_file_open_error = 0;
-    aircraft_shape = AircraftShape{};
-    saved_view_scale = 0.0;
-    for (auto& marker : airfield_markers) {
-        marker.half_size = 0;
-        marker.screen = ScreenPoint{0, 0};
-    }
-    scene_view = SceneView{};
+    reset_program_records();
     drawing_surface = DrawingSurface{};
-    scene_colours = SceneColours{};
-    instrument_texts = InstrumentTexts{};
-    joystick_state = JoystickState{};
     frame_clock = FrameClock{};
     plane_choice = PlaneChoice{};
+    recording_hooks = RecordingHooks{};
 }
 
 }  // namespace avilo::testing

@@ -22,7 +22,7 @@ TEST_F(ArgumentsTest, BadArgumentsNameTheProblemAndExitWithTwo) {
     };
     const Case cases[] = {
         {"nothing", {}, "no command given"},
-        {"unknown command", {"crash"}, "unknown command 'crash' (known: plane, fly, render, report, plot)"},
+        {"unknown command", {"crash"}, "unknown command 'crash' (known: plane, fly, render, report, plot, check)"},
         {"plane without file", {"plane"}, "plane needs exactly one FILE"},
         {"plane with two files", {"plane", "a.pla", "b.pla"}, "plane needs exactly one FILE"},
         {"plane with an option", {"plane", "--ticks"}, "unknown option '--ticks'"},
@@ -68,6 +68,13 @@ TEST_F(ArgumentsTest, BadArgumentsNameTheProblemAndExitWithTwo) {
          "option '--weather' does not belong to 'plot'"},
         {"plot with a stray word", {"plot", "a.pla", "--out", "x.svg"}, "unexpected argument 'a.pla'"},
         {"plot with no steps", {"plot", "--moves=0", "--out", "x.svg"}, "plot needs --moves of 1 or more"},
+        {"check without a recording", {"check"}, "check needs exactly one FILE, a flight recording"},
+        {"check of two", {"check", "a.rec", "b.rec"}, "check needs exactly one FILE, a flight recording"},
+        {"check with an option", {"check", "--ticks"}, "unknown option '--ticks'"},
+        {"record in render", {"render", "--record", "a.rec", "--out", "x.png"},
+         "option '--record' does not belong to 'render'"},
+        {"record of too many steps a tick", {"fly", "--moves", "2147483648", "--record", "a.rec"},
+         "--record needs --moves of at most 2147483647, as moves_per_frame"},
         {"plot too large", {"plot", "--size", "9000x10", "--out", "x.svg"},
          "--size needs WIDTHxHEIGHT, each from 1 to 8192, not '9000x10'"},
     };
@@ -93,7 +100,8 @@ TEST_F(ArgumentsTest, HelpListsEveryCommandAndOption) {
                                  "--compare FILE2", "--with-default", "--csv", "--strict", "FILE.svg|FILE.png",
                                  "T throttle V", "T key TEXT", "T stick X Y Z B1 B2", "T unplug", "T plug",
                                  "--controls FILE", "joystick AXES BUTTONS [gamepad]", "T axis I V", "T button I 0|1",
-                                 "T plug AXES BUTTONS [gamepad]", "--version"}) {
+                                  "T plug AXES BUTTONS [gamepad]", "--version", "avilo check RECORDING", "--record FILE",
+                                  "T restart", "--tick T", "--video FILE.mp4"}) {
             EXPECT_NE(run.out.find(word), std::string::npos) << word;
         }
     }

@@ -37,6 +37,7 @@ std::string describe(const InputEvent& e) {
         case InputKind::button: text += "button " + std::to_string(e.index) + (e.held ? " held" : " up"); break;
         case InputKind::unplug: text += "unplug"; break;
         case InputKind::plug: text += "plug"; break;
+        case InputKind::restart: text += "restart"; break;
     }
     if (e.new_device) {
         text += " " + std::to_string(e.device.axes) + " " + std::to_string(e.device.buttons) +
@@ -91,6 +92,7 @@ TEST_F(InputScriptTest, GoodScriptsGiveTheirEventsInTickOrder) {
         {"key escapes", "2 key 8\\s\\e\\\\Ai", false, 0, 0, {"line 1 tick 2 key 56 32 27 92 65 105"}},
         {"key bytes above 127", "1 key \xff\x80", false, 0, 0, {"line 1 tick 1 key 255 128"}},
         {"comment right after key text", "1 key a#b", false, 0, 0, {"line 1 tick 1 key 97"}},
+        {"restart", "4 restart # File, Restart", false, 0, 0, {"line 1 tick 4 restart"}},
         {"joystick and stick", "joystick 3 2\n4 stick -32768 32767 0 1 0", true, 3, 2,
          {"line 2 tick 4 stick -32768 32767 0 held up"}},
         {"joystick after its events", "7 unplug\n9 plug\njoystick 2 0", true, 2, 0,
@@ -150,7 +152,9 @@ TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
         {"negative tick", "-1 key a", 1, "expected a tick number from 1 or 'joystick', found '-1'"},
         {"tick alone", "1 throttle 0\n5", 2, "tick 5 has no command"},
         {"unknown command", "1 rudder 1", 1,
-         "unknown command 'rudder' (known: throttle, elevator, aileron, key, stick, axis, button, unplug, plug)"},
+         "unknown command 'rudder' (known: throttle, elevator, aileron, key, stick, axis, button, unplug, plug, "
+         "restart)"},
+        {"restart with a value", "1 restart now", 1, "'restart' takes no value"},
         {"missing value", "1 throttle", 1, "'throttle' needs one value"},
         {"two values", "1 elevator 1 2", 1, "'elevator' needs one value"},
         {"not a number", "1 throttle abc", 1, "throttle value 'abc' is not a finite number"},
@@ -203,7 +207,7 @@ TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
          "at tick 9 the device has only axes 0 to 2, so there is no axis 5"},
         {"long word cut short", "1 " + std::string(50, 'w'), 1,
          "unknown command '" + std::string(40, 'w') + "...' (known: throttle, elevator, aileron, key, stick, "
-         "axis, button, unplug, plug)"},
+         "axis, button, unplug, plug, restart)"},
         {"NUL byte in a word", "1 throttle 1\n2 ke\0y a"s, 2, "NUL byte"},
         {"NUL byte in a remark", "1 key a # \0"s, 1, "NUL byte"},
         {"line one byte too long", "1 throttle 0\n" + padded_line("2 key a", 1), 2, "line too long"},

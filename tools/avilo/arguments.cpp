@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "argument_values.h"
+#include "video_encoder.h"
 
 namespace avilo::tool {
 namespace {
 
 enum class Option { plane, ticks, moves, every, input, controls, scene, weather, page_flip, size, out, period, compare,
-                    with_default, csv };
+                    with_default, csv, record, video, tick };
 
 struct OptionRule {
     const char* name;  // as written on the command line
@@ -31,10 +32,13 @@ constexpr OptionRule option_rules[] = {
     {"--page-flip", Option::page_flip, true, false, true},
     {"--size", Option::size, true, false, true},
     {"--out", Option::out, true, false, true},
-    {"--period", Option::period, true, false, false},
+    {"--period", Option::period, true, false, true},
     {"--compare", Option::compare, true, false, false},
     {"--with-default", Option::with_default, false, false, false},
     {"--csv", Option::csv, false, false, false},
+    {"--record", Option::record, true, true, false},
+    {"--video", Option::video, true, false, true},
+    {"--tick", Option::tick, true, false, true},
 };
 
 // The commands for plane-file authors take some of the options of fly and render, and their own.
@@ -51,7 +55,8 @@ bool belongs_to(const OptionRule& rule, Command command) {
                    rule.option == Option::with_default || rule.option == Option::csv;
         case Command::help:
         case Command::version:
-        case Command::plane: return false;
+        case Command::plane:
+        case Command::check: return false;
     }
     return false;
 }
@@ -76,6 +81,7 @@ std::optional<std::string> apply_option(const OptionRule& rule, std::string_view
             if (!parse_count(value, rule.option == Option::ticks ? arguments.ticks : arguments.moves)) {
                 return std::string(rule.name) + " needs a whole number from 0 to 4294967295, not " + quoted(value);
             }
+            (rule.option == Option::ticks ? arguments.ticks_given : arguments.moves_given) = true;
             return std::nullopt;
         case Option::every:
             if (value != "step" && value != "tick") {
@@ -113,18 +119,55 @@ std::optional<std::string> apply_option(const OptionRule& rule, std::string_view
             arguments.out_file = value;
             return std::nullopt;
         case Option::period:
-            if (!parse_count(value, arguments.period_ms) || arguments.period_ms == 0) {
-                return "--period needs a whole number from 1 to 4294967295, not " + quoted(value);
+        case Option::tick: {
+            std::uint32_t& count = rule.option == Option::period ? arguments.period_ms : arguments.out_tick;
+            if (!parse_count(value, count) || count == 0) {
+                return std::string(rule.name) + " needs a whole number from 1 to 4294967295, not " + quoted(value);
             }
             return std::nullopt;
+        }
         case Option::compare:
             arguments.compare_file = value;
             arguments.has_compare_file = true;
+            return std::nullopt;
+        case Option::record:
+            arguments.record_file = value;
             return std::nullopt;
         case Option::with_default:
         case Option::csv:
             (rule.option == Option::csv ? arguments.csv : arguments.with_default) = true;
             return std::nullopt;
+        case Option::video:
+            arguments.video_file = value;
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// What the video and the frame of one tick need of the other options of render.
+std::optional<std::string> check_video(const Arguments& arguments) {
+    if (arguments.out_tick != 0 && arguments.out_file.empty()) {
+        return "--tick needs --out FILE.png";
+    }
+    // A recording has ticks of its own, known once it is read; render checks the tick then.
+    if (arguments.ticks_given && arguments.out_tick > arguments.ticks) {
+        return "--tick " + std::to_string(arguments.out_tick) + " is beyond the last tick flown, " +
+               std::to_string(arguments.ticks);
+    }
+    if (arguments.video_file.empty()) {
+        return std::nullopt;
+    }
+    // H.264 keeps its colours at half the size in each direction (yuv420p), so the sides must be even.
+    if (arguments.width % 2 != 0 || arguments.height % 2 != 0) {
+        return "--video needs an even width and height, not " + std::to_string(arguments.width) + "x" +
+               std::to_string(arguments.height);
+    }
+    if (arguments.ticks == 0) {
+        return "--video needs --ticks of 1 or more";
+    }
+    if (arguments.period_ms > max_video_frame_period_ms) {
+        return "--video needs --period of at most " + std::to_string(max_video_frame_period_ms) + ", not " +
+               std::to_string(arguments.period_ms);
     }
     return std::nullopt;
 }
@@ -134,13 +177,21 @@ std::optional<std::string> check_command(const char* command_name, const Argumen
     const std::string_view out = arguments.out_file;
     switch (arguments.command) {
         case Command::render:
-            if (out.empty()) {
+            if (out.empty() && arguments.video_file.empty()) {
                 return "render needs --out FILE.png";
+            }
+            if (auto reason = check_video(arguments)) {
+                return reason;
             }
             break;
         case Command::plot:
             if (!out.ends_with(".svg") && !out.ends_with(".png")) {
                 return "plot needs --out FILE.svg or --out FILE.png";
+            }
+            break;
+        case Command::fly:
+            if (!arguments.record_file.empty() && arguments.moves > 2147483647u) {
+                return "--record needs --moves of at most 2147483647, as moves_per_frame";
             }
             break;
         case Command::report:
@@ -214,6 +265,17 @@ std::optional<std::string> parse_arguments(int argc, const char* const* argv, Ar
     }
     std::string_view command = words.front();
     words.erase(words.begin());
+    if (command == "check") {
+        arguments.command = Command::check;
+        if (words.size() != 1) {
+            return "check needs exactly one FILE, a flight recording";
+        }
+        if (words.front().starts_with("-")) {
+            return "unknown option " + quoted(words.front());
+        }
+        arguments.input_file = words.front();
+        return std::nullopt;
+    }
     if (command == "plane") {
         arguments.command = Command::plane;
         if (!words.empty() && words.front() == "--strict") {
@@ -245,7 +307,7 @@ std::optional<std::string> parse_arguments(int argc, const char* const* argv, Ar
             return parse_options(words, named.name, arguments);
         }
     }
-    return "unknown command " + quoted(command) + " (known: plane, fly, render, report, plot)";
+    return "unknown command " + quoted(command) + " (known: plane, fly, render, report, plot, check)";
 }
 
 }  // namespace avilo::tool

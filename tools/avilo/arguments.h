@@ -7,7 +7,7 @@
 
 namespace avilo::tool {
 
-enum class Command { help, version, plane, fly, render, report, plot };
+enum class Command { help, version, plane, fly, render, report, plot, check };
 
 // The command line, read into plain values; defaults are those of a run without the option.
 struct Arguments {
@@ -15,9 +15,12 @@ struct Arguments {
     std::string plane_file;         // the plane file to read; empty with has_plane_file false
     bool has_plane_file = false;    // without it the built-in aircraft flies
     std::uint32_t ticks = 100;      // frame ticks to run
+    bool ticks_given = false;       // --ticks was given
     std::uint32_t moves = 1;        // flight steps per tick
+    bool moves_given = false;       // --moves was given
     bool row_every_step = true;     // one CSV row per flight step, else one per tick
-    std::string input_file;         // the input script; empty for none
+    std::string input_file;         // the input script or flight recording, empty for none; check's FILE
+    std::string record_file;        // fly: where the flight's recording goes; empty for none
     std::string controls_file;      // the controls file the script's devices are read with
     bool has_controls_file = false; // without it they read as without a controls file
     bool scene = false;             // add the projected points to every row
@@ -33,6 +36,9 @@ struct Arguments {
     bool with_default = false;      // report: a column for the built-in trainer first
     bool csv = false;               // report: the table as CSV
     bool strict = false;            // plane: any warning makes the status 1
+    // render: the video of every tick, and the tick whose frame --out shows.
+    std::string video_file;         // the MP4 to write; empty for none
+    std::uint32_t out_tick = 0;     // from 1; 0 for the last tick flown
 };
 
 inline constexpr int max_picture_side = 8192;  // pixels; larger pictures are refused

@@ -10,5 +10,6 @@ int run_fly_command(const Arguments& arguments);
 int run_render_command(const Arguments& arguments);
 int run_report_command(const Arguments& arguments);
 int run_plot_command(const Arguments& arguments);
+int run_check_command(const Arguments& arguments);
 
 }  // namespace avilo::tool

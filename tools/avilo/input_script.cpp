@@ -7,57 +7,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/script_words.h"
+
 namespace avilo::tool {
 namespace {
-
-constexpr std::size_t shown_token_length = 40;  // longest piece of a bad line quoted in a message
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::vector<std::string_view> split_words(std::string_view line) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && is_blank(line[i])) {
-            ++i;
-        }
-        std::size_t start = i;
-        while (i < line.size() && !is_blank(line[i])) {
-            ++i;
-        }
-        if (i > start) {
-            words.push_back(line.substr(start, i - start));
-        }
-    }
-    return words;
-}
-
-// A word as it may be shown in a message: printable ASCII kept, every other byte as \xHH.
-std::string shown(std::string_view word) {
-    static const char hex[] = "0123456789abcdef";
-    std::string out = "'";
-    for (std::size_t i = 0; i < word.size() && i < shown_token_length; ++i) {
-        auto byte = static_cast<unsigned char>(word[i]);
-        if (byte >= 0x20 && byte < 0x7f) {
-            out += static_cast<char>(byte);
-        } else {
-            out += "\\x";
-            out += hex[byte >> 4];
-            out += hex[byte & 15];
-        }
-    }
-    if (word.size() > shown_token_length) {
-        out += "...";
-    }
-    return out + "'";
-}
-
-// Plain decimal digits with an optional minus sign, the whole word, within [low, high].
-bool parse_integer(std::string_view word, long long low, long long high, long long& out) {
-    const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc{} && ptr == end && out >= low && out <= high;
-}
 
 // A finite decimal number, the whole word, read the same in every locale.
 bool parse_number(std::string_view word, double& out) {
@@ -84,7 +37,7 @@ std::optional<std::string> unescape_keys(std::string_view word, std::string& key
             case 's': keys += ' '; break;
             case '\\': keys += '\\'; break;
             default:
-                return "unknown escape " + shown(word.substr(i - 1, 2)) + " in key text (use \\e, \\s or \\\\)";
+                return "unknown escape " + shown_word(word.substr(i - 1, 2)) + " in key text (use \\e, \\s or \\\\)";
         }
     }
     return std::nullopt;
@@ -101,13 +54,15 @@ const char* command_word(InputKind kind) {
         case InputKind::button: return "button";
         case InputKind::unplug: return "unplug";
         case InputKind::plug: return "plug";
+        case InputKind::restart: return "restart";
     }
     return "";
 }
 
 std::optional<InputKind> kind_of(std::string_view word) {
     for (InputKind kind : {InputKind::throttle, InputKind::elevator, InputKind::aileron, InputKind::key,
-                           InputKind::stick, InputKind::axis, InputKind::button, InputKind::unplug, InputKind::plug}) {
+                           InputKind::stick, InputKind::axis, InputKind::button, InputKind::unplug, InputKind::plug,
+                           InputKind::restart}) {
         if (word == command_word(kind)) {
             return kind;
         }
@@ -121,19 +76,19 @@ std::optional<std::string> parse_shape(const std::vector<std::string_view>& word
                                        const std::string& what, DeviceShape& shape) {
     long long axes = 0;
     long long buttons = 0;
-    if (!parse_integer(words[first], 0, max_joystick_axes, axes)) {
-        return what + " axes " + shown(words[first]) + " is not a whole number from 0 to " +
+    if (!parse_whole_number(words[first], 0, max_joystick_axes, axes)) {
+        return what + " axes " + shown_word(words[first]) + " is not a whole number from 0 to " +
                std::to_string(max_joystick_axes);
     }
-    if (!parse_integer(words[first + 1], 0, max_joystick_buttons, buttons)) {
-        return what + " buttons " + shown(words[first + 1]) + " is not a whole number from 0 to " +
+    if (!parse_whole_number(words[first + 1], 0, max_joystick_buttons, buttons)) {
+        return what + " buttons " + shown_word(words[first + 1]) + " is not a whole number from 0 to " +
                std::to_string(max_joystick_buttons);
     }
     shape.axes = static_cast<int>(axes);
     shape.buttons = static_cast<int>(buttons);
     shape.gamepad = words.size() == first + 3;
     if (shape.gamepad && words[first + 2] != "gamepad") {
-        return "expected 'gamepad' or nothing after " + what + "'s AXES BUTTONS, found " + shown(words[first + 2]);
+        return "expected 'gamepad' or nothing after " + what + "'s AXES BUTTONS, found " + shown_word(words[first + 2]);
     }
     if (shape.gamepad && (axes < gamepad_axes || buttons < gamepad_buttons)) {
         return "a gamepad needs " + std::to_string(gamepad_axes) + " axes and " + std::to_string(gamepad_buttons) +
@@ -162,8 +117,8 @@ std::optional<std::string> parse_joystick_line(const std::vector<std::string_vie
 
 std::optional<std::string> parse_event_line(const std::vector<std::string_view>& words, InputEvent& event) {
     long long tick = 0;
-    if (!parse_integer(words[0], 1, UINT32_MAX, tick)) {
-        return "expected a tick number from 1 or 'joystick', found " + shown(words[0]);
+    if (!parse_whole_number(words[0], 1, UINT32_MAX, tick)) {
+        return "expected a tick number from 1 or 'joystick', found " + shown_word(words[0]);
     }
     event.tick = static_cast<std::uint32_t>(tick);
     if (words.size() < 2) {
@@ -171,8 +126,8 @@ std::optional<std::string> parse_event_line(const std::vector<std::string_view>&
     }
     std::optional<InputKind> kind = kind_of(words[1]);
     if (!kind) {
-        return "unknown command " + shown(words[1]) +
-               " (known: throttle, elevator, aileron, key, stick, axis, button, unplug, plug)";
+        return "unknown command " + shown_word(words[1]) +
+               " (known: throttle, elevator, aileron, key, stick, axis, button, unplug, plug, restart)";
     }
     event.kind = *kind;
     const std::size_t arguments = words.size() - 2;
@@ -184,7 +139,7 @@ std::optional<std::string> parse_event_line(const std::vector<std::string_view>&
                 return std::string("'") + command_word(*kind) + "' needs one value";
             }
             if (!parse_number(words[2], event.value)) {
-                return std::string(command_word(*kind)) + " value " + shown(words[2]) + " is not a finite number";
+                return std::string(command_word(*kind)) + " value " + shown_word(words[2]) + " is not a finite number";
             }
             return std::nullopt;
         case InputKind::key:
@@ -198,15 +153,15 @@ std::optional<std::string> parse_event_line(const std::vector<std::string_view>&
             }
             for (int a = 0; a < stick_axis_count; ++a) {
                 long long value = 0;
-                if (!parse_integer(words[2 + a], INT16_MIN, INT16_MAX, value)) {
-                    return "stick axis " + shown(words[2 + a]) + " is not a whole number from -32768 to 32767";
+                if (!parse_whole_number(words[2 + a], INT16_MIN, INT16_MAX, value)) {
+                    return "stick axis " + shown_word(words[2 + a]) + " is not a whole number from -32768 to 32767";
                 }
                 event.axis[a] = static_cast<std::int16_t>(value);
             }
             for (int b = 0; b < stick_button_count; ++b) {
                 long long value = 0;
-                if (!parse_integer(words[5 + b], 0, 1, value)) {
-                    return "stick button " + shown(words[5 + b]) + " is not 1 (held) or 0 (released)";
+                if (!parse_whole_number(words[5 + b], 0, 1, value)) {
+                    return "stick button " + shown_word(words[5 + b]) + " is not 1 (held) or 0 (released)";
                 }
                 event.button_held[b] = value == 1;
             }
@@ -220,24 +175,25 @@ std::optional<std::string> parse_event_line(const std::vector<std::string_view>&
             long long index = 0;
             long long value = 0;
             const int count = axis ? max_joystick_axes : max_joystick_buttons;
-            if (!parse_integer(words[2], 0, count - 1, index)) {
-                return std::string(command_word(*kind)) + " number " + shown(words[2]) +
+            if (!parse_whole_number(words[2], 0, count - 1, index)) {
+                return std::string(command_word(*kind)) + " number " + shown_word(words[2]) +
                        " is not a whole number from 0 to " + std::to_string(count - 1);
             }
             event.index = static_cast<int>(index);
-            if (axis && !parse_integer(words[3], INT16_MIN, INT16_MAX, value)) {
-                return "axis value " + shown(words[3]) + " is not a whole number from -32768 to 32767";
+            if (axis && !parse_whole_number(words[3], INT16_MIN, INT16_MAX, value)) {
+                return "axis value " + shown_word(words[3]) + " is not a whole number from -32768 to 32767";
             }
-            if (!axis && !parse_integer(words[3], 0, 1, value)) {
-                return "button value " + shown(words[3]) + " is not 1 (held) or 0 (released)";
+            if (!axis && !parse_whole_number(words[3], 0, 1, value)) {
+                return "button value " + shown_word(words[3]) + " is not 1 (held) or 0 (released)";
             }
             event.position = static_cast<std::int16_t>(axis ? value : 0);
             event.held = !axis && value == 1;
             return std::nullopt;
         }
         case InputKind::unplug:
+        case InputKind::restart:
             if (arguments != 0) {
-                return "'unplug' takes no value";
+                return std::string("'") + command_word(*kind) + "' takes no value";
             }
             return std::nullopt;
         case InputKind::plug:
@@ -265,12 +221,8 @@ std::optional<ScriptError> ScriptParser::take_line(std::string_view line) {
     }
     ++line_number_;
     line = line.substr(0, max_script_line_bytes + 1);
-    std::optional<std::string> reason;
-    if (line.find('\0') != std::string_view::npos) {
-        reason = "NUL byte";
-    } else if (line.size() > max_script_line_bytes) {
-        reason = "line too long";
-    } else {
+    std::optional<std::string> reason = line_fault(line, max_script_line_bytes);
+    if (!reason) {
         reason = parse_line(line.substr(0, line.find('#')));
     }
     if (reason) {

@@ -18,7 +18,7 @@ inline constexpr int gamepad_buttons = 15;  // needs these at least
 inline constexpr std::size_t max_script_line_bytes = std::size_t{1} << 20;  // without the line end
 inline constexpr std::size_t max_script_event_mib = 256;  // held by a script's events, as event_bytes counts
 
-enum class InputKind { throttle, elevator, aileron, key, stick, axis, button, unplug, plug };
+enum class InputKind { throttle, elevator, aileron, key, stick, axis, button, unplug, plug, restart };
 
 // A virtual device as a script describes it.
 struct DeviceShape {

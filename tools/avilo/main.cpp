@@ -26,6 +26,7 @@ int run_command(int argc, char** argv) {
         case Command::render: return run_render_command(arguments);
         case Command::report: return run_report_command(arguments);
         case Command::plot: return run_plot_command(arguments);
+        case Command::check: return run_check_command(arguments);
     }
     return 2;
 }

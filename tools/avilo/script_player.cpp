@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <iterator>
 
-#include "controls/key_commands.h"
+#include "app/application.h"
 #include "controls_option.h"
 #include "platform/services.h"
 #include "script_file.h"
-#include "sim/flight_state.h"
 #include "virtual_stick.h"
 
 namespace avilo::tool {
@@ -33,9 +32,15 @@ ScriptPlayer::~ScriptPlayer() {
 }
 
 std::optional<int> ScriptPlayer::load(const Arguments& arguments) {
-    if (auto status = load_input_script(arguments, script_)) {
+    InputScript script;
+    if (auto status = load_input_script(arguments, script)) {
         return status;
     }
+    return load(arguments, std::move(script));
+}
+
+std::optional<int> ScriptPlayer::load(const Arguments& arguments, InputScript script) {
+    script_ = std::move(script);
     platform::ControlsFile controls;
     if (auto status = load_controls_option(arguments, controls)) {
         return status;
@@ -110,16 +115,17 @@ void ScriptPlayer::before_tick(std::uint32_t tick) {
     for (; next_event_ < script_.events.size() && script_.events[next_event_].tick <= tick; ++next_event_) {
         const InputEvent& event = script_.events[next_event_];
         switch (event.kind) {
-            case InputKind::throttle: flight_state.throttle = event.value; break;
-            case InputKind::elevator: flight_state.elevator = event.value; break;
-            case InputKind::aileron: flight_state.aileron = event.value; break;
+            case InputKind::throttle: control_command(ControlKind::throttle, event.value); break;
+            case InputKind::elevator: control_command(ControlKind::elevator, event.value); break;
+            case InputKind::aileron: control_command(ControlKind::aileron, event.value); break;
             case InputKind::key:
-                // Escape, too, goes to the keyboard handler: with no window installed its
-                // minimise does nothing, and the character goes on to the key commands.
+                // Each character as the window types it: Escape too goes to the keyboard handler,
+                // where with no window installed its minimise does nothing.
                 for (char c : event.keys) {
-                    on_char(static_cast<unsigned char>(c));
+                    char_command(static_cast<unsigned char>(c));
                 }
                 break;
+            case InputKind::restart: restart_command(); break;
             case InputKind::stick:
                 for (int a = 0; a < stick_axis_count; ++a) {
                     axis_[a] = event.axis[a];

@@ -26,6 +26,9 @@ public:
     // it has one. On failure prints why and returns the tool's exit status.
     std::optional<int> load(const Arguments& arguments);
 
+    // The same with a script already read.
+    std::optional<int> load(const Arguments& arguments, InputScript script);
+
     // Applies, in script order, every event of the given tick and of earlier ticks not yet applied.
     void before_tick(std::uint32_t tick);
 

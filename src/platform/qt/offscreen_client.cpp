@@ -100,4 +100,20 @@ std::uint32_t OffscreenClient::pixel(int x, int y) const {
     return value;
 }
 
+void OffscreenClient::read_presented(PixelReader read, void* context) const {
+    parts_->client.with_presented([&](const QImage& frame) {
+        if (frame.isNull()) {
+            return;
+        }
+        // The client images are RGB32, whose pixels are the words read wants; any other is
+        // converted into a picture of its own.
+        if (frame.format() != QImage::Format_RGB32) {
+            const QImage words = frame.convertToFormat(QImage::Format_RGB32);
+            read(context, reinterpret_cast<const std::uint32_t*>(words.constBits()), words.bytesPerLine() / 4);
+            return;
+        }
+        read(context, reinterpret_cast<const std::uint32_t*>(frame.constBits()), frame.bytesPerLine() / 4);
+    });
+}
+
 }  // namespace avilo::platform

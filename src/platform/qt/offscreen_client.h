@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +34,12 @@ public:
 
     // The pixel (x, y) of the latest presented frame as 0xRRGGBB; 0 outside the frame.
     std::uint32_t pixel(int x, int y) const;
+
+    // Calls read with the latest presented frame, without copying it: its rows of pixels
+    // 0xffRRGGBB, each a 32-bit word in the machine's byte order, one row words_per_row words
+    // after the one above. Not called while no frame has been presented.
+    using PixelReader = void (*)(void* context, const std::uint32_t* pixels, std::ptrdiff_t words_per_row);
+    void read_presented(PixelReader read, void* context) const;
 
 private:
     struct Parts;

@@ -1,0 +1,75 @@
+#include "app/flight_file_sink.h"
+
+#include <utility>
+
+#include "app/flight_files.h"
+#include "app/recording_text.h"
+
+namespace avilo {
+namespace {
+
+void format_record(const FlightRecord& record, std::string& out) { append_record_text(out, record); }
+
+}  // namespace
+
+FlightFileSink::FlightFileSink(std::string folder, std::time_t start)
+    : folder_(std::move(folder)), start_(start), writer_(&format_record) {}
+
+FlightFileSink::~FlightFileSink() { close(); }
+
+void FlightFileSink::begin(const RecordingHeader& header) {
+    if (folder_.empty()) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        problem_ = "no home folder to keep the flights in";
+        return;
+    }
+    const std::string path = new_flight_path(folder_, start_);
+    std::string error;
+    if (!writer_.open(path, recording_header_text(header), error)) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        problem_ = "cannot write " + path + ": " + error;
+        return;
+    }
+    open_ = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        path_ = path;
+    }
+    const std::vector<std::string> left = keep_latest_flights(folder_, kept_flights, path);
+    if (!left.empty()) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        problem_ = "cannot remove an old flight: " + left.front();
+    }
+}
+
+bool FlightFileSink::take(const FlightRecord& record) {
+    if (!open_) {
+        return true;  // nothing is written, and the note says why
+    }
+    if (!writer_.push(record)) {
+        full_.store(true);
+        return false;
+    }
+    return true;
+}
+
+void FlightFileSink::close() { writer_.close(); }
+
+std::string FlightFileSink::path() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return path_;
+}
+
+std::string FlightFileSink::problem() const {
+    if (full_.load()) {
+        return "the recording could not keep up and stopped";
+    }
+    const std::string failed = writer_.failure();
+    if (!failed.empty()) {
+        return "the recording stopped: " + failed;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    return problem_;
+}
+
+}  // namespace avilo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <atomic>
+#include <ctime>
+#include <mutex>
+#include <string>
+
+#include "app/flight_record.h"
+#include "app/recording_writer.h"
+
+namespace avilo {
+
+// The window's recording of a run: the recorder's records go through a bounded queue to a
+// writer thread, which appends them to a new file in the flights folder; the oldest flights
+// beyond kept_flights go when the file is made. Nothing of it waits or allocates in the tick.
+class FlightFileSink final : public RecordingSink {
+public:
+    // Records this many ticks' worth of records at the least between two of the writer's wake-ups.
+    static constexpr std::size_t queue_records = 2048;
+
+    // The file is named when the header comes, by the given start time, in the given folder.
+    FlightFileSink(std::string folder, std::time_t start);
+    ~FlightFileSink() override;
+    FlightFileSink(const FlightFileSink&) = delete;
+    FlightFileSink& operator=(const FlightFileSink&) = delete;
+
+    void begin(const RecordingHeader& header) override;
+    bool take(const FlightRecord& record) override;
+
+    // Waits until every record taken so far is in the file.
+    void flush() { writer_.flush(); }
+
+    // Writes what is left and closes the file; the recorder has finished first.
+    void close();
+
+    // The recording's file, once begun; empty until then or when it could not be made. Read on
+    // the window thread.
+    std::string path() const;
+    // Why the recording could not be made or stopped short, one line; empty while all is well.
+    // Safe from any thread.
+    std::string problem() const;
+
+private:
+    using Writer = RecordingWriter<FlightRecord, queue_records>;
+
+    std::string folder_;
+    std::time_t start_;
+    Writer writer_;
+    bool open_ = false;           // set before the first take, in begin
+    std::atomic<bool> full_{false};  // a record found the queue full
+    mutable std::mutex mutex_;
+    std::string path_;            // guarded by mutex_
+    std::string problem_;         // guarded by mutex_
+};
+
+}  // namespace avilo

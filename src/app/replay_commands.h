@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/flight_recorder.h"
+#include "app/flight_replay.h"
+#include "app/recording_reader.h"
+
+namespace avilo {
+
+// File > Replay flight and --replay: the clock stops, the run's recording ends (a replay is not
+// recorded again), the replay's start-up runs under the tick lock from the recording's header,
+// and the clock starts again at the recording's pace. No replay may be installed before; the
+// replay and its recording must stay until the clock has stopped for good or another replay
+// has stopped it.
+void start_replay_command(FlightReplay& replay, const Recording& recording, FlightRecorder* recorder);
+
+// The pilot takes over, or a checkpoint differed: under the tick lock the replay applies
+// nothing more, and the devices fly the model on from the state it reached.
+void take_over_command(FlightReplay& replay);
+
+}  // namespace avilo

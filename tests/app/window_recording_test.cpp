@@ -1,0 +1,247 @@
+// A flight flown in the real window is recorded as it happens and replays bit for bit through
+// the avilo tool; a recording replayed in the window goes as it went, and the pilot can take over.
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/flight_file_sink.h"
+#include "app/flight_recorder.h"
+#include "app/frame_clock.h"
+#include "app/main_window.h"
+#include "platform/qt/window_frames.h"
+#include "platform/sdl/joystick_sdl.h"
+#include "platform/services.h"
+#include "platform/timer_std_thread.h"
+#include "sim/flight_state.h"
+#include "test_support/platform_doubles.h"
+
+namespace avilo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int wait_ms = 20000;
+
+// Runs a command and gives its standard output and exit status.
+struct ToolRun {
+    std::string out;
+    int status = -1;
+};
+
+ToolRun run_tool(const std::string& command) {
+    ToolRun result;
+    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t count = 0;
+        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+            result.out.append(buffer, count);
+        }
+        const int status = ::pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return result;
+}
+
+std::vector<std::string> fields(const std::string& row) {
+    std::vector<std::string> cells;
+    std::stringstream in(row);
+    for (std::string cell; std::getline(in, cell, ',');) {
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+// The window with every device of the program's own run, recording into a folder of its own.
+class WindowRecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::reset_program_state();
+        folder_ = (fs::temp_directory_path() / ("avilo_window_flights_" + std::to_string(::getpid()))).string();
+        fs::remove_all(folder_);
+        platform::Services& s = platform::services();
+        s.question = &question_;
+        s.timer = &timer_;
+        ASSERT_TRUE(platform::attach_virtual_joystick(3, 2));
+        window_ = std::make_unique<MainWindow>();
+        sink_ = std::make_unique<FlightFileSink>(folder_, 1798102800);
+        recorder_ = std::make_unique<FlightRecorder>(*sink_);
+        recording_joystick_ = std::make_unique<RecordingJoystick>(joystick_, *recorder_);
+        s.joystick = recording_joystick_.get();
+        s.controllers = &joystick_;
+        s.surface = &window_->frames().surface();
+        s.window = window_.get();
+        window_->set_recording(recorder_.get(), sink_.get());
+    }
+
+    void TearDown() override {
+        window_->close();
+        sink_->close();
+        window_.reset();
+        platform::services() = platform::Services{};
+        platform::detach_virtual_joystick();
+        testing::reset_program_state();
+        fs::remove_all(folder_);
+    }
+
+    static double frame_throttle() {
+        const TickLock lock;
+        return flight_state.throttle;
+    }
+
+    bool wait_for_frames(unsigned long more) {
+        const unsigned long target = window_->frames().frame_count() + more;
+        return QTest::qWaitFor([&] { return window_->frames().frame_count() >= target; }, wait_ms);
+    }
+
+    std::string folder_;
+    testing::AnsweringQuestion question_;
+    platform::ThreadTimer timer_;
+    platform::SdlJoystick joystick_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<FlightFileSink> sink_;
+    std::unique_ptr<FlightRecorder> recorder_;
+    std::unique_ptr<RecordingJoystick> recording_joystick_;
+};
+
+TEST_F(WindowRecordingTest, AFlightFlownInTheWindowReplaysBitForBitThroughTheTool) {
+    window_->show_and_start();
+    ASSERT_TRUE(wait_for_frames(3));
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QTest::keyClicks(window_.get(), "s");
+    ASSERT_TRUE(wait_for_frames(10));
+    platform::set_virtual_joystick_axis(0, 12000);
+    platform::set_virtual_joystick_axis(1, -9000);
+    ASSERT_TRUE(wait_for_frames(10));
+    platform::set_virtual_joystick_button(0, true);
+    ASSERT_TRUE(wait_for_frames(3));
+    platform::set_virtual_joystick_button(0, false);
+    window_->on_command(restart_command_id);
+    ASSERT_TRUE(wait_for_frames(10));
+    window_->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame_clock.frame_paused.load() == 1; }, wait_ms));
+    QTest::qWait(200);
+    window_->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame_clock.frame_paused.load() == 0; }, wait_ms));
+    window_->activateWindow();
+    QTest::keyClicks(window_.get(), "j22+");  // the joystick off: the keys fly
+    ASSERT_TRUE(wait_for_frames(120));  // past a checkpoint of the hundreds
+    window_->close();
+    sink_->close();
+    const FlightState final_state = flight_state;
+
+    const std::string path = sink_->path();
+    ASSERT_FALSE(path.empty()) << sink_->problem();
+    EXPECT_EQ(fs::path(path).parent_path().string(), folder_);
+    EXPECT_TRUE(sink_->problem().empty()) << sink_->problem();
+
+    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_NE(check.out.find("all checkpoints match"), std::string::npos) << check.out;
+
+    const ToolRun fly = run_tool(std::string(AVILO_TOOL) + " fly --input '" + path + "'");
+    ASSERT_EQ(fly.status, 0);
+    std::stringstream rows(fly.out);
+    std::string header;
+    std::string last;
+    std::getline(rows, header);
+    for (std::string row; std::getline(rows, row);) {
+        last = row;
+    }
+    const std::vector<std::string> names = fields(header);
+    const std::vector<std::string> values = fields(last);
+    ASSERT_EQ(names.size(), values.size());
+    const auto value = [&](const char* name) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == name) {
+                return std::stod(values[i]);
+            }
+        }
+        ADD_FAILURE() << "no column " << name;
+        return 0.0;
+    };
+    EXPECT_EQ(static_cast<float>(value("pos_x")), final_state.position.x);
+    EXPECT_EQ(static_cast<float>(value("pos_y")), final_state.position.y);
+    EXPECT_EQ(static_cast<float>(value("pos_z")), final_state.position.z);
+    EXPECT_EQ(static_cast<float>(value("vel_z")), final_state.velocity.z);
+    EXPECT_EQ(value("speed"), final_state.speed);
+    EXPECT_EQ(value("elevator"), final_state.elevator);
+    EXPECT_EQ(value("throttle"), final_state.throttle);
+}
+
+// A recording of a scripted flight, made by the tool, replayed in the window: to its end with
+// every checkpoint matching, stopped where a checkpoint differs, or taken over with the space
+// bar, after which the keys fly again. A replay is not recorded again.
+TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTakenOver) {
+    fs::create_directories(folder_);
+    const std::string script = folder_ + "/circuit.txt";
+    std::ofstream(script) << "1 key s\n30 key 2222\n90 key 88\n";
+    const std::string recording = folder_ + "/circuit.avf";
+    const ToolRun made =
+        run_tool(std::string(AVILO_TOOL) + " fly --ticks 150 --input '" + script + "' --record '" + recording + "'");
+    ASSERT_EQ(made.status, 0);
+    std::ifstream in(recording);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string tampered = text.str();
+    const std::size_t checkpoint = tampered.find("\n100 checkpoint ");
+    ASSERT_NE(checkpoint, std::string::npos);
+    const std::size_t digit = checkpoint + std::string("\n100 checkpoint ").size();
+    tampered[digit] = tampered[digit] == '0' ? '1' : '0';
+    const std::string changed = folder_ + "/changed.avf";
+    std::ofstream(changed) << tampered;
+
+    struct Case {
+        const char* name;
+        const std::string& file;
+        bool take_over;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"to its end", recording, false, "The replay ended: you fly on"},
+        {"a checkpoint changed", changed, false, "The replay differs from the recording at tick 100"},
+        {"taken over", recording, true, "You fly on from the replay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        fs::create_directories(folder_);
+        std::ofstream(recording) << text.str();
+        std::ofstream(changed) << tampered;
+        window_->set_replay_file(c.file);
+        window_->show_and_start();
+        const auto status = [&] { return window_->findChild<QLabel*>("replay_status")->text().toStdString(); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Replaying " + fs::path(c.file).filename().string() +
+                                                            ": Space takes over"; },
+                                    wait_ms))
+            << status();
+        if (c.take_over) {
+            window_->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+            QTest::keyClicks(window_.get(), "x");  // the recording's keys fly: this one is ignored
+            ASSERT_TRUE(wait_for_frames(2));
+            EXPECT_EQ(frame_throttle(), 1.0);
+            QTest::keyClicks(window_.get(), " ");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return status() == c.shown; }, wait_ms)) << status();
+            QTest::keyClicks(window_.get(), "x");
+            EXPECT_EQ(frame_throttle(), 0.0);
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return status() == c.shown; }, wait_ms)) << status();
+        }
+        EXPECT_TRUE(sink_->path().empty()) << "a replay is not recorded again";
+    }
+}
+
+}  // namespace
+}  // namespace avilo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "app/flight_record.h"
+#include "app/recording_reader.h"
+
+namespace avilo::testing {
+
+// A recording sink that keeps the header and every record it takes, up to a limit after which
+// it refuses them, as a full queue would.
+class CaptureSink final : public RecordingSink {
+public:
+    std::size_t limit = std::numeric_limits<std::size_t>::max();
+    int begun = 0;
+    Recording recording;  // the header and the records as taken
+
+    void begin(const RecordingHeader& header) override {
+        ++begun;
+        recording.header = header;
+    }
+    bool take(const FlightRecord& record) override {
+        if (recording.records.size() >= limit) {
+            return false;
+        }
+        recording.records.push_back(record);
+        return true;
+    }
+};
+
+}  // namespace avilo::testing

@@ -64,6 +64,7 @@ bool read_recording_file(const std::string& path, Recording& recording, std::str
         error = std::error_code(EIO, std::generic_category()).message();
         return false;
     }
+    const bool last_line_whole = line.empty();
     if (!refused && !line.empty()) {
         if (first && !starts_recording(line)) {
             error = "not a recorded flight";
@@ -77,7 +78,7 @@ bool read_recording_file(const std::string& path, Recording& recording, std::str
             error = "the file is empty";
             return false;
         }
-        refused = parser.finish();
+        refused = parser.finish(last_line_whole);
     }
     if (refused) {
         error = line_error(*refused);

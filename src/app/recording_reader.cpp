@@ -146,7 +146,7 @@ std::optional<RecordingError> RecordingParser::take_line(std::string_view line) 
     return std::nullopt;
 }
 
-std::optional<RecordingError> RecordingParser::finish() {
+std::optional<RecordingError> RecordingParser::finish(bool last_line_whole) {
     const int line = line_number_ > 0 ? line_number_ : 1;
     if (part_ == Part::format) {
         return RecordingError{line, "the recording is empty: it has no format line"};
@@ -155,6 +155,10 @@ std::optional<RecordingError> RecordingParser::finish() {
         if (auto reason = header_complete()) {
             return RecordingError{line, *reason};
         }
+    }
+    if (part_ == Part::records && had_checkpoint_ && last_line_whole) {
+        recording_.unfinished = true;
+        return std::nullopt;
     }
     if (part_ != Part::after_end) {
         return RecordingError{line, "the recording has no end line: it was cut short"};
@@ -455,7 +459,7 @@ std::optional<RecordingError> parse_recording(std::string_view text, Recording& 
         }
         start = end + 1;
     }
-    return parser.finish();
+    return parser.finish(!text.empty() && text.back() == '\n');
 }
 
 }  // namespace avilo

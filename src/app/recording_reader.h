@@ -19,6 +19,10 @@ struct Recording {
     RecordingHeader header;
     std::vector<FlightRecord> records;
 
+    // It stops, after a whole line, without its end line: the program that wrote it stopped
+    // before it could write one (a crash, a power cut). What it holds replays all the same.
+    bool unfinished = false;
+
     std::uint32_t ticks() const { return records.empty() ? 0 : records.back().tick; }
 };
 
@@ -45,8 +49,10 @@ public:
 
     std::optional<RecordingError> take_line(std::string_view line);
 
-    // After the last line: a recording must have ended with its end line.
-    std::optional<RecordingError> finish();
+    // After the last line, and whether that line ended with its line feed. A recording that
+    // stops without its end line after a whole line of its records is unfinished, as a program
+    // that stopped before its end leaves it; one cut in the middle of a line is cut short.
+    std::optional<RecordingError> finish(bool last_line_whole = false);
 
 private:
     enum class Part { format, header, records, after_end };

@@ -242,6 +242,18 @@ TEST_F(RecordingCommandTest, AChangeInOnePlaceDiffersAtTheFirstCheckpointAfterIt
     }
 }
 
+// A recording that stops after a whole line without its end, as a program that crashed leaves
+// it, replays and is checked as far as it goes.
+TEST_F(RecordingCommandTest, AnUnfinishedRecordingIsCheckedAsFarAsItGoes) {
+    const std::string good = keys_recording(150);
+    const std::string unfinished = file(good.substr(0, good.find("150 end")));
+    const ToolRun check = run_avilo({"check", unfinished});
+    EXPECT_EQ(check.exit_status, 0);
+    EXPECT_EQ(check.out, "150 ticks, all checkpoints match; the recording stops without its end line, as a program "
+                         "that stopped before its end leaves it\n");
+    EXPECT_EQ(check.err, "");
+}
+
 TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
     const std::string good = keys_recording(150);
     const std::string header_end = "page_flip 0\n";
@@ -266,7 +278,7 @@ TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
         {"no version", "avilo-recording\n", 1, "the format line needs the format's version, as in 'avilo-recording 1'"},
         {"truncated in the header", good.substr(0, good.find("joy_x_range")), 0,
          "the header has no 'joy_x_range' line"},
-        {"truncated before the end", good.substr(0, good.find("150 end")), 0,
+        {"truncated in the line before the end", good.substr(0, good.find("150 end") - 1), lines - 2,
          "the recording has no end line: it was cut short"},
         {"truncated in the end's hash", good.substr(0, good.find("150 end") + 12), lines - 1,
          "'end' needs the state's hash, 16 hexadecimal digits"},

@@ -24,7 +24,11 @@ int run_check_command(const Arguments& arguments) {
         write_output("The replay differs from the recording at tick " + std::to_string(*tick) + "\n");
         return 3;
     }
-    write_output(std::to_string(replay.ticks()) + " ticks, all checkpoints match\n");
+    // A recording that its program could not finish is checked as far as it goes.
+    write_output(std::to_string(replay.ticks()) + " ticks, all checkpoints match" +
+                 (recording.unfinished ? "; the recording stops without its end line, as a program that "
+                                         "stopped before its end leaves it\n"
+                                       : "\n"));
     return 0;
 }
 

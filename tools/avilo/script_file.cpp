@@ -35,11 +35,11 @@ public:
         return script_ ? script_->take_line(line) : as_script_error(recording_->take_line(line));
     }
 
-    std::optional<ScriptError> finish() {
+    std::optional<ScriptError> finish(bool last_line_whole) {
         if (!script_ && !recording_) {
             script_.emplace(input_.script);  // an empty file is an empty script
         }
-        return script_ ? script_->finish() : as_script_error(recording_->finish());
+        return script_ ? script_->finish() : as_script_error(recording_->finish(last_line_whole));
     }
 
 private:
@@ -95,12 +95,13 @@ std::optional<ScriptError> read_lines(int file, InputParser& parser, int& read_e
             rest.remove_prefix(end + 1);
         }
     }
+    const bool last_line_whole = line.empty();
     if (!line.empty()) {
         if (auto error = parser.take_line(line)) {
             return error;
         }
     }
-    return parser.finish();
+    return parser.finish(last_line_whole);
 }
 
 // Reads the file named by path; what is a message names it with the kind of file it should be.

@@ -26,6 +26,9 @@ for file in "$program" "$floor"; do
 done
 
 source "$here/scripts/desktop_session.sh"
+# The user's own settings would change what is measured, and the runs' recorded flights would
+# crowd out the user's own: the program gets folders of its own.
+export XDG_CONFIG_HOME=$work/config XDG_CONFIG_DIRS=$work/config_dirs XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user and system time in clock ticks
 height_of() { local X Y WIDTH HEIGHT WINDOW SCREEN; eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$HEIGHT"; }
 width_of() { local X Y WIDTH HEIGHT WINDOW SCREEN; eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$WIDTH"; }

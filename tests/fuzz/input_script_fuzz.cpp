@@ -42,8 +42,9 @@ void check_recording(const std::string& text) {
         require_good_error(error->line, error->reason, text);
         return;
     }
-    require(!recording.records.empty() && recording.records.back().kind == avilo::RecordKind::end,
-            "a recording ends with its end");
+    require(!recording.records.empty() &&
+                (recording.records.back().kind == avilo::RecordKind::end) != recording.unfinished,
+            "a recording ends with its end, unless it is unfinished");
     std::uint32_t tick = 0;
     for (const avilo::FlightRecord& record : recording.records) {
         require(record.tick <= avilo::most_recorded_ticks, "ticks below 2^31");
@@ -58,6 +59,7 @@ void check_recording(const std::string& text) {
     avilo::Recording reread;
     require(!avilo::parse_recording(again, reread).has_value(), "a recording written again reads back");
     require(written(reread) == again, "and gives the same text");
+    require(reread.unfinished == recording.unfinished, "and is as finished as it was");
 }
 
 }  // namespace

@@ -106,6 +106,10 @@ void load_aircraft_from_bytes(const PlaneFileBytes& bytes) {
 
 void shut_down_application() {
     stop_frame_clock();
+    // A recording in force ends with the state after the last tick, before the surface goes.
+    if (FlightRecorder* recorder = recording_hooks.recorder) {
+        recorder->finish();
+    }
     const TickLock lock;
     release_surface();
 }

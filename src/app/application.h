@@ -43,7 +43,8 @@ void load_aircraft(const char* plane_file);
 // loads the recorded plane so.
 void load_aircraft_from_bytes(const PlaneFileBytes& bytes);
 
-// The shut-down sequence, run on window destruction: stop the clock, release the surface.
+// The shut-down sequence, run on window destruction: stop the clock, end a flight recording in
+// force, release the surface.
 void shut_down_application();
 
 // The Restart command, under the tick lock; a flight recorder in force records it.

@@ -352,11 +352,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::shut_down() {
     if (!shut_down_) {
         shut_down_ = true;
-        // The recording ends with the state after the last tick, before the surface goes.
-        stop_frame_clock();
-        if (recorder_ != nullptr && recording_hooks.recorder == recorder_) {
-            recorder_->finish();
-        }
         shut_down_application();
     }
 }

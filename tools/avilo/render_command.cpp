@@ -16,6 +16,13 @@
 namespace avilo::tool {
 namespace {
 
+// A --tick that the flight never reaches, known once its ticks are: the recording's or --ticks.
+int refuse_tick_beyond(const Arguments& arguments) {
+    std::fprintf(stderr, "avilo: --tick %u is beyond the last tick flown, %u\n", static_cast<unsigned>(arguments.out_tick),
+                 static_cast<unsigned>(arguments.ticks));
+    return 2;
+}
+
 // The ticks through the outputs: each tick's frame is handed over as soon as it is presented.
 template <typename BeforeTick>
 int render_ticks(const Arguments& arguments, platform::OffscreenClient& client, std::uint32_t steps,
@@ -41,9 +48,7 @@ int render_recording(const Arguments& given, const Recording& recording) {
     arguments.ticks = replay.ticks();
     arguments.period_ms = static_cast<std::uint32_t>(recording.header.settings.frame_period_ms);
     if (arguments.out_tick > arguments.ticks) {
-        std::fprintf(stderr, "avilo: --tick %u is beyond the last tick flown, %u\n", static_cast<unsigned>(arguments.out_tick),
-                     static_cast<unsigned>(arguments.ticks));
-        return 2;
+        return refuse_tick_beyond(arguments);
     }
     platform::OffscreenClient client{arguments.width, arguments.height};
     platform::services().surface = &client.surface();
@@ -72,9 +77,7 @@ int run_render_command(const Arguments& arguments) {
         return render_recording(arguments, input.recording);
     }
     if (arguments.out_tick > arguments.ticks) {
-        std::fprintf(stderr, "avilo: --tick %u is beyond the last tick flown, %u\n", static_cast<unsigned>(arguments.out_tick),
-                     static_cast<unsigned>(arguments.ticks));
-        return 2;
+        return refuse_tick_beyond(arguments);
     }
     ScriptPlayer player;
     if (auto status = player.load(arguments, std::move(input.script))) {

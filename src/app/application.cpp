@@ -8,6 +8,7 @@
 #include "app/flight_recorder.h"
 #include "app/flight_replay.h"
 #include "app/frame_clock.h"
+#include "app/program_records.h"
 #include "app/recording_hooks.h"
 #include "app/settings.h"
 #include "controls/control_mapping.h"
@@ -26,6 +27,13 @@ namespace {
 // The file flown, or empty for the built-in trainer when the file could not be opened.
 void note_plane_in_use(const std::string& plane_file) {
     plane_choice.plane_in_use = plane_file_open_error == 0 ? plane_file : std::string();
+}
+
+// The end of a start-up: a recorder in force gets its header.
+void recording_started(const FlightSettings& settings) {
+    if (FlightRecorder* recorder = recording_hooks.recorder) {
+        recorder->start_up_done(RecordingHeader{plane_choice.plane_in_use, plane_file_bytes, settings});
+    }
 }
 
 // The rest of loading once the aircraft is set up.
@@ -57,14 +65,12 @@ void start_application(const std::vector<std::string>& settings_paths) {
     load_aircraft(plane.c_str());
     note_plane_in_use(plane);
     calibrate_joystick();
-    if (FlightRecorder* recorder = recording_hooks.recorder) {
-        recorder->start_up_done(
-            RecordingHeader{plane_choice.plane_in_use, plane_file_bytes, flight_settings_in_force(settings)});
-    }
+    flight_settings = flight_settings_in_force(settings);
+    recording_started(flight_settings);
     start_frame_clock(settings.frame_period_ms, settings.moves_per_frame);
 }
 
-std::optional<std::string> open_plane_command(const std::string& plane_file) {
+std::optional<std::string> open_plane_command(const std::string& plane_file, FlightRecorder* recorder) {
     // Mid-run the file is known to open before anything changes: the reader's question, whose
     // No ends the program at start-up, must not come in the middle of a flight.
     int error = 0;
@@ -75,21 +81,24 @@ std::optional<std::string> open_plane_command(const std::string& plane_file) {
     std::fclose(file);
 
     const TickLock lock;
-    if (FlightRecorder* recorder = recording_hooks.recorder) {
-        recorder->finish();
+    if (FlightRecorder* ended = recording_hooks.recorder) {
+        ended->finish();
     }
     if (FlightReplay* replay = recording_hooks.replay) {
         replay->stop();
     }
-    // The state a fresh start begins from, then the load sequence of start-up.
-    flight_state = FlightState{};
-    aircraft_params = default_aircraft_params;
-    set_up_aircraft(plane_file.c_str());
-    check_joystick();
-    launch_aircraft();
+    if (recorder != nullptr) {
+        recorder->begin();
+    }
+    // Every record as a fresh start has it, so that the new recording replays from its header
+    // alone, as a replay's start-up does it.
+    reset_program_records();
+    apply_flight_settings(flight_settings);
+    load_aircraft(plane_file.c_str());
+    note_plane_in_use(plane_file);
     calibrate_joystick();
     plane_choice.chosen_file = plane_file;
-    note_plane_in_use(plane_file);
+    recording_started(flight_settings);
     publish_frame_facts();
     return std::nullopt;
 }

@@ -10,6 +10,8 @@
 
 namespace avilo {
 
+class FlightRecorder;
+
 // The plane file of this run beyond the settings file's.
 struct PlaneChoice {
     std::string chosen_file;   // from the command line or File > Open plane; empty: plane_file
@@ -28,11 +30,12 @@ void start_application();
 void start_application(const std::string& settings_path);
 void start_application(const std::vector<std::string>& settings_paths);
 
-// File > Open plane: under the tick lock, from the state of a fresh start, the load sequence of
-// start-up (set-up, joystick check, launch, calibration) with the given file, which then stays
-// the run's choice. A file that cannot be opened changes nothing and gives the reason. A flight
-// recording in force ends before the new plane loads, and a replay in force stops.
-std::optional<std::string> open_plane_command(const std::string& plane_file);
+// File > Open plane: under the tick lock, the start-up again with the given file, which then
+// stays the run's choice: the records as a fresh start has them, the flight settings in force,
+// the loading and the calibration. A file that cannot be opened changes nothing and gives the
+// reason. A flight recording in force ends before the new plane loads, and a replay in force
+// stops; the recorder given, if any, then begins the new plane's recording, as at start-up.
+std::optional<std::string> open_plane_command(const std::string& plane_file, FlightRecorder* recorder = nullptr);
 
 // Loading the aircraft, the middle of start-up: set-up with the plane file (which may end the
 // program), the drawing surface, the sky colour as background fill, the joystick check and the

@@ -18,12 +18,23 @@ FlightFileSink::FlightFileSink(std::string folder, std::time_t start)
 FlightFileSink::~FlightFileSink() { close(); }
 
 void FlightFileSink::begin(const RecordingHeader& header) {
+    // The recording before ends with its file; what went wrong with it goes too.
+    writer_.close();
+    open_ = false;
+    full_.store(false);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        path_.clear();
+        problem_.clear();
+    }
+    const std::time_t when = begun_ ? std::time(nullptr) : start_;
+    begun_ = true;
     if (folder_.empty()) {
         std::lock_guard<std::mutex> lock(mutex_);
         problem_ = "no home folder to keep the flights in";
         return;
     }
-    const std::string path = new_flight_path(folder_, start_);
+    const std::string path = new_flight_path(folder_, when);
     std::string error;
     if (!writer_.open(path, recording_header_text(header), error)) {
         std::lock_guard<std::mutex> lock(mutex_);

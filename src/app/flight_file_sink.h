@@ -13,12 +13,14 @@ namespace avilo {
 // The window's recording of a run: the recorder's records go through a bounded queue to a
 // writer thread, which appends them to a new file in the flights folder; the oldest flights
 // beyond kept_flights go when the file is made. Nothing of it waits or allocates in the tick.
+// A later begin, for the recording that another plane starts, closes the file and makes the
+// next, named by the time it begins.
 class FlightFileSink final : public RecordingSink {
 public:
     // Records this many ticks' worth of records at the least between two of the writer's wake-ups.
     static constexpr std::size_t queue_records = 2048;
 
-    // The file is named when the header comes, by the given start time, in the given folder.
+    // The first file is named when the header comes, by the given start time, in the given folder.
     FlightFileSink(std::string folder, std::time_t start);
     ~FlightFileSink() override;
     FlightFileSink(const FlightFileSink&) = delete;
@@ -47,6 +49,7 @@ private:
     std::time_t start_;
     Writer writer_;
     bool open_ = false;           // set before the first take, in begin
+    bool begun_ = false;          // a recording has begun before
     std::atomic<bool> full_{false};  // a record found the queue full
     mutable std::mutex mutex_;
     std::string path_;            // guarded by mutex_

@@ -7,9 +7,9 @@
 
 namespace avilo {
 
-// The recorded flights: one file per run in $XDG_STATE_HOME/avilowin/flights/, named by the
-// run's start time in local time, "flight-YYYY-MM-DD_HH-MM-SS.avf", so that their names sort as
-// the runs started.
+// The recorded flights: one file per run in $XDG_STATE_HOME/avilowin/flights/, and one more for
+// each plane opened mid-run, named by the time each began in local time,
+// "flight-YYYY-MM-DD_HH-MM-SS.avf", so that their names sort as the recordings began.
 inline constexpr std::size_t kept_flights = 20;
 
 // The folder; empty when no home folder is known.

@@ -19,7 +19,8 @@
 // append_record_text (app/recording_text.h). take is called inside the tick with the tick lock
 // held: a sink that cannot take a record returns false, and the recorder then stops (state()
 // becomes failed), so that a recording never silently lacks a record. Open plane ends the
-// recording in force (the new plane would need a header of its own).
+// recording in force and begins the recorder again: the new plane has a header of its own, and
+// the sink makes a file for it.
 //
 // The records of a tick are held until the tick ends, so a tick cut short by a stop leaves none
 // of its own: the end is then the state at that tick's start, which a replay reaches too.

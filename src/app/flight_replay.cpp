@@ -59,6 +59,7 @@ void FlightReplay::start_up() {
 
     const RecordingHeader& header = recording_.header;
     reset_program_records();
+    flight_settings = header.settings;
     apply_flight_settings(header.settings);
     load_aircraft_from_bytes(header.plane);
     plane_choice.plane_in_use = header.plane.from_file ? header.plane_name : std::string();

@@ -270,8 +270,9 @@ void MainWindow::open_plane() {
         take_over_command(*replay_);
         taken_over_ = true;
     }
-    // The flight goes on with the plane it has when the file cannot be opened.
-    if (const auto reason = open_plane_command(QFile::encodeName(file).toStdString())) {
+    // The flight goes on with the plane it has when the file cannot be opened; else the new
+    // plane's flight is recorded from its start, in a file of its own.
+    if (const auto reason = open_plane_command(QFile::encodeName(file).toStdString(), recorder_)) {
         QMessageBox::warning(this, "Open plane",
                              "Cannot open \"" + file + "\": " + QString::fromLocal8Bit(reason->c_str()));
         return;

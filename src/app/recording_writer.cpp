@@ -17,6 +17,11 @@ std::string RecordingWriterBase::failure() const {
 }
 
 bool RecordingWriterBase::open_file(const std::string& path, const std::string& header, std::string& error) {
+    stop();
+    {
+        std::lock_guard<std::mutex> lock(failure_mutex_);
+        failure_.clear();
+    }
     std::error_code made;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) {
@@ -83,6 +88,8 @@ void RecordingWriterBase::stop() {
         }
         wake_.notify_one();
         thread_.join();
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = false;
     }
     if (file_ >= 0) {
         ::close(file_);

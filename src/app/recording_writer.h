@@ -34,6 +34,7 @@ protected:
     ~RecordingWriterBase();
 
     // Makes the file, readable by the user alone, and writes the header; false with the reason.
+    // A failure of the file before goes with it.
     bool open_file(const std::string& path, const std::string& header, std::string& error);
     // Starts the thread that calls drain every poll_ms until stop, and once more at stop.
     void start(void (*drain)(RecordingWriterBase&));
@@ -77,7 +78,7 @@ public:
     // For the tick: false when the queue is full, and the record is not taken.
     bool push(const Record& record) { return queue_.push(record); }
 
-    // Writes what is left and closes the file; the writer can then not be opened again.
+    // Writes what is left and closes the file; the writer may then open another.
     void close() { stop(); }
 
 private:

@@ -28,6 +28,10 @@ struct FlightSettings {
     bool operator==(const FlightSettings&) const = default;
 };
 
+// The flight settings the run flies with: those start-up read, or a replay's own from its
+// start-up on. Another plane opened mid-run starts from them again.
+extern FlightSettings flight_settings;
+
 // The flight settings in force after read_settings gave these: its own values, and the joystick
 // ranges and the page flipping that it stored in place.
 FlightSettings flight_settings_in_force(const Settings& settings);

@@ -32,8 +32,9 @@ protected:
     // A flight as the window flies it, recorded from the program's start-up with settings of
     // every kind: the stick moves, keys read it between two ticks, the device goes and another
     // one comes, File > Restart, and a key after the last tick. The recording, written as text and
-    // read back, goes to recording_.
-    void fly_and_record() {
+    // read back, goes to recording_. With another_plane_tick, File > Open plane takes another
+    // plane before that tick, and recording_ is the recording it begins.
+    void fly_and_record(int another_plane_tick = 0) {
         const std::string plane = folder_.write("stick.pla", "0.004\n0.0066\n0.0015\n0.0066\n0.14\n0.07\n280\nT\nF\n");
         const std::string settings = folder_.write(
             "AviloWin.ini", "[config]\nweather=clear sky\npage_flip=YES\nmoves_per_frame=3\nframe_period_ms=17\n"
@@ -66,12 +67,22 @@ protected:
             if (tick == 150) {
                 restart_command();
             }
+            if (tick == another_plane_tick - 10) {
+                char_command('+');
+                char_command('t');
+            }
+            if (tick == another_plane_tick) {
+                const std::string glider = folder_.write("glider.pla", "0.0015\n0.0066\n0.00133\n0.0066\n0.133\n0.066\n256\nT\nF\n");
+                ASSERT_EQ(open_plane_command(glider, &recorder), std::nullopt);
+                EXPECT_EQ(recorder.state(), FlightRecorder::State::recording);
+            }
             frame_tick(3);
         }
         char_command('+');
         recorder.finish();
         end_hash_ = state_hash();
         EXPECT_EQ(recorder.state(), FlightRecorder::State::ended);
+        begun_ = sink.begun;
         std::string text = recording_header_text(sink.recording.header);
         for (const FlightRecord& record : sink.recording.records) {
             append_record_text(text, record);
@@ -85,8 +96,21 @@ protected:
     testing::ScriptedJoystick stick_;
     testing::RecordingSurface surface_;
     std::uint64_t end_hash_ = 0;
+    int begun_ = 0;  // the recordings the flight began
     Recording recording_;
 };
+
+// A replay that has started flies its whole recording, each checkpoint and the end matching.
+void expect_replay_to_end(FlightReplay& replay, std::uint64_t end_hash) {
+    for (std::uint32_t tick = 1; tick <= replay.ticks(); ++tick) {
+        frame_tick(replay.steps_per_tick());
+        ASSERT_FALSE(replay.first_difference().has_value()) << "at tick " << tick;
+    }
+    replay.finish();
+    EXPECT_FALSE(replay.first_difference().has_value());
+    EXPECT_FALSE(replay.running());
+    EXPECT_EQ(state_hash(), end_hash);
+}
 
 TEST_F(FlightReplayTest, AWindowsFlightReplaysFromItsTextToTheSameState) {
     fly_and_record();
@@ -110,14 +134,26 @@ TEST_F(FlightReplayTest, AWindowsFlightReplaysFromItsTextToTheSameState) {
     EXPECT_EQ(drawing_surface.page_flip, 1);
     EXPECT_EQ(scene_colours.sky_colour, 9);
     EXPECT_EQ(replay.steps_per_tick(), 3u);
-    for (std::uint32_t tick = 1; tick <= replay.ticks(); ++tick) {
-        frame_tick(replay.steps_per_tick());
-        ASSERT_FALSE(replay.first_difference().has_value()) << "at tick " << tick;
-    }
-    replay.finish();
-    EXPECT_FALSE(replay.first_difference().has_value());
-    EXPECT_FALSE(replay.running());
-    EXPECT_EQ(state_hash(), end_hash_);
+    expect_replay_to_end(replay, end_hash_);
+}
+
+// Another plane opened mid-flight, after keys changed the zoom and the throttle's control, begins
+// a recording of its own, which replays from its header alone: the settings in force and the
+// new plane's bytes.
+TEST_F(FlightReplayTest, AnotherPlaneOpenedMidFlightIsRecordedAfreshAndReplaysFromItsHeader) {
+    fly_and_record(100);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_EQ(begun_, 2);
+    EXPECT_EQ(recording_.header.plane_name, folder_.file("glider.pla"));
+    EXPECT_EQ(recording_.header.settings.weather, "clear sky");
+    EXPECT_EQ(recording_.header.settings.moves_per_frame, 3);
+    EXPECT_EQ(recording_.header.settings.joy_x_range, 64);
+    EXPECT_EQ(recording_.ticks(), static_cast<std::uint32_t>(flight_ticks - 99));
+    platform::services().surface = &surface_;
+    FlightReplay replay(recording_);
+    replay.install();
+    replay.start_up();
+    expect_replay_to_end(replay, end_hash_);
 }
 
 TEST_F(FlightReplayTest, ATickPastTheEndFinishesTheReplayAndThePilotsJoystickFliesOn) {

@@ -39,6 +39,7 @@
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
+#include "window_modal_loop.h"
 
 // The window tests run the real program's window, surface and timer under Qt's offscreen
 // platform. The settings file beside this test program asks for clear weather and page flipping;
@@ -46,6 +47,8 @@
 
 namespace avilo {
 namespace {
+
+using testing::inside_modal_loop;
 
 constexpr int wait_ms = 20000;  // generous: the waits poll and end as soon as their condition holds
 
@@ -123,24 +126,6 @@ QAction* find_action(QWidget* menu, const char* text) {
         }
     }
     return nullptr;
-}
-
-// Runs check inside the modal loop that start opens (a dialog's exec), once the loop is up.
-// check must close the dialog; if it does not, the dialog is closed after the wait anyway.
-void inside_modal_loop(const std::function<void(QWidget* modal)>& check, const std::function<void()>& start) {
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = nullptr;
-        const bool up = QTest::qWaitFor([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, wait_ms);
-        EXPECT_TRUE(up) << "no modal dialog came up";
-        if (up) {
-            check(modal);
-            if (modal == QApplication::activeModalWidget() && modal->isVisible()) {
-                ADD_FAILURE() << "the dialog stayed open";
-                modal->close();
-            }
-        }
-    });
-    start();
 }
 
 class MainWindowTest : public ::testing::Test {

@@ -82,6 +82,22 @@ TEST_F(RecordingWriterTest, RecordsReachTheFileSoonAndAFullQueueRefusesTheNext) 
     writer.flush();  // a closed writer has nothing to wait for
 }
 
+// Another plane's recording: the next file is opened while the first is, which ends the first
+// with every record it took.
+TEST_F(RecordingWriterTest, OpeningTheNextFileEndsTheFirstWithAllItsRecords) {
+    Writer writer(format_numbered);
+    std::string error;
+    ASSERT_TRUE(writer.open(folder_ + "/first.avf", "first\n", error)) << error;
+    EXPECT_TRUE(writer.push({1, 's'}));
+    ASSERT_TRUE(writer.open(folder_ + "/second.avf", "second\n", error)) << error;
+    EXPECT_EQ(read_all(folder_ + "/first.avf"), "first\n1 key s\n");
+    EXPECT_TRUE(writer.push({1, 'w'}));
+    writer.flush();
+    EXPECT_EQ(read_all(folder_ + "/second.avf"), "second\n1 key w\n");
+    writer.close();
+    EXPECT_TRUE(writer.failure().empty());
+}
+
 TEST_F(RecordingWriterTest, AnExistingFileIsNeverWrittenOver) {
     fs::create_directories(folder_);
     const std::string path = folder_ + "/flight.avf";

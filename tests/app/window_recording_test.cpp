@@ -1,6 +1,7 @@
 // A flight flown in the real window is recorded as it happens and replays bit for bit through
 // the avilo tool; a recording replayed in the window goes as it went, and the pilot can take over.
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app/flight_file_sink.h"
+#include "app/flight_files.h"
 #include "app/flight_recorder.h"
 #include "app/frame_clock.h"
 #include "app/main_window.h"
@@ -24,6 +26,7 @@
 #include "platform/timer_std_thread.h"
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
+#include "window_modal_loop.h"
 
 namespace avilo {
 namespace {
@@ -50,6 +53,21 @@ ToolRun run_tool(const std::string& command) {
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     return result;
+}
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Picks the file in the file dialog that is up, and accepts it.
+void choose_file(QWidget* modal, const std::string& file) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(QString::fromStdString(file));
+    QMetaObject::invokeMethod(dialog, "accept");
 }
 
 std::vector<std::string> fields(const std::string& row) {
@@ -98,6 +116,16 @@ protected:
         return flight_state.throttle;
     }
 
+    // The window's start-up, a few frames and the keyboard's focus.
+    bool start_and_activate() {
+        window_->show_and_start();
+        if (!wait_for_frames(3)) {
+            return false;
+        }
+        window_->activateWindow();
+        return QTest::qWaitForWindowActive(window_.get());
+    }
+
     bool wait_for_frames(unsigned long more) {
         const unsigned long target = window_->frames().frame_count() + more;
         return QTest::qWaitFor([&] { return window_->frames().frame_count() >= target; }, wait_ms);
@@ -114,10 +142,7 @@ protected:
 };
 
 TEST_F(WindowRecordingTest, AFlightFlownInTheWindowReplaysBitForBitThroughTheTool) {
-    window_->show_and_start();
-    ASSERT_TRUE(wait_for_frames(3));
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(start_and_activate());
     QTest::keyClicks(window_.get(), "s");
     ASSERT_TRUE(wait_for_frames(10));
     platform::set_virtual_joystick_axis(0, 12000);
@@ -177,6 +202,76 @@ TEST_F(WindowRecordingTest, AFlightFlownInTheWindowReplaysBitForBitThroughTheToo
     EXPECT_EQ(value("speed"), final_state.speed);
     EXPECT_EQ(value("elevator"), final_state.elevator);
     EXPECT_EQ(value("throttle"), final_state.throttle);
+}
+
+// File > Open plane mid-run ends the flight's recording and begins the new plane's in a file of
+// its own; each is whole and checks.
+TEST_F(WindowRecordingTest, AnotherPlaneOpenedMidRunIsRecordedInAFileOfItsOwn) {
+    const std::string glider = (fs::temp_directory_path() / ("avilo_glider_" + std::to_string(::getpid()) + ".pla")).string();
+    std::ofstream(glider) << "0.0015\n0.0066\n0.00133\n0.0066\n0.133\n0.066\n256\nT\nF\n";
+    ASSERT_TRUE(start_and_activate());
+    QTest::keyClicks(window_.get(), "s+");
+    ASSERT_TRUE(wait_for_frames(20));
+    const std::string first = sink_->path();
+    testing::inside_modal_loop([&](QWidget* modal) { choose_file(modal, glider); },
+                               [&] { window_->on_command(open_plane_command_id); });
+    ASSERT_TRUE(wait_for_frames(110));
+    QTest::keyClicks(window_.get(), "2");
+    ASSERT_TRUE(wait_for_frames(5));
+    window_->close();
+    sink_->close();
+    fs::remove(glider);
+
+    const std::string second = sink_->path();
+    EXPECT_TRUE(sink_->problem().empty()) << sink_->problem();
+    EXPECT_EQ(flight_files(folder_), (std::vector<std::string>{first, second}));
+    EXPECT_NE(read_all(second).find(fs::path(glider).filename().string()), std::string::npos)
+        << "the second recording is of the glider";
+    for (const std::string& path : {first, second}) {
+        SCOPED_TRACE(path);
+        const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
+        EXPECT_EQ(check.status, 0) << check.out;
+        EXPECT_NE(check.out.find("all checkpoints match"), std::string::npos) << check.out;
+    }
+}
+
+// File > Save flight as copies the flight so far as a whole recording while the flight and its
+// recording go on.
+TEST_F(WindowRecordingTest, SaveFlightAsCopiesTheFlightSoFarAsAWholeRecording) {
+    ASSERT_TRUE(start_and_activate());
+    QTest::keyClicks(window_.get(), "s");
+    ASSERT_TRUE(wait_for_frames(110));
+
+    const std::string kept = folder_ + "/kept/circuit";  // the dialog adds .avf
+    fs::create_directories(folder_ + "/kept");
+    std::string caption;
+    testing::inside_modal_loop(
+        [&](QWidget* modal) {
+            caption = modal->windowTitle().toStdString();
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            choose_file(modal, kept);
+        },
+        [&] { window_->on_command(save_flight_command_id); });
+    EXPECT_EQ(caption, "Save flight as");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no warning came up";
+    ASSERT_TRUE(fs::exists(kept + ".avf"));
+    ASSERT_TRUE(wait_for_frames(10));
+    EXPECT_EQ(window_->findChild<QLabel*>("replay_status")->text().toStdString(), "") << "the recording goes on";
+    window_->close();
+    sink_->close();
+
+    const ToolRun copy = run_tool(std::string(AVILO_TOOL) + " check '" + kept + ".avf'");
+    EXPECT_EQ(copy.status, 0) << copy.out;
+    const ToolRun whole = run_tool(std::string(AVILO_TOOL) + " check '" + sink_->path() + "'");
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    EXPECT_LT(std::stoul(copy.out), std::stoul(whole.out)) << copy.out << whole.out;
+    const std::string original = read_all(sink_->path());
+    const std::string copied = read_all(kept + ".avf");
+    ASSERT_NE(copied.find(" end "), std::string::npos) << "the copy has its end";
+    EXPECT_EQ(original.compare(0, copied.rfind("\n", copied.find(" end ")), copied, 0, copied.rfind("\n", copied.find(" end "))), 0)
+        << "the copy is the recording so far, then its end";
 }
 
 // A recording of a scripted flight, made by the tool, replayed in the window: to its end with

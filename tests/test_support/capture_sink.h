@@ -9,8 +9,8 @@
 
 namespace avilo::testing {
 
-// A recording sink that keeps the header and every record it takes, up to a limit after which
-// it refuses them, as a full queue would.
+// A recording sink that keeps the header and every record it takes of its latest recording, up
+// to a limit after which it refuses them, as a full queue would.
 class CaptureSink final : public RecordingSink {
 public:
     std::size_t limit = std::numeric_limits<std::size_t>::max();
@@ -20,6 +20,7 @@ public:
     void begin(const RecordingHeader& header) override {
         ++begun;
         recording.header = header;
+        recording.records.clear();
     }
     bool take(const FlightRecord& record) override {
         if (recording.records.size() >= limit) {

@@ -7,6 +7,7 @@
 #include "app/frame_clock.h"
 #include "app/program_records.h"
 #include "app/recording_hooks.h"
+#include "app/settings.h"
 #include "platform/services.h"
 #include "view/drawing_surface.h"
 
@@ -66,6 +67,7 @@ void reset_program_state() {
     drawing_surface = DrawingSurface{};
     frame_clock = FrameClock{};
     plane_choice = PlaneChoice{};
+    flight_settings = FlightSettings{};
     recording_hooks = RecordingHooks{};
 }
 

@@ -15,6 +15,20 @@ inline constexpr int recording_format_version = 1;
 inline constexpr std::uint32_t checkpoint_interval = 100;       // ticks from one checkpoint to the next
 inline constexpr std::uint32_t most_recorded_ticks = 2147483647;  // a recording's ticks stay below 2^31
 
+// A recording flies at most this many flight steps in all, its ticks times moves_per_frame, so
+// that no recording, however short its file, keeps a replay busy for long: a quarter of an hour
+// or so. That is a year of flight at the default settings, 9 hours at 1000 steps a tick.
+inline constexpr std::uint64_t most_recorded_steps = std::uint64_t{1} << 30;
+
+// The most ticks a recording at this moves_per_frame holds; a tick of no step costs nothing.
+constexpr std::uint32_t most_ticks_at(std::int32_t moves_per_frame) {
+    if (moves_per_frame <= 0) {
+        return most_recorded_ticks;
+    }
+    const std::uint64_t ticks = most_recorded_steps / static_cast<std::uint64_t>(moves_per_frame);
+    return ticks < most_recorded_ticks ? static_cast<std::uint32_t>(ticks) : most_recorded_ticks;
+}
+
 // What a replay needs beside the events to fly a recorded flight again.
 struct RecordingHeader {
     std::string plane_name;  // the plane file as the program named it; empty for the built-in trainer

@@ -46,6 +46,7 @@ void FlightRecorder::begin() {
     const TickLock lock;
     state_ = State::starting;
     ticks_.store(0, std::memory_order_relaxed);
+    at_limit_.store(false, std::memory_order_relaxed);
     calls_ = 0;
     in_tick_ = false;
     read_known_ = false;
@@ -59,6 +60,7 @@ void FlightRecorder::start_up_done(const RecordingHeader& header) {
         return;
     }
     sink_.begin(header);
+    most_ticks_ = most_ticks_at(header.settings.moves_per_frame);
     state_ = State::recording;
     push_held();
     calls_ = 0;
@@ -211,8 +213,10 @@ void FlightRecorder::tick_ends() {
         checkpoint.hash = state_hash();
         push(checkpoint);
     }
-    // The next tick's events would be those of tick 2^31.
-    if (state_ == State::recording && done == most_recorded_ticks) {
+    // A reader would refuse the next tick's events: those of tick 2^31, or past the most flight
+    // steps a recording flies.
+    if (state_ == State::recording && done == most_ticks_) {
+        at_limit_.store(true, std::memory_order_relaxed);
         finish();
     }
 }

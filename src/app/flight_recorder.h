@@ -70,6 +70,8 @@ public:
     // Both may be looked at without the tick lock, by a window that shows how the recording goes.
     State state() const { return state_.load(std::memory_order_relaxed); }
     std::uint32_t ticks() const { return ticks_.load(std::memory_order_relaxed); }  // whole ticks recorded
+    // The recording ended because it held the most ticks a recording may (most_ticks_at).
+    bool ended_at_limit() const { return at_limit_.load(std::memory_order_relaxed); }
 
     // What the joystick layer got (RecordingJoystick tells it).
     void caps_got(const platform::JoystickCaps& before, const platform::JoystickCaps& after);
@@ -100,6 +102,8 @@ private:
     // Written with the tick lock held; atomic so that state() and ticks() need not take it.
     std::atomic<State> state_{State::idle};
     std::atomic<std::uint32_t> ticks_{0};
+    std::atomic<bool> at_limit_{false};
+    std::uint32_t most_ticks_ = most_recorded_ticks;  // at the header's moves_per_frame
     std::uint32_t calls_ = 0;   // the joystick layer's calls since the last tick ended
     bool in_tick_ = false;
     bool read_known_ = false;   // a read has been recorded

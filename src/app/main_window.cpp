@@ -192,7 +192,11 @@ void MainWindow::refresh_status() {
             shown = taken_over_ ? ReplayShown::taken_over : ReplayShown::ended;
         }
     }
-    show_text(replay_status_, replay_status_text(shown, replay_name_, difference, sink_ != nullptr ? sink_->problem() : ""));
+    std::string problem = sink_ != nullptr ? sink_->problem() : std::string();
+    if (problem.empty() && recorder_ != nullptr && recorder_->ended_at_limit()) {
+        problem = recording_limit_note;
+    }
+    show_text(replay_status_, replay_status_text(shown, replay_name_, difference, problem));
 }
 
 void MainWindow::add_command(QWidget* menu, const char* text, int command) {

@@ -315,6 +315,11 @@ std::optional<std::string> RecordingParser::record_line(const std::vector<std::s
     if (words.size() < 2) {
         return "tick " + std::to_string(tick) + " has no command";
     }
+    const std::int32_t moves = recording_.header.settings.moves_per_frame;
+    if (tick > most_ticks_at(moves)) {
+        return "tick " + std::to_string(tick) + " at moves_per_frame " + std::to_string(moves) + " is past the " +
+               std::to_string(most_recorded_steps) + " flight steps a recording may fly (ticks times moves_per_frame)";
+    }
     const RecordWord* word = nullptr;
     for (const RecordWord& candidate : record_words) {
         if (words[1] == candidate.word) {

@@ -28,6 +28,10 @@ std::string slow_tick_text(std::int32_t period_ms, std::int64_t tick_micros);
 // the load, which leaves the reason of a failed open behind.
 std::string plane_in_use_text(const std::string& shown_name);
 
+// The recorder's note once a flight has flown the most a recording holds (most_recorded_steps).
+inline constexpr const char* recording_limit_note =
+    "the flight went past the 1073741824 flight steps a recording holds, and its recording ended";
+
 // The key that takes over from a replay: the key commands give the space bar no meaning.
 inline constexpr unsigned int take_over_key = ' ';
 

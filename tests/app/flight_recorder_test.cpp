@@ -10,6 +10,7 @@
 #include "app/recording_hooks.h"
 #include "app/recording_text.h"
 #include "app/state_hash.h"
+#include "app/status_texts.h"
 #include "app_test_doubles.h"
 #include "platform/services.h"
 #include "test_support/capture_sink.h"
@@ -155,6 +156,25 @@ TEST_F(FlightRecorderTest, ASinkThatRefusesARecordStopsTheRecording) {
     recorder_.finish();
     EXPECT_EQ(records().size(), 2u) << "nothing after the refused record";
     EXPECT_EQ(recorder_.state(), FlightRecorder::State::failed);
+}
+
+// At a moves_per_frame of 2^29 a recording holds two ticks: it ends whole after the second, so
+// that every reader takes it, and the window can say why the rest is not recorded.
+TEST_F(FlightRecorderTest, ARecordingEndsWhereItWouldFlyMoreStepsThanAReaderTakes) {
+    plane_choice.chosen_file = folder_.write("stick.pla", "0.0035\n");
+    recorder_.begin();
+    start_application(folder_.write("AviloWin.ini", "[config]\nmoves_per_frame=536870912\n"));
+    ASSERT_EQ(most_ticks_at(536870912), 2u);
+    for (int tick = 0; tick < 3; ++tick) {
+        frame_tick(1);  // the steps the clock asks for are the test's
+        EXPECT_EQ(recorder_.ended_at_limit(), tick >= 1);
+    }
+    EXPECT_EQ(recorder_.state(), FlightRecorder::State::ended);
+    EXPECT_EQ(recording_hooks.recorder, nullptr);
+    ASSERT_FALSE(records().empty());
+    EXPECT_EQ(records().back().kind, RecordKind::end);
+    EXPECT_EQ(records().back().tick, 2u);
+    EXPECT_NE(std::string(recording_limit_note).find(std::to_string(most_recorded_steps)), std::string::npos);
 }
 
 TEST_F(FlightRecorderTest, OpeningAnotherPlaneEndsTheRecording) {

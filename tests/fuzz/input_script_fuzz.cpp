@@ -48,6 +48,8 @@ void check_recording(const std::string& text) {
     std::uint32_t tick = 0;
     for (const avilo::FlightRecord& record : recording.records) {
         require(record.tick <= avilo::most_recorded_ticks, "ticks below 2^31");
+        require(record.tick <= avilo::most_ticks_at(recording.header.settings.moves_per_frame),
+                "no more flight steps than a replay flies");
         const bool check = record.kind == avilo::RecordKind::checkpoint || record.kind == avilo::RecordKind::end;
         require(check || record.tick >= tick, "events in tick order");
         require(!check || record.tick % avilo::checkpoint_interval == 0 || record.kind == avilo::RecordKind::end,

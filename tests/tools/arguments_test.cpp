@@ -75,6 +75,8 @@ TEST_F(ArgumentsTest, BadArgumentsNameTheProblemAndExitWithTwo) {
          "option '--record' does not belong to 'render'"},
         {"record of too many steps a tick", {"fly", "--moves", "2147483648", "--record", "a.rec"},
          "--record needs --moves of at most 2147483647, as moves_per_frame"},
+        {"record of too many steps in all", {"fly", "--ticks", "1074", "--moves", "1000000", "--record", "a.rec"},
+         "--record needs --ticks times --moves of at most 1073741824, the flight steps a recording may fly"},
         {"plot too large", {"plot", "--size", "9000x10", "--out", "x.svg"},
          "--size needs WIDTHxHEIGHT, each from 1 to 8192, not '9000x10'"},
     };

@@ -309,6 +309,10 @@ TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
          line_of(good, "130 key"), "tick 100 comes after the checkpoint of tick 100"},
         {"a tick beyond 2^31", replaced(good, "131 key s", "2147483648 key s"), line_of(good, "131 key s"),
          "tick '2147483648' is not a whole number from 0 to 2147483647"},
+        {"steps a tick that no replay could fly", replaced(good, "moves_per_frame 1\n", "moves_per_frame 2147483647\n"),
+         line_of(good, "1 key s"),
+         "tick 1 at moves_per_frame 2147483647 is past the 1073741824 flight steps a recording may fly (ticks times "
+         "moves_per_frame)"},
         {"a checkpoint missing", without_line(good, "100 checkpoint"), lines - 2,
          "the checkpoint of tick 100 is missing before the end"},
         {"a line after the end", good + "151 key s\n", lines + 1, "a line after the end line"},

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/flight_record.h"
 #include "argument_values.h"
 #include "video_encoder.h"
 
@@ -192,6 +193,11 @@ std::optional<std::string> check_command(const char* command_name, const Argumen
         case Command::fly:
             if (!arguments.record_file.empty() && arguments.moves > 2147483647u) {
                 return "--record needs --moves of at most 2147483647, as moves_per_frame";
+            }
+            if (!arguments.record_file.empty() &&
+                arguments.ticks > most_ticks_at(static_cast<std::int32_t>(arguments.moves))) {
+                return "--record needs --ticks times --moves of at most " + std::to_string(most_recorded_steps) +
+                       ", the flight steps a recording may fly";
             }
             break;
         case Command::report:

@@ -1,5 +1,7 @@
 #include "app/flight_file_sink.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "app/flight_files.h"
@@ -19,8 +21,11 @@ FlightFileSink::~FlightFileSink() { close(); }
 
 void FlightFileSink::begin(const RecordingHeader& header) {
     // The recording before ends with its file; what went wrong with it goes too.
-    writer_.close();
+    close();
     open_ = false;
+    replay_ = next_replay_;
+    next_replay_ = false;
+    flown_.store(false);
     full_.store(false);
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -46,11 +51,38 @@ void FlightFileSink::begin(const RecordingHeader& header) {
         std::lock_guard<std::mutex> lock(mutex_);
         path_ = path;
     }
-    const std::vector<std::string> left = keep_latest_flights(folder_, kept_flights, path);
+    if (!replay_) {
+        keep_latest(path);
+    }
+}
+
+void FlightFileSink::keep_latest(const std::string& current) {
+    const std::vector<std::string> left = keep_latest_flights(folder_, kept_flights, current);
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_path_ = current;
     if (!left.empty()) {
-        std::lock_guard<std::mutex> lock(mutex_);
         problem_ = "cannot remove an old flight: " + left.front();
     }
+}
+
+void FlightFileSink::settle() {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        path = path_;
+    }
+    if (!replay_ || path.empty()) {
+        return;
+    }
+    if (flown_.load()) {
+        keep_latest(path);
+    } else {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        std::lock_guard<std::mutex> lock(mutex_);
+        path_ = kept_path_;
+    }
+    replay_ = false;
 }
 
 bool FlightFileSink::take(const FlightRecord& record) {
@@ -64,12 +96,18 @@ bool FlightFileSink::take(const FlightRecord& record) {
     return true;
 }
 
-void FlightFileSink::close() { writer_.close(); }
+void FlightFileSink::close() {
+    writer_.close();
+    open_ = false;
+    settle();
+}
 
 std::string FlightFileSink::path() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return path_;
+    return unflown_replay() ? kept_path_ : path_;
 }
+
+bool FlightFileSink::path_is_current() const { return open_ && !unflown_replay(); }
 
 std::string FlightFileSink::problem() const {
     if (full_.load()) {

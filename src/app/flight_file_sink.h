@@ -26,8 +26,15 @@ public:
     FlightFileSink(const FlightFileSink&) = delete;
     FlightFileSink& operator=(const FlightFileSink&) = delete;
 
+    // The next recording begins with a replay. It is kept only once the pilot flies on with
+    // input of their own (pilot_flies), and else removed as it ends, so that watching replays
+    // pushes none of the pilot's flights out of the folder; until then path() stays the
+    // recording before it. On the window thread, before the recorder begins.
+    void next_is_replay() { next_replay_ = true; }
+
     void begin(const RecordingHeader& header) override;
     bool take(const FlightRecord& record) override;
+    void pilot_flies() override { flown_.store(true); }
 
     // Waits until every record taken so far is in the file.
     void flush() { writer_.flush(); }
@@ -38,6 +45,9 @@ public:
     // The recording's file, once begun; empty until then or when it could not be made. Read on
     // the window thread.
     std::string path() const;
+    // Whether path() is the file of the recording in force, which a copy can end with the state
+    // now; else it is one that has ended.
+    bool path_is_current() const;
     // Why the recording could not be made or stopped short, one line; empty while all is well.
     // Safe from any thread.
     std::string problem() const;
@@ -45,14 +55,24 @@ public:
 private:
     using Writer = RecordingWriter<FlightRecord, queue_records>;
 
+    // After the writer has closed: a replay's recording that the pilot never flew goes, and a
+    // kept one makes room among the latest flights.
+    void settle();
+    void keep_latest(const std::string& current);
+    bool unflown_replay() const { return replay_ && !flown_.load(); }
+
     std::string folder_;
     std::time_t start_;
     Writer writer_;
     bool open_ = false;           // set before the first take, in begin
     bool begun_ = false;          // a recording has begun before
-    std::atomic<bool> full_{false};  // a record found the queue full
+    bool next_replay_ = false;
+    bool replay_ = false;         // the recording in force began with a replay
+    std::atomic<bool> flown_{false};  // the pilot flew on from it
+    std::atomic<bool> full_{false};   // a record found the queue full
     mutable std::mutex mutex_;
-    std::string path_;            // guarded by mutex_
+    std::string path_;            // guarded by mutex_: the file of the latest recording
+    std::string kept_path_;       // guarded by mutex_: the latest file kept for the pilot
     std::string problem_;         // guarded by mutex_
 };
 

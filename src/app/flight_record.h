@@ -94,6 +94,10 @@ public:
     // must neither allocate nor wait nor write a file there. False when it cannot take the record
     // (a full queue): the recorder then stops recording, and nothing after it reaches the sink.
     virtual bool take(const FlightRecord& record) = 0;
+    // In a recording that began with a replay, once the replay has stopped: the pilot's first
+    // own input (a key, a restart, a control, the stick moved) has gone to take. From here the
+    // recording holds a flight of the pilot's. As take, from inside the tick.
+    virtual void pilot_flies() {}
 };
 
 }  // namespace avilo

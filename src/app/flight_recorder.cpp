@@ -51,6 +51,9 @@ void FlightRecorder::begin() {
     in_tick_ = false;
     read_known_ = false;
     held_count_ = 0;
+    after_replay_ = false;
+    stick_seen_ = false;
+    pilot_told_ = false;
     recording_hooks.recorder = this;
 }
 
@@ -239,8 +242,29 @@ void FlightRecorder::push(const FlightRecord& record) {
     }
     if (!sink_.take(record)) {
         fail();
+        return;
+    }
+    if (!after_replay_ || pilot_told_) {
+        return;
+    }
+    bool own = false;
+    switch (record.kind) {
+        case RecordKind::key:
+        case RecordKind::restart:
+        case RecordKind::control: own = true; break;
+        case RecordKind::read:
+            own = stick_seen_;  // the first only says where the stick stood
+            stick_seen_ = true;
+            break;
+        default: break;
+    }
+    if (own) {
+        pilot_told_ = true;
+        sink_.pilot_flies();
     }
 }
+
+void FlightRecorder::replay_stopped() { after_replay_ = true; }
 
 void FlightRecorder::push_held() {
     for (int i = 0; i < held_count_; ++i) {
@@ -278,12 +302,12 @@ void FlightRecorder::leave() {
 
 void RecordingJoystick::get_caps(platform::JoystickCaps& caps) {
     const platform::JoystickCaps before = caps;
-    device_.get_caps(caps);
+    source().get_caps(caps);
     recorder_.caps_got(before, caps);
 }
 
 int RecordingJoystick::get_position(platform::JoystickPosition& position) {
-    const int result = device_.get_position(position);
+    const int result = source().get_position(position);
     recorder_.position_got(result, position);
     return result;
 }

@@ -77,6 +77,11 @@ public:
     void caps_got(const platform::JoystickCaps& before, const platform::JoystickCaps& after);
     void position_got(int result, const platform::JoystickPosition& position);
 
+    // A replay in force has stopped (FlightReplay tells it, under the tick lock): what is recorded
+    // from here is the pilot's, and the first own input of it tells the sink (pilot_flies). The
+    // first read after the stop only sets where the stick stands.
+    void replay_stopped();
+
     // What the commands did, before the next tick (application.cpp tells it).
     void key_typed(unsigned int character_code);
     void restarted();
@@ -106,6 +111,9 @@ private:
     std::uint32_t most_ticks_ = most_recorded_ticks;  // at the header's moves_per_frame
     std::uint32_t calls_ = 0;   // the joystick layer's calls since the last tick ended
     bool in_tick_ = false;
+    bool after_replay_ = false;    // a replay has stopped since begin
+    bool stick_seen_ = false;      // a read has been recorded since then
+    bool pilot_told_ = false;      // the sink has heard of the pilot's own input
     bool read_known_ = false;   // a read has been recorded
     bool read_ok_ = false;      // the latest read succeeded
     platform::JoystickPosition last_position_{};
@@ -116,6 +124,8 @@ private:
 
 // The joystick the program reads while it records: it passes every call to the real device and
 // tells the recorder what each gave. The recorder may be idle or ended; it then ignores them.
+// While a window replays, the calls go through the replay's joystick instead, which answers from
+// the recording and, once the replay stops, passes them on to the real device.
 class RecordingJoystick final : public platform::JoystickDevice {
 public:
     RecordingJoystick(platform::JoystickDevice& device, FlightRecorder& recorder)
@@ -124,8 +134,15 @@ public:
     void get_caps(platform::JoystickCaps& caps) override;
     int get_position(platform::JoystickPosition& position) override;
 
+    platform::JoystickDevice& device() { return device_; }
+    // Under the tick lock: the joystick the calls go to, or null for the real device again.
+    void read_through(platform::JoystickDevice* replay) { through_ = replay; }
+
 private:
+    platform::JoystickDevice& source() { return through_ != nullptr ? *through_ : device_; }
+
     platform::JoystickDevice& device_;
+    platform::JoystickDevice* through_ = nullptr;
     FlightRecorder& recorder_;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/flight_recorder.h"
 #include "app/frame_clock.h"
 #include "app/program_records.h"
 #include "app/recording_hooks.h"
@@ -113,10 +114,15 @@ void FlightReplay::finish() {
             }
         }
     }
-    running_ = false;
+    stop();
 }
 
-void FlightReplay::stop() { running_ = false; }
+void FlightReplay::stop() {
+    if (running_ && recording_hooks.recorder != nullptr) {
+        recording_hooks.recorder->replay_stopped();
+    }
+    running_ = false;
+}
 
 void FlightReplay::apply_events(std::uint32_t tick) {
     while (next_event_ < recording_.records.size()) {

@@ -26,6 +26,7 @@
 // place, is a difference at that tick; the replay goes on, and first_difference() keeps the
 // earliest. After the end, or after stop(), the replay applies nothing more and the joystick
 // passes every call to the device that install() found, so the pilot flies on from that state.
+// Both tell a recorder in force (replay_stopped), which records the replay anew.
 
 #include <atomic>
 #include <cstddef>

@@ -358,6 +358,7 @@ void MainWindow::shut_down() {
     if (!shut_down_) {
         shut_down_ = true;
         shut_down_application();
+        end_replay_reads(recording_joystick_);
     }
 }
 
@@ -387,13 +388,18 @@ bool MainWindow::start_replay(const QString& file) {
     // The replay in force goes first: its joystick and hooks come out with the clock stopped.
     if (replay_ != nullptr) {
         stop_frame_clock();
+        end_replay_reads(recording_joystick_);
         replay_.reset();
     }
     recording_ = std::move(recording);
     replay_ = std::make_unique<FlightReplay>(*recording_);
     replay_name_ = QFileInfo(file).fileName().toStdString();
     taken_over_ = false;
-    start_replay_command(*replay_, *recording_, recorder_);
+    // The replay is recorded anew, and kept once the pilot flies on from it.
+    if (sink_ != nullptr) {
+        sink_->next_is_replay();
+    }
+    start_replay_command(*replay_, *recording_, recorder_, recording_joystick_);
     set_plane_in_use(plane_choice.plane_in_use.empty() ? std::string(built_in_trainer_text) : plane_choice.plane_in_use);
     return true;
 }
@@ -426,7 +432,7 @@ void MainWindow::save_flight() {
             error = file.errorString().toStdString();
         } else {
             text = file.readAll().toStdString();
-            if (recorder_ != nullptr && recording_hooks.recorder == recorder_ &&
+            if (recorder_ != nullptr && sink_->path_is_current() && recording_hooks.recorder == recorder_ &&
                 recorder_->state() == FlightRecorder::State::recording) {
                 append_record_text(text, recorder_->end_record_now());
             }

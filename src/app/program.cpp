@@ -42,7 +42,7 @@ int run_program(const std::string& replay_file) {
     FlightFileSink sink(flights_folder(), std::time(nullptr));
     FlightRecorder recorder(sink);
     RecordingJoystick recording_joystick(joystick, recorder);
-    window.set_recording(&recorder, &sink);
+    window.set_recording(&recorder, &sink, &recording_joystick);
     window.set_replay_file(replay_file);
     platform::ThreadTimer timer;
     platform::QMessageBoxQuestion question(&window);

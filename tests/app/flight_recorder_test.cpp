@@ -158,6 +158,40 @@ TEST_F(FlightRecorderTest, ASinkThatRefusesARecordStopsTheRecording) {
     EXPECT_EQ(recorder_.state(), FlightRecorder::State::failed);
 }
 
+// Once a replay has stopped, the pilot's first own input tells the sink, once: a key, or the stick
+// moved from where the first read after the stop found it.
+TEST_F(FlightRecorderTest, AfterAReplayStopsThePilotsFirstOwnInputTellsTheSink) {
+    struct Case {
+        const char* name;
+        bool key;  // else the stick moves
+    };
+    for (const Case& c : {Case{"a key", true}, Case{"the stick", false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        sink_.pilot_flew = 0;
+        start();
+        frame_tick(1);
+        recorder_.replay_stopped();
+        stick_.position.x = 0;
+        frame_tick(1);  // the first read after the stop: where the stick stands
+        frame_tick(1);
+        EXPECT_EQ(sink_.pilot_flew, 0);
+        if (c.key) {
+            char_command('x');
+        } else {
+            stick_.position.x = 100;
+        }
+        frame_tick(1);
+        EXPECT_EQ(sink_.pilot_flew, 1);
+        char_command('s');
+        stick_.position.x = 200;
+        frame_tick(1);
+        EXPECT_EQ(sink_.pilot_flew, 1) << "told once";
+        recorder_.finish();
+    }
+}
+
 // At a moves_per_frame of 2^29 a recording holds two ticks: it ends whole after the second, so
 // that every reader takes it, and the window can say why the rest is not recorded.
 TEST_F(FlightRecorderTest, ARecordingEndsWhereItWouldFlyMoreStepsThanAReaderTakes) {

@@ -98,7 +98,7 @@ protected:
         s.controllers = &joystick_;
         s.surface = &window_->frames().surface();
         s.window = window_.get();
-        window_->set_recording(recorder_.get(), sink_.get());
+        window_->set_recording(recorder_.get(), sink_.get(), recording_joystick_.get());
     }
 
     void TearDown() override {
@@ -276,7 +276,8 @@ TEST_F(WindowRecordingTest, SaveFlightAsCopiesTheFlightSoFarAsAWholeRecording) {
 
 // A recording of a scripted flight, made by the tool, replayed in the window: to its end with
 // every checkpoint matching, stopped where a checkpoint differs, or taken over with the space
-// bar, after which the keys fly again. A replay is not recorded again.
+// bar, after which the keys fly again. The replay is recorded anew, and the recording is kept
+// once the pilot flies on from it: it then checks, and holds the replay's keys and the pilot's.
 TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTakenOver) {
     fs::create_directories(folder_);
     const std::string script = folder_ + "/circuit.txt";
@@ -285,34 +286,33 @@ TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTa
     const ToolRun made =
         run_tool(std::string(AVILO_TOOL) + " fly --ticks 150 --input '" + script + "' --record '" + recording + "'");
     ASSERT_EQ(made.status, 0);
-    std::ifstream in(recording);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string tampered = text.str();
+    const std::string text = read_all(recording);
+    std::string tampered = text;
     const std::size_t checkpoint = tampered.find("\n100 checkpoint ");
     ASSERT_NE(checkpoint, std::string::npos);
     const std::size_t digit = checkpoint + std::string("\n100 checkpoint ").size();
     tampered[digit] = tampered[digit] == '0' ? '1' : '0';
     const std::string changed = folder_ + "/changed.avf";
-    std::ofstream(changed) << tampered;
 
     struct Case {
         const char* name;
         const std::string& file;
         bool take_over;
         const char* shown;
+        bool pilot_flies;  // a key of the pilot's after the replay
     };
     const Case cases[] = {
-        {"to its end", recording, false, "The replay ended: you fly on"},
-        {"a checkpoint changed", changed, false, "The replay differs from the recording at tick 100"},
-        {"taken over", recording, true, "You fly on from the replay"},
+        {"to its end", recording, false, "The replay ended: you fly on", false},
+        {"to its end, and flown on", recording, false, "The replay ended: you fly on", true},
+        {"a checkpoint changed", changed, false, "The replay differs from the recording at tick 100", false},
+        {"taken over", recording, true, "You fly on from the replay", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         fs::create_directories(folder_);
-        std::ofstream(recording) << text.str();
+        std::ofstream(recording) << text;
         std::ofstream(changed) << tampered;
         window_->set_replay_file(c.file);
         window_->show_and_start();
@@ -328,13 +328,27 @@ TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTa
             ASSERT_TRUE(wait_for_frames(2));
             EXPECT_EQ(frame_throttle(), 1.0);
             QTest::keyClicks(window_.get(), " ");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return status() == c.shown; }, wait_ms)) << status();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status() == c.shown; }, wait_ms)) << status();
+        if (c.pilot_flies) {
+            window_->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
             QTest::keyClicks(window_.get(), "x");
             EXPECT_EQ(frame_throttle(), 0.0);
-        } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return status() == c.shown; }, wait_ms)) << status();
         }
-        EXPECT_TRUE(sink_->path().empty()) << "a replay is not recorded again";
+        ASSERT_TRUE(wait_for_frames(3));
+        window_->close();
+        sink_->close();
+        const std::vector<std::string> kept = flight_files(folder_);
+        ASSERT_EQ(kept.size(), c.pilot_flies ? 1u : 0u) << "a replay's recording is kept once the pilot flies on";
+        if (c.pilot_flies) {
+            const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + kept.front() + "'");
+            EXPECT_EQ(check.status, 0) << check.out;
+            const std::string again = read_all(kept.front());
+            const std::size_t pilots = again.find(" key x\n");
+            EXPECT_NE(pilots, std::string::npos) << again;
+            EXPECT_LT(again.find("1 key s\n"), pilots) << "the replay's key, then the pilot's";
+        }
     }
 }
 

@@ -15,6 +15,7 @@ class CaptureSink final : public RecordingSink {
 public:
     std::size_t limit = std::numeric_limits<std::size_t>::max();
     int begun = 0;
+    int pilot_flew = 0;  // calls of pilot_flies
     Recording recording;  // the header and the records as taken
 
     void begin(const RecordingHeader& header) override {
@@ -22,6 +23,7 @@ public:
         recording.header = header;
         recording.records.clear();
     }
+    void pilot_flies() override { ++pilot_flew; }
     bool take(const FlightRecord& record) override {
         if (recording.records.size() >= limit) {
             return false;

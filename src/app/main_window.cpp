@@ -212,6 +212,12 @@ void MainWindow::show_and_start() {
 }
 
 void MainWindow::minimize() {
+    // An Escape in a recording minimised the window it was flown in, to pause; its replay leaves
+    // this one as it is, so that watching a flight needs no restoring. The pilot's own Escape
+    // minimises the window without the key command while a replay runs.
+    if (replay_running()) {
+        return;
+    }
     // Posted: the Escape key asks for the minimise from inside its key command, and the size
     // change it brings is handled once that command has finished and released the tick lock.
     QMetaObject::invokeMethod(this, &QWidget::showMinimized, Qt::QueuedConnection);
@@ -325,7 +331,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // replay too, and the space bar takes over.
     if (replay_running()) {
         if (event->key() == Qt::Key_Escape) {
-            char_command(escape_code);
+            showMinimized();
         } else if (text == QChar(take_over_key)) {
             take_over_command(*replay_);
             taken_over_ = true;

@@ -276,12 +276,13 @@ TEST_F(WindowRecordingTest, SaveFlightAsCopiesTheFlightSoFarAsAWholeRecording) {
 
 // A recording of a scripted flight, made by the tool, replayed in the window: to its end with
 // every checkpoint matching, stopped where a checkpoint differs, or taken over with the space
-// bar, after which the keys fly again. The replay is recorded anew, and the recording is kept
+// bar, after which the keys fly again. The recording's Escape leaves the window as it is; the
+// pilot's minimises it, and so pauses the replay. The replay is recorded anew, and the recording is kept
 // once the pilot flies on from it: it then checks, and holds the replay's keys and the pilot's.
 TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTakenOver) {
     fs::create_directories(folder_);
     const std::string script = folder_ + "/circuit.txt";
-    std::ofstream(script) << "1 key s\n30 key 2222\n90 key 88\n";
+    std::ofstream(script) << "1 key s\n30 key 2222\n50 key \\e\n90 key 88\n";  // an Escape, as a pause
     const std::string recording = folder_ + "/circuit.avf";
     const ToolRun made =
         run_tool(std::string(AVILO_TOOL) + " fly --ticks 150 --input '" + script + "' --record '" + recording + "'");
@@ -327,9 +328,19 @@ TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTa
             QTest::keyClicks(window_.get(), "x");  // the recording's keys fly: this one is ignored
             ASSERT_TRUE(wait_for_frames(2));
             EXPECT_EQ(frame_throttle(), 1.0);
+            QTest::keyClick(window_.get(), Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame_clock.frame_paused.load() == 1; }, wait_ms));
+            window_->showNormal();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame_clock.frame_paused.load() == 0; }, wait_ms));
+            window_->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
             QTest::keyClicks(window_.get(), " ");
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return status() == c.shown; }, wait_ms)) << status();
+        if (!c.take_over) {
+            EXPECT_FALSE(window_->isMinimized()) << "the recording's Escape at tick 50";
+            EXPECT_EQ(frame_clock.frame_paused.load(), 0);
+        }
         if (c.pilot_flies) {
             window_->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));

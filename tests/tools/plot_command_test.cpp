@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/flight_replay.h"
+#include "app/recording_reader.h"
 #include "flight_records.h"
 #include "flight_recording.h"
 #include "plot_figure.h"
@@ -30,6 +32,22 @@ class PlotCommandTest : public ::testing::Test {
 protected:
     void SetUp() override { reset_program_state(); }
 };
+
+// Two flights' samples, bit for bit.
+::testing::AssertionResult same_samples(const tool::FlightRecording& first, const tool::FlightRecording& second) {
+    if (first.samples.size() != second.samples.size()) {
+        return ::testing::AssertionFailure() << first.samples.size() << " samples against " << second.samples.size();
+    }
+    for (std::size_t i = 0; i < first.samples.size(); ++i) {
+        const tool::FlightSample& a = first.samples[i];
+        const tool::FlightSample& b = second.samples[i];
+        if (!(a.seconds == b.seconds && a.altitude == b.altitude && a.speed == b.speed && a.x == b.x && a.y == b.y &&
+              a.elevator == b.elevator && a.aileron == b.aileron && a.throttle == b.throttle)) {
+            return ::testing::AssertionFailure() << "sample " << i;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
 
 // Pixels of exactly this colour inside the rectangle.
 int pixels_of(const QImage& image, const PlotRect& r, PlotColour colour) {
@@ -158,20 +176,48 @@ TEST_F(PlotCommandTest, TheSecondFlightHearsTheScriptFromItsStart) {
         tool::reset_flight_records();
         const tool::FlightRecording second = tool::record_flight(arguments, player, false, "");
         ASSERT_EQ(first.samples.size(), static_cast<std::size_t>(c.ticks) + 1);
-        ASSERT_EQ(second.samples.size(), first.samples.size());
-        for (std::size_t i = 0; i < first.samples.size(); ++i) {
-            const tool::FlightSample& a = first.samples[i];
-            const tool::FlightSample& b = second.samples[i];
-            ASSERT_TRUE(a.altitude == b.altitude && a.speed == b.speed && a.x == b.x && a.y == b.y &&
-                        a.elevator == b.elevator && a.aileron == b.aileron && a.throttle == b.throttle)
-                << "sample " << i;
-        }
+        EXPECT_TRUE(same_samples(first, second));
         const bool crashed = std::any_of(first.events.begin(), first.events.end(), [](const tool::FlightEvent& e) {
             return e.kind == tool::FlightEventKind::crash;
         });
         EXPECT_EQ(crashed, c.crashes);
         EXPECT_EQ(second.events.size(), first.events.size());
     }
+}
+
+// A recording is plotted as it flew, sample for sample the flight of its script; --compare flies
+// the other plane through the recording's inputs.
+TEST_F(PlotCommandTest, ARecordingIsPlottedAsItFlewAndComparedUnderItsInputs) {
+    TemporaryFiles files;
+    const std::string script = source_path("tests/tools/scripts/trainer_circuit.txt");
+    const std::string path = files.write("");
+    const ToolRun made = run_avilo({"fly", "--ticks", "900", "--input", script, "--record", path});
+    ASSERT_EQ(made.exit_status, 0) << made.err;
+
+    tool::Arguments arguments;
+    arguments.input_file = script;
+    arguments.ticks = 900;
+    tool::ScriptPlayer player;
+    ASSERT_FALSE(player.load(arguments).has_value());
+    const tool::FlightRecording scripted = tool::record_flight(arguments, player, false, "");
+    reset_program_state();
+    Recording recording;
+    ASSERT_FALSE(parse_recording(read_file(path), recording).has_value());
+    FlightReplay replay(recording);
+    replay.install();
+    replay.start_up();
+    const tool::FlightRecording replayed = tool::record_replay(replay, recording, "built-in trainer");
+    EXPECT_FALSE(replay.first_difference().has_value());
+    EXPECT_TRUE(same_samples(scripted, replayed));
+    EXPECT_EQ(replayed.events.size(), scripted.events.size());
+
+    const std::string svg = files.write("");
+    const ToolRun compared = run_avilo({"plot", "--input", path, "--compare", "data/glider.pla", "--out", svg + ".svg"});
+    EXPECT_EQ(compared.exit_status, 0) << compared.err;
+    const std::string text = read_file(svg + ".svg");
+    EXPECT_NE(text.find("built-in trainer"), std::string::npos);
+    EXPECT_NE(text.find("data/glider.pla"), std::string::npos);
+    std::remove((svg + ".svg").c_str());
 }
 
 TEST_F(PlotCommandTest, AnUnwritablePathEndsWithStatusOne) {

@@ -65,6 +65,25 @@ struct StepContext {
     std::uint32_t moves;
 };
 
+// The ticks from the start-up on, each after its events, the steps sampled.
+template <typename BeforeTick>
+void sample_ticks(FlightRecording& recording, std::uint32_t ticks, const Timing& timing, BeforeTick before_tick) {
+    const double total_steps = static_cast<double>(ticks) * timing.moves;
+    Recorder recorder{recording, timing.steps_per_second(),
+                      std::max(1.0, std::ceil(total_steps / most_recorded_samples)), 0.0,
+                      flight_state.airborne != 0, flight_state.position.z == runway_height,
+                      flight_state.crashed != 0};
+    recorder.sample();
+    for (std::uint32_t tick = 1; tick <= ticks && tick != 0; ++tick) {
+        before_tick(tick);
+        StepContext context{recorder, tick == ticks, timing.moves};
+        frame_tick(timing.moves, [](std::uint32_t step, void* opaque) {
+            auto& c = *static_cast<StepContext*>(opaque);
+            c.recorder.after_step(c.last_tick && step == c.moves);
+        }, &context);
+    }
+}
+
 }  // namespace
 
 FlightRecording record_flight(const Arguments& arguments, ScriptPlayer& player, bool from_file,
@@ -75,23 +94,20 @@ FlightRecording record_flight(const Arguments& arguments, ScriptPlayer& player, 
     one.has_plane_file = from_file;
     one.plane_file = plane_file;
     start_up(one);
-
-    const double total_steps = static_cast<double>(arguments.ticks) * arguments.moves;
-    const Timing timing{arguments.period_ms, arguments.moves};
-    Recorder recorder{recording, timing.steps_per_second(),
-                      std::max(1.0, std::ceil(total_steps / most_recorded_samples)), 0.0,
-                      flight_state.airborne != 0, flight_state.position.z == runway_height,
-                      flight_state.crashed != 0};
-    recorder.sample();
-    for (std::uint32_t tick = 1; tick <= arguments.ticks && tick != 0; ++tick) {
-        player.before_tick(tick);
-        StepContext context{recorder, tick == arguments.ticks, arguments.moves};
-        frame_tick(arguments.moves, [](std::uint32_t step, void* opaque) {
-            auto& c = *static_cast<StepContext*>(opaque);
-            c.recorder.after_step(c.last_tick && step == c.moves);
-        }, &context);
-    }
+    sample_ticks(recording, arguments.ticks, Timing{arguments.period_ms, arguments.moves},
+                 [&player](std::uint32_t tick) { player.before_tick(tick); });
     return recording;
+}
+
+FlightRecording record_replay(FlightReplay& replay, const Recording& recording, std::string name) {
+    FlightRecording sampled;
+    sampled.name = std::move(name);
+    const std::int32_t period = recording.header.settings.frame_period_ms;
+    sample_ticks(sampled, replay.ticks(),
+                 Timing{period < 0 ? 0u : static_cast<std::uint32_t>(period), replay.steps_per_tick()},
+                 [](std::uint32_t) {});
+    replay.finish();
+    return sampled;
 }
 
 }  // namespace avilo::tool

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/flight_replay.h"
+#include "app/recording_reader.h"
 #include "arguments.h"
 #include "script_player.h"
 
@@ -42,5 +44,9 @@ inline constexpr std::size_t most_recorded_samples = 20000;
 // player's script, and records it. A plane file that cannot be opened ends the tool (status 1).
 FlightRecording record_flight(const Arguments& arguments, ScriptPlayer& player, bool from_file,
                               const std::string& plane_file);
+
+// Samples a replay that has started, for its ticks at its own pace, with the given name. The
+// replay is then finished.
+FlightRecording record_replay(FlightReplay& replay, const Recording& recording, std::string name);
 
 }  // namespace avilo::tool

@@ -42,7 +42,9 @@ Commands:
              --out FILE.svg|FILE.png
       Flies as 'avilo fly' does and draws the altitude, the speed and the
       controls against time and the ground track seen from above, with the
-      runway markers, the eye and each lift-off, touchdown and crash.
+      runway markers, the eye and each lift-off, touchdown and crash. With
+      --input RECORDING it draws the recorded flight, and --compare flies
+      FILE2 through the recording's keys and joystick readings.
   avilo check RECORDING
       Replays a flight recording and compares the state with each of its
       checkpoints: "N ticks, all checkpoints match", or status 3 and "The

@@ -318,6 +318,8 @@ void MainWindow::changeEvent(QEvent* event) {
         } else {
             client_resized();
         }
+        // "Paused" comes and goes with the window, not with the status bar's next refresh.
+        refresh_status();
     }
 }
 

@@ -20,17 +20,20 @@ FlightFileSink::FlightFileSink(std::string folder, std::time_t start)
 FlightFileSink::~FlightFileSink() { close(); }
 
 void FlightFileSink::begin(const RecordingHeader& header) {
-    // The recording before ends with its file; what went wrong with it goes too.
-    close();
-    open_ = false;
-    replay_ = next_replay_;
-    next_replay_ = false;
-    flown_.store(false);
+    // What went wrong with the recording before goes with it; it then ends with its file, and a
+    // flight it could not make room for is said again.
     full_.store(false);
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        path_.clear();
         problem_.clear();
+    }
+    close();
+    replay_ = next_replay_;
+    next_replay_ = false;
+    flown_.store(false);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        path_.clear();
     }
     const std::time_t when = begun_ ? std::time(nullptr) : start_;
     begun_ = true;

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/frame_clock.h"
+#include "game/frame_clock.h"
 #include "platform/services.h"
 #include "platform/timer_std_thread.h"
 

@@ -12,17 +12,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/flight_recorder.h"
-#include "app/frame_clock.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
 #include "flight_conditions.h"
+#include "game/frame_clock.h"
 #include "platform/controls_file.h"
 #include "platform/qt/offscreen_client.h"
 #include "platform/qt/surface_qpainter.h"
 #include "platform/qt/window_frames.h"
 #include "platform/sdl/joystick_sdl.h"
 #include "platform/services.h"
+#include "recording/flight_recorder.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
 #include "view/instrument_texts.h"

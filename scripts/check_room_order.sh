@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Fails when a file includes a file of a room above its own. The rooms stand in one order, bottom
-# to top: sim and platform (neither includes the other), aircraft, view, controls, app, and
-# tools and bench on top. The tests stand above everything and are not checked.
+# to top: base; sim and platform (neither includes the other); aircraft, view, controls, game,
+# recording; window and tools (neither includes the other); bench on top. The tests stand above everything and are not checked.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 bad=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
         '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/' src tools bench 2>/dev/null \
       | awk -F: '
           BEGIN {
-            rank["sim"] = 0; rank["platform"] = 0; rank["aircraft"] = 1; rank["view"] = 2
-            rank["controls"] = 3; rank["app"] = 4; rank["tools"] = 5; rank["bench"] = 5
+            rank["base"] = 0; rank["sim"] = 1; rank["platform"] = 1; rank["aircraft"] = 2; rank["view"] = 3
+            rank["controls"] = 4; rank["game"] = 5; rank["recording"] = 6; rank["window"] = 7
+            rank["tools"] = 7; rank["bench"] = 8
           }
           {
             split($1, path, "/")
@@ -25,7 +26,7 @@ bad=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*
             }
           }' || true)
 if [ -n "$bad" ]; then
-  echo "An include runs against the order of the rooms (sim and platform, aircraft, view, controls, app, tools and bench):"
+  echo "An include runs against the order of the rooms (base; sim and platform; aircraft, view, controls, game, recording; window and tools; bench):"
   echo "$bad"
   exit 1
 fi

@@ -5,16 +5,16 @@ set -euo pipefail
 check=$1
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/src/{sim,platform/qt,view,app} "$tree"/tools/avilo
+mkdir -p "$tree"/src/{sim,platform/qt,view,game} "$tree"/tools/avilo
 printf '#include "sim/vector3.h"\n#include "view/camera.h"\n' >"$tree/src/sim/step.cpp"
 printf '#include <QImage>\n#include "sim/truncate.h"\n' >"$tree/src/platform/qt/surface.cpp"
-printf '#include "platform/surface.h"\n#include "sim/vector3.h"\n  #  include "app/settings.h"\n' >"$tree/src/view/frame.cpp"
-printf '#include "app/frame_clock.h"\n#include "arguments.h"\n' >"$tree/tools/avilo/fly.cpp"
+printf '#include "platform/surface.h"\n#include "sim/vector3.h"\n  #  include "game/settings.h"\n' >"$tree/src/view/frame.cpp"
+printf '#include "game/frame_clock.h"\n#include "arguments.h"\n' >"$tree/tools/avilo/fly.cpp"
 status=0
 output=$("$check" "$tree") && status=0 || status=$?
 expected=("src/sim/step.cpp:2: sim includes view/camera.h"
           "src/platform/qt/surface.cpp:2: platform includes sim/truncate.h"
-          "src/view/frame.cpp:3: view includes app/settings.h")
+          "src/view/frame.cpp:3: view includes game/settings.h")
 failed=0
 [ "$status" -eq 1 ] || { echo "the check exited $status, not 1"; failed=1; }
 for line in "${expected[@]}"; do

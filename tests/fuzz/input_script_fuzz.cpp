@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/recording_reader.h"
-#include "app/recording_text.h"
 #include "fuzz_file.h"
 #include "input_script.h"
+#include "recording/recording_reader.h"
+#include "recording/recording_text.h"
 
 using avilo::fuzz::require;
 

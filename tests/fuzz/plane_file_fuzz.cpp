@@ -9,11 +9,11 @@
 #include <cstring>
 
 #include "aircraft/aircraft_setup.h"
-#include "app/frame_clock.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
 #include "controls/key_commands.h"
 #include "fuzz_file.h"
+#include "game/frame_clock.h"
 #include "plane_warnings.h"
 #include "platform/services.h"
 #include "platform/surface.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/settings.h"
 #include "fuzz_file.h"
+#include "game/settings.h"
 #include "platform/profile_file.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"

@@ -22,7 +22,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CHECK_SCREEN = os.path.join(HERE, "..", "app", "xvfb", "check_screen.py")
+CHECK_SCREEN = os.path.join(HERE, "..", "window", "xvfb", "check_screen.py")
 SKIPPED = 77
 
 

@@ -2,18 +2,18 @@
 // counting_allocator.cpp.
 #include <gtest/gtest.h>
 
-#include "app/application.h"
-#include "app/flight_recorder.h"
-#include "app/frame_clock.h"
-#include "app/settings.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
+#include "game/application.h"
+#include "game/frame_clock.h"
+#include "game/settings.h"
 #include "perf/allocation_flight.h"
 #include "perf/counting_allocator.h"
 #include "platform/controls_file.h"
 #include "platform/qt/offscreen_client.h"
 #include "platform/sdl/joystick_sdl.h"
 #include "platform/services.h"
+#include "recording/flight_recorder.h"
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"

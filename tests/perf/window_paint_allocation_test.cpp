@@ -8,11 +8,10 @@
 #include <QTest>
 #include <QWidget>
 
-#include "app/application.h"
-#include "app/client_view.h"
-#include "app/frame_clock.h"
-#include "app/settings.h"
 #include "controls/joystick.h"
+#include "game/application.h"
+#include "game/frame_clock.h"
+#include "game/settings.h"
 #include "perf/allocation_flight.h"
 #include "perf/counting_allocator.h"
 #include "platform/qt/window_frames.h"
@@ -20,6 +19,7 @@
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
+#include "window/client_view.h"
 
 namespace avilo {
 namespace {

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/app_test_doubles.h"
 #include "platform/xdg_folders.h"
 #include "reliability/hostile_bytes.h"
+#include "test_support/game_doubles.h"
 
 namespace avilo::platform {
 namespace {

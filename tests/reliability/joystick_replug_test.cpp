@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "app/app_test_doubles.h"
-#include "app/application.h"
-#include "app/frame_clock.h"
+#include "game/application.h"
+#include "game/frame_clock.h"
 #include "platform/sdl/joystick_sdl.h"
 #include "platform/services.h"
 #include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
 #include "test_support/flight_text.h"
+#include "test_support/game_doubles.h"
 #include "test_support/platform_doubles.h"
 
 namespace avilo {

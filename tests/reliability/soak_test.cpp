@@ -11,10 +11,10 @@
 #include <string>
 
 #include "aircraft/aircraft_setup.h"
-#include "app/application.h"
-#include "app/frame_clock.h"
 #include "controls/joystick.h"
 #include "controls/key_commands.h"
+#include "game/application.h"
+#include "game/frame_clock.h"
 #include "platform/services.h"
 #include "sim/aircraft_params.h"
 #include "sim/flight_state.h"

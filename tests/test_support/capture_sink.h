@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "app/flight_record.h"
-#include "app/recording_reader.h"
+#include "recording/flight_record.h"
+#include "recording/recording_reader.h"
 
 namespace avilo::testing {
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/application.h"
-#include "app/frame_clock.h"
-#include "app/program_records.h"
-#include "app/recording_hooks.h"
-#include "app/settings.h"
+#include "game/application.h"
+#include "game/frame_clock.h"
+#include "game/program_records.h"
+#include "game/recording_hooks.h"
+#include "game/settings.h"
 #include "platform/services.h"
 #include "view/drawing_surface.h"
 

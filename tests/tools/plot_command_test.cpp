@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/flight_replay.h"
-#include "app/recording_reader.h"
-#include "flight_records.h"
 #include "flight_recording.h"
+#include "flight_records.h"
 #include "plot_figure.h"
+#include "recording/flight_replay.h"
+#include "recording/recording_reader.h"
 #include "script_player.h"
 #include "test_support/platform_doubles.h"
 #include "tool_runner.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "aircraft/aircraft_setup.h"
-#include "app/application.h"
-#include "app/frame_clock.h"
 #include "controls/joystick.h"
 #include "csv_table.h"
+#include "game/application.h"
+#include "game/frame_clock.h"
 #include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/vector_helpers.h"

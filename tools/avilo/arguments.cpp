@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/flight_record.h"
 #include "argument_values.h"
+#include "recording/flight_record.h"
 #include "video_encoder.h"
 
 namespace avilo::tool {

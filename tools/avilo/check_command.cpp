@@ -1,8 +1,8 @@
 #include <string>
 
-#include "app/flight_replay.h"
-#include "app/frame_clock.h"
 #include "commands.h"
+#include "game/frame_clock.h"
+#include "recording/flight_replay.h"
 #include "script_file.h"
 #include "standard_output.h"
 

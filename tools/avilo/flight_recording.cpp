@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/frame_clock.h"
+#include "game/frame_clock.h"
 #include "report_table.h"
 #include "sim/flight_state.h"
 #include "start_up.h"

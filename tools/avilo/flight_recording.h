@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/flight_replay.h"
-#include "app/recording_reader.h"
 #include "arguments.h"
+#include "recording/flight_replay.h"
+#include "recording/recording_reader.h"
 #include "script_player.h"
 
 namespace avilo::tool {

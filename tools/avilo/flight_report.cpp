@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "aircraft/aircraft_setup.h"
-#include "app/frame_clock.h"
+#include "game/frame_clock.h"
 #include "pilot_rules.h"
 #include "sim/flight_state.h"
 #include "sim/vector3.h"

@@ -1,11 +1,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/flight_replay.h"
-#include "app/frame_clock.h"
 #include "commands.h"
 #include "csv_row.h"
+#include "game/frame_clock.h"
 #include "record_option.h"
+#include "recording/flight_replay.h"
 #include "script_file.h"
 #include "script_player.h"
 #include "standard_output.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/script_words.h"
+#include "recording/script_words.h"
 
 namespace avilo::tool {
 namespace {

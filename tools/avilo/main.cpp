@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/version.h"
 #include "arguments.h"
+#include "base/version.h"
 #include "c_locale.h"
 #include "commands.h"
 #include "platform/standard_descriptors.h"

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "aircraft/plane_file.h"
-#include "app/flight_replay.h"
 #include "commands.h"
-#include "flight_records.h"
 #include "flight_recording.h"
+#include "flight_records.h"
 #include "plot_drawing.h"
 #include "plot_figure.h"
+#include "recording/flight_replay.h"
 #include "script_file.h"
 #include "script_player.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "aircraft/plane_file.h"
-#include "app/recording_text.h"
 #include "platform/atomic_file.h"
 #include "platform/services.h"
+#include "recording/recording_text.h"
 
 namespace avilo::tool {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/flight_record.h"
-#include "app/flight_recorder.h"
 #include "arguments.h"
+#include "recording/flight_record.h"
+#include "recording/flight_recorder.h"
 
 namespace avilo::tool {
 

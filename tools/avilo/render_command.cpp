@@ -1,12 +1,12 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/flight_replay.h"
-#include "app/frame_clock.h"
-#include "app/settings.h"
 #include "commands.h"
+#include "game/frame_clock.h"
+#include "game/settings.h"
 #include "platform/qt/offscreen_client.h"
 #include "platform/services.h"
+#include "recording/flight_replay.h"
 #include "render_outputs.h"
 #include "script_file.h"
 #include "script_player.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/recording_text.h"
+#include "recording/recording_text.h"
 
 namespace avilo::tool {
 namespace {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "app/recording_reader.h"
 #include "arguments.h"
 #include "input_script.h"
+#include "recording/recording_reader.h"
 
 namespace avilo::tool {
 

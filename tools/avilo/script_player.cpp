@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/application.h"
 #include "controls_option.h"
+#include "game/application.h"
 #include "platform/services.h"
 #include "script_file.h"
 #include "virtual_stick.h"

@@ -1,7 +1,7 @@
 #include "start_up.h"
 
-#include "app/application.h"
 #include "controls/joystick.h"
+#include "game/application.h"
 #include "plane_question.h"
 #include "platform/services.h"
 

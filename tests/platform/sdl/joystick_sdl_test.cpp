@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/application.h"
-#include "app/frame_clock.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
 #include "controls/key_commands.h"
+#include "game/application.h"
+#include "game/frame_clock.h"
 #include "platform/controls_file.h"
 #include "platform/services.h"
 #include "sim/aircraft_params.h"

@@ -1,0 +1,173 @@
+#include "game/application.h"
+
+#include <cstdio>
+
+#include "aircraft/aircraft_setup.h"
+#include "aircraft/plane_file.h"
+#include "controls/control_mapping.h"
+#include "controls/joystick.h"
+#include "controls/key_commands.h"
+#include "game/file_locations.h"
+#include "game/frame_clock.h"
+#include "game/program_records.h"
+#include "game/recording_hooks.h"
+#include "game/settings.h"
+#include "platform/regular_file.h"
+#include "platform/services.h"
+#include "sim/aircraft_params.h"
+#include "sim/flight_state.h"
+#include "view/drawing_surface.h"
+#include "view/scene_colours.h"
+
+namespace avilo {
+namespace {
+
+// The file flown, or empty for the built-in trainer when the file could not be opened.
+void note_plane_in_use(const std::string& plane_file) {
+    plane_choice.plane_in_use = plane_file_open_error == 0 ? plane_file : std::string();
+}
+
+// The end of a start-up: a recorder in force gets its header.
+void recording_started(const FlightSettings& settings) {
+    if (Recorder* recorder = recording_hooks.recorder) {
+        recorder->start_up_done(RecordingHeader{plane_choice.plane_in_use, plane_file_bytes, settings});
+    }
+}
+
+// The rest of loading once the aircraft is set up.
+void finish_loading() {
+    create_surface();
+    select_fill_colour(scene_colours.sky_colour);
+    check_joystick();
+    launch_aircraft();
+    publish_frame_facts();
+}
+
+}  // namespace
+
+PlaneChoice plane_choice{};
+
+void start_application() { start_application(settings_file_paths()); }
+
+void start_application(const std::string& settings_path) {
+    start_application(std::vector<std::string>{settings_path});
+}
+
+void start_application(const std::vector<std::string>& settings_paths) {
+    platform::debug_output("Start Application\n");
+    // All the settings are read in one pass: the reads only store values, the joystick ranges
+    // are first looked at by the calibration and the timing values by the frame clock.
+    const Settings settings = read_settings(settings_paths);
+    const std::string chosen = plane_choice.chosen_file.empty() ? settings.plane_file : plane_choice.chosen_file;
+    const std::string plane = find_plane_file(chosen);
+    load_aircraft(plane.c_str());
+    note_plane_in_use(plane);
+    calibrate_joystick();
+    flight_settings = flight_settings_in_force(settings);
+    recording_started(flight_settings);
+    start_frame_clock(settings.frame_period_ms, settings.moves_per_frame);
+}
+
+std::optional<std::string> open_plane_command(const std::string& plane_file, Recorder* recorder) {
+    // Mid-run the file is known to open before anything changes: the reader's question, whose
+    // No ends the program at start-up, must not come in the middle of a flight.
+    int error = 0;
+    std::FILE* file = platform::open_regular_file(plane_file.c_str(), error);
+    if (file == nullptr) {
+        return std::string(platform::open_error_text(error));
+    }
+    std::fclose(file);
+
+    const TickLock lock;
+    if (Recorder* ended = recording_hooks.recorder) {
+        ended->finish();
+    }
+    if (Replay* replay = recording_hooks.replay) {
+        replay->stop();
+    }
+    if (recorder != nullptr) {
+        recorder->begin();
+    }
+    // Every record as a fresh start has it, so that the new recording replays from its header
+    // alone, as a replay's start-up does it.
+    reset_program_records();
+    apply_flight_settings(flight_settings);
+    load_aircraft(plane_file.c_str());
+    note_plane_in_use(plane_file);
+    calibrate_joystick();
+    plane_choice.chosen_file = plane_file;
+    recording_started(flight_settings);
+    publish_frame_facts();
+    return std::nullopt;
+}
+
+void load_aircraft(const char* plane_file) {
+    set_up_aircraft(plane_file);
+    finish_loading();
+}
+
+void load_aircraft_from_bytes(const PlaneFileBytes& bytes) {
+    set_up_aircraft_from_bytes(bytes);
+    finish_loading();
+}
+
+void shut_down_application() {
+    stop_frame_clock();
+    // A recording in force ends with the state after the last tick, before the surface goes.
+    if (Recorder* recorder = recording_hooks.recorder) {
+        recorder->finish();
+    }
+    const TickLock lock;
+    release_surface();
+}
+
+void restart_command() {
+    const TickLock lock;
+    if (Recorder* recorder = recording_hooks.recorder) {
+        recorder->restarted();
+    }
+    launch_aircraft();
+    publish_frame_facts();
+}
+
+void char_command(unsigned int character_code) {
+    const TickLock lock;
+    if (Recorder* recorder = recording_hooks.recorder) {
+        recorder->key_typed(character_code);
+    }
+    on_char(character_code);
+    publish_frame_facts();
+}
+
+void control_command(ControlKind control, double value) {
+    const TickLock lock;
+    if (Recorder* recorder = recording_hooks.recorder) {
+        recorder->control_set(control, value);
+    }
+    switch (control) {
+        case ControlKind::throttle: flight_state.throttle = value; break;
+        case ControlKind::elevator: flight_state.elevator = value; break;
+        case ControlKind::aileron: flight_state.aileron = value; break;
+    }
+}
+
+void controls_command(platform::ControllerDevices& devices, const platform::ControlsFile& controls) {
+    const TickLock lock;
+    devices.set_controls(controls);
+    calibrate_joystick();
+}
+
+void size_command(bool minimized) {
+    const TickLock lock;
+    if (drawing_surface.created == 0) {
+        return;
+    }
+    if (minimized) {
+        frame_clock.frame_paused.store(1);
+    } else {
+        frame_clock.frame_paused.store(0);
+        fit_to_client();
+    }
+}
+
+}  // namespace avilo

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aircraft/plane_file.h"
+#include "game/recording_hooks.h"
+#include "platform/controller_devices.h"
+
+namespace avilo {
+
+// The plane file of this run beyond the settings file's.
+struct PlaneChoice {
+    std::string chosen_file;   // from the command line or File > Open plane; empty: plane_file
+    std::string plane_in_use;  // the file flown; empty while the built-in trainer flies instead
+};
+
+extern PlaneChoice plane_choice;
+
+// The start-up sequence, run once on the start message after the window is shown, with the
+// settings looked up in settings_file_paths() and the plane file in find_plane_file(). A flight
+// recorder in force (recording/flight_recorder.h) gets its header once the joystick is calibrated,
+// before the clock starts.
+void start_application();
+
+// The same sequence with the settings read from the given files.
+void start_application(const std::string& settings_path);
+void start_application(const std::vector<std::string>& settings_paths);
+
+// File > Open plane: under the tick lock, the start-up again with the given file, which then
+// stays the run's choice: the records as a fresh start has them, the flight settings in force,
+// the loading and the calibration. A file that cannot be opened changes nothing and gives the
+// reason. A flight recording in force ends before the new plane loads, and a replay in force
+// stops; the recorder given, if any, then begins the new plane's recording, as at start-up.
+std::optional<std::string> open_plane_command(const std::string& plane_file, Recorder* recorder = nullptr);
+
+// Loading the aircraft, the middle of start-up: set-up with the plane file (which may end the
+// program), the drawing surface, the sky colour as background fill, the joystick check and the
+// first launch. The avilo tool loads its aircraft the same way.
+void load_aircraft(const char* plane_file);
+
+// The same, with the aircraft set up from the bytes of a plane file and no file read: a replay
+// loads the recorded plane so.
+void load_aircraft_from_bytes(const PlaneFileBytes& bytes);
+
+// The shut-down sequence, run on window destruction: stop the clock, end a flight recording in
+// force, release the surface.
+void shut_down_application();
+
+// The Restart command, under the tick lock; a flight recorder in force records it.
+void restart_command();
+
+// A character typed into the window, under the tick lock; a flight recorder in force records it.
+void char_command(unsigned int character_code);
+
+// A control put at a position, as the avilo tool's input script does, under the tick lock; a
+// flight recorder in force records it.
+void control_command(ControlKind control, double value);
+
+// New controls from the set-up dialog, under the tick lock: the devices take them and the
+// joystick is calibrated again, as at start-up; the flight goes on.
+void controls_command(platform::ControllerDevices& devices, const platform::ControlsFile& controls);
+
+// The size handler: minimised pauses, anything else resumes and refits, once the surface exists.
+void size_command(bool minimized);
+
+}  // namespace avilo

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+namespace avilo {
+
+// What the latest tick or command left for the window's status bar. The window reads them
+// without the tick lock, so that it never reads the flight's own records while a tick writes
+// them. Each is stored and read relaxed: the window shows them and acts on none.
+struct FrameFacts {
+    std::atomic<bool> crashed{false};
+    std::atomic<bool> joystick_on{false};
+    std::atomic<std::int32_t> period_ms{0};     // the running timer's period; 0 while none runs
+    std::atomic<std::int64_t> tick_micros{0};   // how long the timer's latest tick took, in microseconds
+
+    FrameFacts& operator=(const FrameFacts& other);
+};
+
+// The frame clock's flags, at their program-start values.
+struct FrameClock {
+    // While non-zero, timer firings run no tick. Written on the window thread, read by the timer
+    // thread before it takes the tick lock, hence atomic.
+    std::atomic<std::int32_t> frame_paused{0};
+    std::uint32_t frame_timer_id = 0;   // 0 when no timer was created
+    bool frame_clock_stopping = false;  // set once stopping has begun; guarded by tick_mutex()
+    // Set by a stop before it waits for the tick lock, and looked at between the flight steps of
+    // a tick without the lock, so that shut-down never waits for the rest of a long tick.
+    std::atomic<bool> frame_stop_requested{false};
+    FrameFacts facts;
+
+    // Takes every flag of other, the pause flag by one atomic store, so that the whole record is
+    // put back in one assignment. Meant for a clock that is not running.
+    FrameClock& operator=(const FrameClock& other);
+};
+
+extern FrameClock frame_clock;
+
+// The one lock that serialises a whole tick against every command of the window thread.
+std::mutex& tick_mutex();
+
+// Holds tick_mutex() for its scope, unless this thread already holds it through an outer
+// TickLock: the minimise of the Escape key may deliver its size change on the same thread
+// while the key's lock is held, and locking again would deadlock.
+class TickLock {
+public:
+    TickLock();
+    ~TickLock();
+    TickLock(const TickLock&) = delete;
+    TickLock& operator=(const TickLock&) = delete;
+
+private:
+    bool owner_;  // this lock took the mutex and releases it
+};
+
+// Called after each flight step of a tick with the step's number (from 1) and a context.
+using StepObserver = void (*)(std::uint32_t step, void* context);
+
+// Publishes whether the model has crashed and whether the joystick is on into frame_clock.facts.
+// Called with the tick lock held, at the end of every tick and of every command that can change
+// either; it neither allocates nor waits.
+void publish_frame_facts();
+
+// One frame: poll the controls, format the instrument texts, step_count flight steps each
+// followed by the scene projection, render. An observer, where given, sees the state and the
+// projected scene after every step (the avilo tool writes a row there); the program gives none.
+// A stop request ends the tick after the current step, without rendering. A replay and a flight
+// recorder in force (game/recording_hooks.h) are told when the tick begins and when it has ended;
+// a tick that a stop cut short never ends for them.
+void frame_tick(std::uint32_t step_count, StepObserver after_step = nullptr, void* context = nullptr);
+
+// The timer's callback: runs a tick with the user datum as step count unless paused or stopped,
+// and publishes how long the tick took.
+void frame_timer_proc(std::uint32_t id, std::uint32_t message, std::uintptr_t user, std::uintptr_t reserved1,
+                      std::uintptr_t reserved2);
+
+// Starts the periodic timer, neither paused nor stopping, also after a stop. A negative step count
+// is treated as 0. The facts get the period, or 0 when no timer could be made.
+void start_frame_clock(std::int32_t period_ms, std::int32_t step_count);
+
+// Pauses, ends the timer and waits for a running tick, which it interrupts after its current
+// flight step; no tick starts afterwards.
+void stop_frame_clock();
+
+}  // namespace avilo

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recording/flight_record.h"
+
+namespace avilo {
+
+inline constexpr std::size_t max_recording_line_bytes = std::size_t{1} << 20;  // without the line end
+inline constexpr std::size_t max_recording_record_mib = 256;  // held by a recording's records in memory
+
+// A recording as read: its header and its records in the order of the file, the end last.
+struct Recording {
+    RecordingHeader header;
+    std::vector<FlightRecord> records;
+
+    // It stops, after a whole line, without its end line: the program that wrote it stopped
+    // before it could write one (a crash, a power cut). What it holds replays all the same.
+    bool unfinished = false;
+
+    std::uint32_t ticks() const { return records.empty() ? 0 : records.back().tick; }
+};
+
+struct RecordingError {
+    int line;            // from 1
+    std::string reason;  // one line, printable ASCII
+};
+
+// Whether a file whose first line this is holds a recording: its first word is the format's.
+// Any other first line starts an input script.
+bool starts_recording(std::string_view first_line);
+
+// Reads a recording one line at a time into the recording it is given, which it first empties.
+// Any bytes are accepted as input; the first line that breaks the format gives the error, after
+// which no more lines should be given. The format (README, "Recording and replay"): the format
+// line with its version; the header, each of its lines once; then the records, ordered by their
+// ticks, the joystick's calls numbered upwards within their tick, a checkpoint after tick 0 and
+// every 100th tick, nothing of a tick before the checkpoint of an earlier one; last the end. A
+// line longer than max_recording_line_bytes or holding a NUL byte is refused, and so is the line
+// whose records would take more than record_mib_limit MiB, so the memory stays bounded.
+class RecordingParser {
+public:
+    explicit RecordingParser(Recording& recording, std::size_t record_mib_limit = max_recording_record_mib);
+
+    std::optional<RecordingError> take_line(std::string_view line);
+
+    // After the last line, and whether that line ended with its line feed. A recording that
+    // stops without its end line after a whole line of its records is unfinished, as a program
+    // that stopped before its end leaves it; one cut in the middle of a line is cut short.
+    std::optional<RecordingError> finish(bool last_line_whole = false);
+
+private:
+    enum class Part { format, header, records, after_end };
+
+    std::optional<std::string> parse_line(std::string_view line);
+    std::optional<std::string> header_line(const std::vector<std::string_view>& words);
+    std::optional<std::string> header_complete() const;
+    std::optional<std::string> record_line(const std::vector<std::string_view>& words);
+    std::optional<std::string> add(const FlightRecord& record);
+
+    Recording& recording_;
+    std::size_t record_limit_;        // records the recording may hold
+    Part part_ = Part::format;
+    unsigned header_seen_ = 0;        // a bit for each header line read
+    std::uint32_t last_tick_ = 0;     // of the latest event, read or note
+    std::uint32_t call_tick_ = 0;     // of the latest read or caps
+    std::uint32_t last_call_ = 0;     // its number
+    std::int64_t checkpoint_due_ = 0;  // the tick of the next checkpoint
+    bool had_checkpoint_ = false;
+    int line_number_ = 0;             // of the last line taken
+};
+
+// Reads a whole recording, a line at a time, as RecordingParser does.
+std::optional<RecordingError> parse_recording(std::string_view text, Recording& recording);
+
+}  // namespace avilo

@@ -1,0 +1,214 @@
+#include "recording/recording_text.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+namespace avilo {
+namespace {
+
+constexpr char hex_digits[] = "0123456789abcdef";
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Appends printf's text for the format, which must fit in 160 bytes.
+template <typename... Values>
+void append_formatted(std::string& out, const char* format, Values... values) {
+    char text[160];
+    const int length = std::snprintf(text, sizeof text, format, values...);
+    if (length > 0) {
+        out.append(text, static_cast<std::size_t>(length < static_cast<int>(sizeof text) ? length : sizeof text - 1));
+    }
+}
+
+void append_word(std::string& out, const char* key, const std::string& text) {
+    out += key;
+    if (!text.empty()) {
+        out += ' ';
+        out += escaped_text(text);
+    }
+    out += '\n';
+}
+
+void append_vector(std::string& out, const Vector3& v) {
+    append_formatted(out, " %.9g %.9g %.9g", static_cast<double>(v.x), static_cast<double>(v.y),
+                     static_cast<double>(v.z));
+}
+
+void append_final_state(std::string& out, const FinalState& s) {
+    out += "# final state: position";
+    append_vector(out, s.position);
+    out += ", velocity";
+    append_vector(out, s.velocity);
+    append_formatted(out, ", speed %.17g, elevator %.17g, aileron %.17g, throttle %.17g", s.speed, s.elevator,
+                     s.aileron, s.throttle);
+    append_formatted(out, ", view_scale %.17g, airborne %d, crashed %d", s.view_scale, static_cast<int>(s.airborne),
+                     static_cast<int>(s.crashed));
+    out += ", \"";
+    out.append(s.speed_text, strnlen(s.speed_text, instrument_text_size));
+    out += "\", \"";
+    out.append(s.altitude_text, strnlen(s.altitude_text, instrument_text_size));
+    out += "\"\n";
+}
+
+}  // namespace
+
+std::string escaped_text(std::string_view bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == ' ') {
+            out += "\\s";
+        } else if (byte == 27) {
+            out += "\\e";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (byte > 0x20 && byte < 0x7f && c != '#') {
+            out += c;
+        } else {
+            out += "\\x";
+            out += hex_digits[byte >> 4];
+            out += hex_digits[byte & 15];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> unescape_text(std::string_view word, std::string& bytes) {
+    bytes.clear();
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '\\') {
+            bytes += word[i];
+            continue;
+        }
+        if (++i == word.size()) {
+            return "a lone backslash ends the text (write a backslash as \\\\)";
+        }
+        switch (word[i]) {
+            case '\\': bytes += '\\'; break;
+            case 's': bytes += ' '; break;
+            case 'e': bytes += '\x1b'; break;
+            case 'n': bytes += '\n'; break;
+            case 'x': {
+                const int high = i + 1 < word.size() ? hex_value(word[i + 1]) : -1;
+                const int low = i + 2 < word.size() ? hex_value(word[i + 2]) : -1;
+                if (high < 0 || low < 0) {
+                    return "\\x needs two hexadecimal digits";
+                }
+                bytes += static_cast<char>(high * 16 + low);
+                i += 2;
+                break;
+            }
+            default: return "unknown escape in the text (use \\s, \\e, \\n, \\xHH or \\\\)";
+        }
+    }
+    return std::nullopt;
+}
+
+std::string recording_header_text(const RecordingHeader& header) {
+    std::string out;
+    append_formatted(out, "%.*s %d\n", static_cast<int>(recording_format_word.size()), recording_format_word.data(),
+                     recording_format_version);
+    out += "# A flight of AviloWin from its start-up: the plane and the settings it flew with, then each\n"
+           "# event before the tick it came before, each read of the joystick whose result changed, and\n"
+           "# the hash of the whole state after every 100th tick and at the end. avilo check replays it.\n";
+    if (header.plane.from_file) {
+        append_word(out, "plane file", header.plane_name);
+        append_formatted(out, "plane-bytes %zu", header.plane.size);
+        const std::string bytes = escaped_text(std::string_view(header.plane.bytes, header.plane.size));
+        if (!bytes.empty()) {
+            out += ' ';
+            out += bytes;
+        }
+        out += '\n';
+    } else {
+        out += "plane built-in\n";
+    }
+    const FlightSettings& s = header.settings;
+    append_formatted(out, "moves_per_frame %d\n", static_cast<int>(s.moves_per_frame));
+    append_formatted(out, "frame_period_ms %d\n", static_cast<int>(s.frame_period_ms));
+    append_formatted(out, "joy_x_range %d\n", static_cast<int>(s.joy_x_range));
+    append_formatted(out, "joy_y_range %d\n", static_cast<int>(s.joy_y_range));
+    append_word(out, "weather", s.weather);
+    out += s.page_flip ? "page_flip 1\n" : "page_flip 0\n";
+    return out;
+}
+
+const char* record_word(const FlightRecord& record) {
+    switch (record.kind) {
+        case RecordKind::key: return "key";
+        case RecordKind::restart: return "restart";
+        case RecordKind::control:
+            switch (record.control) {
+                case ControlKind::throttle: return "throttle";
+                case ControlKind::elevator: return "elevator";
+                case ControlKind::aileron: return "aileron";
+            }
+            return "throttle";
+        case RecordKind::read: return "read";
+        case RecordKind::caps: return "caps";
+        case RecordKind::plug: return "plug";
+        case RecordKind::unplug: return "unplug";
+        case RecordKind::checkpoint: return "checkpoint";
+        case RecordKind::end: return "end";
+    }
+    return "";
+}
+
+void append_record_text(std::string& out, const FlightRecord& r) {
+    append_formatted(out, "%" PRIu32 " %s", r.tick, record_word(r));
+    switch (r.kind) {
+        case RecordKind::key: {
+            const char character = static_cast<char>(r.character);
+            out += ' ';
+            out += escaped_text(std::string_view(&character, 1));
+            break;
+        }
+        case RecordKind::control: append_formatted(out, " %.17g", r.value); break;
+        case RecordKind::read:
+            if (!r.succeeded) {
+                append_formatted(out, " %" PRIu32 " fail", r.call);
+            } else {
+                const platform::JoystickPosition& p = r.position;
+                append_formatted(out, " %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32, r.call,
+                                 p.x, p.y, p.z, p.buttons, p.device);
+            }
+            break;
+        case RecordKind::caps:
+            if (!r.succeeded) {
+                append_formatted(out, " %" PRIu32 " none", r.call);
+            } else {
+                const platform::JoystickCaps& c = r.caps;
+                append_formatted(out, " %" PRIu32, r.call);
+                for (std::uint32_t value : {c.x_min, c.x_max, c.y_min, c.y_max, c.z_min, c.z_max, c.num_axes, c.device}) {
+                    append_formatted(out, " %" PRIu32, value);
+                }
+            }
+            break;
+        case RecordKind::checkpoint:
+        case RecordKind::end: append_formatted(out, " %016" PRIx64, r.hash); break;
+        case RecordKind::restart:
+        case RecordKind::plug:
+        case RecordKind::unplug: break;
+    }
+    out += '\n';
+    if (r.kind == RecordKind::end) {
+        append_final_state(out, r.final_state);
+    }
+}
+
+}  // namespace avilo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "recording/flight_record.h"
+
+namespace avilo {
+
+// The first word of a recording's first line; the version follows it.
+inline constexpr std::string_view recording_format_word = "avilo-recording";
+
+// A text as one word of a recording: printable ASCII as it is, except the backslash (\\) and the
+// comment sign #; a space as \s, Escape as \e, a line feed as \n, every other byte as \xHH. The
+// empty text gives no word at all.
+std::string escaped_text(std::string_view bytes);
+
+// The bytes of such a word, or the reason it is not one.
+std::optional<std::string> unescape_text(std::string_view word, std::string& bytes);
+
+// The header of a recording, its format line first, each line ended by a line feed.
+std::string recording_header_text(const RecordingHeader& header);
+
+// Appends the line of one record, ended by a line feed: for the end also its comment of the
+// final state. It allocates only as the text grows, so a writer thread can call it at leisure.
+void append_record_text(std::string& out, const FlightRecord& record);
+
+// The record's command word (key, restart, throttle, read, checkpoint, ...).
+const char* record_word(const FlightRecord& record);
+
+}  // namespace avilo

@@ -1,0 +1,68 @@
+#include "recording/script_words.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace avilo {
+namespace {
+
+constexpr std::size_t shown_word_length = 40;  // longest piece of a bad line quoted in a message
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+std::vector<std::string_view> split_words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && is_blank(line[i])) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && !is_blank(line[i])) {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+std::string shown_word(std::string_view word) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "'";
+    for (std::size_t i = 0; i < word.size() && i < shown_word_length; ++i) {
+        auto byte = static_cast<unsigned char>(word[i]);
+        if (byte >= 0x20 && byte < 0x7f) {
+            out += static_cast<char>(byte);
+        } else {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        }
+    }
+    if (word.size() > shown_word_length) {
+        out += "...";
+    }
+    return out + "'";
+}
+
+bool parse_whole_number(std::string_view word, long long low, long long high, long long& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc{} && ptr == end && out >= low && out <= high;
+}
+
+std::optional<std::string> line_fault(std::string_view line, std::size_t max_bytes) {
+    if (line.find('\0') != std::string_view::npos) {
+        return "NUL byte";
+    }
+    if (line.size() > max_bytes) {
+        return "line too long";
+    }
+    return std::nullopt;
+}
+
+}  // namespace avilo

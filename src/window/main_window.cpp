@@ -1,0 +1,457 @@
+#include "window/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "game/application.h"
+#include "game/file_locations.h"
+#include "game/frame_clock.h"
+#include "game/recording_hooks.h"
+#include "platform/atomic_file.h"
+#include "platform/controller_devices.h"
+#include "platform/services.h"
+#include "recording/flight_file_sink.h"
+#include "recording/flight_files.h"
+#include "recording/flight_recorder.h"
+#include "recording/flight_replay.h"
+#include "recording/recording_file.h"
+#include "recording/recording_text.h"
+#include "recording/replay_commands.h"
+#include "window/about_dialog.h"
+#include "window/client_view.h"
+#include "window/joystick_setup_dialog.h"
+#include "window/keys_dialog.h"
+#include "window/status_texts.h"
+
+namespace avilo {
+namespace {
+
+constexpr int escape_code = 27;
+
+// The first window size: the 640 x 350 logical screen at one and a quarter times.
+constexpr int first_client_width = 800;
+constexpr int first_client_height = 437;
+
+// Sets the text only when it changed, so that an unchanged bar is not laid out and drawn again.
+void show_text(QLabel* label, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (label->text() != shown) {
+        label->setText(shown);
+    }
+}
+
+// The large icon at its own 32 x 32 and the small one at the 16 x 16 the platform shows small
+// icons at, so that each is picked where its size is asked for.
+QIcon window_icon() {
+    load_pictures();
+    QIcon icon;
+    icon.addPixmap(QPixmap(":/icon_large.png"));
+    icon.addPixmap(QPixmap(":/icon_small.png").scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return icon;
+}
+
+}  // namespace
+
+MainWindow::MainWindow() {
+    setObjectName("AviloWin");
+    setWindowTitle("AviloWin");
+    setWindowIcon(window_icon());
+
+    QMenu* file_menu = menuBar()->addMenu("&File");
+    add_command(file_menu, "&Open plane...", open_plane_command_id);
+    add_command(file_menu, "Re&play flight...", replay_flight_command_id);
+    add_command(file_menu, "&Save flight as...", save_flight_command_id);
+    add_command(file_menu, "&Restart", restart_command_id);
+    add_command(file_menu, "E&xit", exit_command_id);
+    QMenu* controls_menu = menuBar()->addMenu("&Controls");
+    add_command(controls_menu, "&Joystick set-up...", joystick_setup_command_id);
+    add_command(controls_menu, "&Keys...", keys_command_id);
+    add_command(menuBar(), "&About", about_command_id);
+
+    auto* view = new ClientView(this, frames_, [this] {
+        if (!isMinimized()) {
+            client_resized();
+        }
+    });
+    client_view_ = view;
+    setCentralWidget(client_view_);
+    add_status_bar();
+    // The menu above and the status bar below take their own heights, so that the client area
+    // starts at its first size.
+    resize(first_client_width,
+           first_client_height + menuBar()->sizeHint().height() + statusBar()->minimumHeight());
+
+    // Called on the timer thread after each recorded frame: the repaint is asked for without
+    // waiting for the window thread, so a tick does not depend on the message loop.
+    frames_.set_frame_ready([view] { view->notice_frame(); });
+
+    platform::debug_output("Creation\n");
+    show_about_dialog(this, true);
+}
+
+MainWindow::~MainWindow() {
+    shut_down();
+    // The clock has stopped; no frame is recorded after the view and its eventfd are gone.
+    frames_.set_frame_ready(nullptr);
+}
+
+void MainWindow::add_status_bar() {
+    QStatusBar* bar = statusBar();
+    const auto add_label = [this](const char* name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(name);
+        // A long text is cut off rather than widening the window, whose size is the picture's.
+        label->setMinimumWidth(1);
+        label->setContentsMargins(6, 0, 6, 0);
+        return label;
+    };
+    flight_status_ = add_label("flight_status");
+    tick_status_ = add_label("tick_status");
+    plane_status_ = add_label("plane_status");
+    controls_status_ = add_label("controls_status");
+    replay_status_ = add_label("replay_status");
+    bar->addWidget(flight_status_);
+    bar->addWidget(replay_status_);
+    bar->addWidget(tick_status_, 1);
+    bar->addPermanentWidget(plane_status_);
+    bar->addPermanentWidget(controls_status_);
+    // The bar's height is fixed at that of a line of text, so that no text ever changes the size
+    // of the client area above it.
+    controls_status_->setText(keyboard_text);
+    bar->setFixedHeight(bar->sizeHint().height());
+
+    auto* refresh = new QTimer(this);
+    connect(refresh, &QTimer::timeout, this, &MainWindow::refresh_status);
+    refresh->start(status_refresh_ms);
+}
+
+void MainWindow::set_plane_in_use(const std::string& shown_name) {
+    show_text(plane_status_, plane_in_use_text(shown_name));
+}
+
+const std::string* MainWindow::device_in_use_name() {
+    platform::ControllerDevices* devices = platform::services().controllers;
+    if (devices == nullptr) {
+        static const std::string unnamed = "Joystick";
+        return &unnamed;
+    }
+    const std::int32_t instance = devices->controller_in_use();
+    if (instance < 0) {
+        return nullptr;
+    }
+    // The devices are listed, which asks SDL about each of them, only when another one has come
+    // into use, not at every refresh.
+    if (instance != named_instance_) {
+        named_instance_ = instance;
+        device_name_ = "Joystick";
+        for (const platform::ControllerInfo& info : devices->list_controllers()) {
+            if (info.instance == instance) {
+                device_name_ = info.name;
+            }
+        }
+    }
+    return &device_name_;
+}
+
+void MainWindow::refresh_status() {
+    const FrameFacts& facts = frame_clock.facts;
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const std::int32_t period_ms = facts.period_ms.load(relaxed);
+    const bool stopped = started_ && !shut_down_ && period_ms == 0;
+    show_text(flight_status_,
+              flight_status_text(facts.crashed.load(relaxed), frame_clock.frame_paused.load(relaxed) != 0, stopped));
+    show_text(tick_status_, slow_tick_text(period_ms, facts.tick_micros.load(relaxed)));
+    const bool joystick_on = facts.joystick_on.load(relaxed);
+    show_text(controls_status_, controls_in_use_text(joystick_on, joystick_on ? device_in_use_name() : nullptr));
+
+    ReplayShown shown = ReplayShown::none;
+    std::uint32_t difference = 0;
+    if (replay_ != nullptr) {
+        if (const std::optional<std::uint32_t> tick = replay_->first_difference()) {
+            shown = ReplayShown::differs;
+            difference = *tick;
+            if (replay_running()) {
+                take_over_command(*replay_);  // a replay that differs stops there
+            }
+        } else if (replay_running()) {
+            shown = ReplayShown::replaying;
+        } else {
+            shown = taken_over_ ? ReplayShown::taken_over : ReplayShown::ended;
+        }
+    }
+    std::string problem = sink_ != nullptr ? sink_->problem() : std::string();
+    if (problem.empty() && recorder_ != nullptr && recorder_->ended_at_limit()) {
+        problem = recording_limit_note;
+    }
+    show_text(replay_status_, replay_status_text(shown, replay_name_, difference, problem));
+}
+
+void MainWindow::add_command(QWidget* menu, const char* text, int command) {
+    auto* action = new QAction(text, menu);
+    action->setData(command);
+    connect(action, &QAction::triggered, this, [this, command] { on_command(command); });
+    menu->addAction(action);
+}
+
+void MainWindow::show_and_start() {
+    show();
+    QCoreApplication::postEvent(this, new QEvent(start_message));
+}
+
+void MainWindow::minimize() {
+    // An Escape in a recording minimised the window it was flown in, to pause; its replay leaves
+    // this one as it is, so that watching a flight needs no restoring. The pilot's own Escape
+    // minimises the window without the key command while a replay runs.
+    if (replay_running()) {
+        return;
+    }
+    // Posted: the Escape key asks for the minimise from inside its key command, and the size
+    // change it brings is handled once that command has finished and released the tick lock.
+    QMetaObject::invokeMethod(this, &QWidget::showMinimized, Qt::QueuedConnection);
+}
+
+void MainWindow::on_command(int command) {
+    switch (command) {
+    case exit_command_id:
+        close();
+        break;
+    case restart_command_id:
+        // A restart of the pilot's own ends a replay first: the recording has restarts of its own.
+        if (replay_running()) {
+            take_over_command(*replay_);
+            taken_over_ = true;
+        }
+        restart_command();
+        break;
+    case replay_flight_command_id:
+        replay_flight();
+        break;
+    case save_flight_command_id:
+        save_flight();
+        break;
+    case joystick_setup_command_id:
+        // Modal too; the flight goes on behind it, and OK applies under the tick lock.
+        show_joystick_setup_dialog(this, platform::services().controllers, controls_path_);
+        break;
+    case keys_command_id:
+        show_keys_dialog(this);
+        break;
+    case open_plane_command_id:
+        open_plane();
+        break;
+    case about_command_id:
+        // Modal on the window thread; the ticks go on behind it on the timer thread.
+        show_about_dialog(this, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::open_plane() {
+    // The dialog opens where the pilot's own planes are, else among the shipped ones.
+    QString folder;
+    for (const std::string& candidate : plane_folders()) {
+        if (QFileInfo(QString::fromStdString(candidate)).isDir()) {
+            folder = QString::fromStdString(candidate);
+            break;
+        }
+    }
+    QFileDialog dialog(this, "Open plane", folder, "Plane files (*.pla);;All files (*)");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString file = dialog.selectedFiles().first();
+    if (replay_running()) {
+        take_over_command(*replay_);
+        taken_over_ = true;
+    }
+    // The flight goes on with the plane it has when the file cannot be opened; else the new
+    // plane's flight is recorded from its start, in a file of its own.
+    if (const auto reason = open_plane_command(QFile::encodeName(file).toStdString(), recorder_)) {
+        QMessageBox::warning(this, "Open plane",
+                             "Cannot open \"" + file + "\": " + QString::fromLocal8Bit(reason->c_str()));
+        return;
+    }
+    set_plane_in_use(plane_choice.plane_in_use);
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == start_message) {
+        if (!started_ && !shut_down_) {
+            started_ = true;
+            if (!replay_file_.empty() && start_replay(QFile::decodeName(replay_file_.c_str()))) {
+                refresh_status();
+                return true;
+            }
+            if (recorder_ != nullptr) {
+                recorder_->begin();
+            }
+            start_application();
+            set_plane_in_use(plane_choice.plane_in_use);
+            refresh_status();
+        }
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isMinimized()) {
+            size_command(true);
+        } else {
+            client_resized();
+        }
+        // "Paused" comes and goes with the window, not with the status bar's next refresh.
+        refresh_status();
+    }
+}
+
+// The frames are recorded in logical units and a paint replays them at the client area's size,
+// so a new size needs nothing but the tick's own notice of it.
+void MainWindow::client_resized() { size_command(false); }
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    // While a replay flies, the keys are the recording's: only Escape minimises, which pauses the
+    // replay too, and the space bar takes over.
+    if (replay_running()) {
+        if (event->key() == Qt::Key_Escape) {
+            showMinimized();
+        } else if (text == QChar(take_over_key)) {
+            take_over_command(*replay_);
+            taken_over_ = true;
+            refresh_status();
+        }
+        return;
+    }
+    if (text.isEmpty()) {
+        if (event->key() == Qt::Key_Escape) {
+            char_command(escape_code);
+            return;
+        }
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    // Characters outside Latin-1 become 0, which no command takes.
+    for (const QChar ch : text) {
+        char_command(static_cast<unsigned char>(ch.toLatin1()));
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    shut_down();
+    // Closing the program's one window ends the message loop with exit code 0, as Qt does when
+    // the last window closes.
+    event->accept();
+}
+
+void MainWindow::shut_down() {
+    if (!shut_down_) {
+        shut_down_ = true;
+        shut_down_application();
+        end_replay_reads(recording_joystick_);
+    }
+}
+
+bool MainWindow::replay_running() const { return replay_ != nullptr && replay_->running(); }
+
+void MainWindow::replay_flight() {
+    QString folder = QString::fromStdString(flights_folder());
+    if (!QFileInfo(folder).isDir()) {
+        folder.clear();
+    }
+    QFileDialog dialog(this, "Replay flight", folder, "Recorded flights (*.avf);;All files (*)");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    start_replay(dialog.selectedFiles().first());
+    refresh_status();
+}
+
+bool MainWindow::start_replay(const QString& file) {
+    auto recording = std::make_unique<Recording>();
+    std::string error;
+    if (!read_recording_file(QFile::encodeName(file).toStdString(), *recording, error)) {
+        QMessageBox::warning(this, "Replay flight", "Cannot replay \"" + file + "\": " + QString::fromStdString(error));
+        return false;
+    }
+    // The replay in force goes first: its joystick and hooks come out with the clock stopped.
+    if (replay_ != nullptr) {
+        stop_frame_clock();
+        end_replay_reads(recording_joystick_);
+        replay_.reset();
+    }
+    recording_ = std::move(recording);
+    replay_ = std::make_unique<FlightReplay>(*recording_);
+    replay_name_ = QFileInfo(file).fileName().toStdString();
+    taken_over_ = false;
+    // The replay is recorded anew, and kept once the pilot flies on from it.
+    if (sink_ != nullptr) {
+        sink_->next_is_replay();
+    }
+    start_replay_command(*replay_, *recording_, recorder_, recording_joystick_);
+    set_plane_in_use(plane_choice.plane_in_use.empty() ? std::string(built_in_trainer_text) : plane_choice.plane_in_use);
+    return true;
+}
+
+// The flight recorded so far, made whole with the state now as its end, or the last recording
+// as it ended.
+void MainWindow::save_flight() {
+    const std::string source = sink_ != nullptr ? sink_->path() : std::string();
+    if (source.empty()) {
+        const std::string why = sink_ != nullptr ? sink_->problem() : std::string("recording is off");
+        QMessageBox::information(this, "Save flight", "No flight of this run was recorded: " + QString::fromStdString(why));
+        return;
+    }
+    QFileDialog dialog(this, "Save flight as", QFileInfo(QString::fromStdString(source)).fileName(),
+                       "Recorded flights (*.avf);;All files (*)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("avf");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString target = dialog.selectedFiles().first();
+    std::string text;
+    std::string error;
+    {
+        // No tick runs meanwhile, so the file and the end agree.
+        const TickLock lock;
+        sink_->flush();
+        QFile file(QString::fromStdString(source));
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = file.errorString().toStdString();
+        } else {
+            text = file.readAll().toStdString();
+            if (recorder_ != nullptr && sink_->path_is_current() && recording_hooks.recorder == recorder_ &&
+                recorder_->state() == FlightRecorder::State::recording) {
+                append_record_text(text, recorder_->end_record_now());
+            }
+        }
+    }
+    if (error.empty()) {
+        platform::write_file_atomically(QFile::encodeName(target).toStdString(), text, error);
+    }
+    if (!error.empty()) {
+        QMessageBox::warning(this, "Save flight", "Cannot save \"" + target + "\": " + QString::fromStdString(error));
+    }
+}
+
+}  // namespace avilo

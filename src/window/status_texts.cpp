@@ -1,0 +1,51 @@
+#include "window/status_texts.h"
+
+#include "aircraft/plane_file.h"
+
+namespace avilo {
+
+std::string flight_status_text(bool crashed, bool paused, bool stopped) {
+    if (stopped) {
+        return stopped_status_text;
+    }
+    if (paused) {
+        return paused_status_text;
+    }
+    return crashed ? crashed_status_text : "";
+}
+
+std::string slow_tick_text(std::int32_t period_ms, std::int64_t tick_micros) {
+    // Whole milliseconds on both sides, so that the text never says a tick of 30 ms is too slow
+    // for a period of 30 ms.
+    const std::int64_t tick_ms = tick_micros / 1000;
+    if (period_ms <= 0 || tick_ms <= period_ms) {
+        return "";
+    }
+    return "Each frame takes " + std::to_string(tick_ms) + " ms: lower moves_per_frame";
+}
+
+std::string plane_in_use_text(const std::string& shown_name) {
+    return plane_file_open_error != 0 ? built_in_trainer_text : shown_name;
+}
+
+std::string replay_status_text(ReplayShown shown, const std::string& name, std::uint32_t difference_tick,
+                               const std::string& recorder_note) {
+    switch (shown) {
+        case ReplayShown::replaying: return "Replaying " + name + ": Space takes over";
+        case ReplayShown::taken_over: return "You fly on from the replay";
+        case ReplayShown::ended: return "The replay ended: you fly on";
+        case ReplayShown::differs:
+            return "The replay differs from the recording at tick " + std::to_string(difference_tick);
+        case ReplayShown::none: break;
+    }
+    return recorder_note.empty() ? std::string() : "Not recorded: " + recorder_note;
+}
+
+std::string controls_in_use_text(bool joystick_on, const std::string* device_name) {
+    if (!joystick_on) {
+        return keyboard_text;
+    }
+    return device_name != nullptr ? *device_name : no_joystick_text;
+}
+
+}  // namespace avilo

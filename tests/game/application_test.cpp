@@ -1,0 +1,233 @@
+#include "game/application.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/frame_clock.h"
+#include "game/settings.h"
+#include "platform/services.h"
+#include "sim/aircraft_params.h"
+#include "sim/flight_state.h"
+#include "test_support/flight_text.h"
+#include "test_support/game_doubles.h"
+#include "test_support/recording_surface.h"
+#include "view/drawing_surface.h"
+
+namespace avilo {
+namespace {
+
+// One log for every double, kept in the recording surface, so the order across the devices
+// shows. The debug output and the end of the program are plain functions and reach it here.
+std::vector<std::string>* shared_log = nullptr;
+const testing::AnsweringQuestion* asked_question = nullptr;
+
+void log_debug_output(const char* text) { shared_log->push_back(std::string("debug ") + text); }
+
+void print_log_and_end(int) {
+    std::string line = "log:";
+    for (const std::string& entry : *shared_log) {
+        line += " [" + entry + "]";
+    }
+    std::fprintf(stderr, "%s asked %d\n", line.c_str(), asked_question->asked);
+}
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::reset_program_state();
+        shared_log = &surface_.calls;
+        asked_question = &question_;
+        platform::Services& s = platform::services();
+        s.surface = &surface_;
+        s.joystick = &joystick_;
+        s.timer = &timer_;
+        s.question = &question_;
+        s.window = &window_;
+        s.debug_output = log_debug_output;
+        s.end_program = print_log_and_end;
+    }
+    void TearDown() override { shared_log = nullptr; }
+
+    std::string settings_file(const std::string& plane_file) {
+        return folder_.write("AviloWin.ini", "[config]\nweather=CLEAR\npage_flip=YES\nplane_file=" + plane_file +
+                                                 "\nmoves_per_frame=3\nframe_period_ms=17\njoy_x_range=64\n"
+                                                 "joy_y_range=70\n");
+    }
+    std::string plane_file() {
+        return folder_.write("test.pla", "0.004\n0.007\n0.0015\n0.0065\n0.14\n0.07\n300\nT\nT\n");
+    }
+
+    testing::TempFolder folder_;
+    testing::RecordingSurface surface_;
+    testing::LoggingJoystick joystick_{surface_.calls};
+    testing::LoggingTimer timer_{surface_.calls};
+    testing::AnsweringQuestion question_;
+    testing::SynchronousWindow window_;
+};
+
+TEST_F(ApplicationTest, StartUpRunsItsStepsInOrder) {
+    const std::string plane = plane_file();
+    start_application(settings_file(plane));
+    EXPECT_EQ(plane_choice.plane_in_use, plane);  // for the status bar
+    const std::vector<std::string> expected = {
+        "debug Start Application\n",
+        "create_surface 1",       // the page_flip setting, after the plane file was read
+        "select_fill_colour 9",   // the weather's sky colour
+        "get_position",           // the joystick check
+        "get_caps 64 70",         // calibration with the ranges already stored
+        "set_event 17 3",         // the frame clock last, with the period and the step count
+    };
+    EXPECT_EQ(surface_.calls, expected);
+    EXPECT_EQ(aircraft_params.thrust_coef, 0.004);
+    EXPECT_EQ(aircraft_params.view_scale, 300.0);
+    EXPECT_EQ(frame_clock.frame_timer_id, 7u);
+    EXPECT_EQ(question_.asked, 0);
+    EXPECT_EQ(flight_state.position.z, -1.8f);  // launched on the runway
+    EXPECT_TRUE(frame_clock.facts.joystick_on.load());  // before any tick
+}
+
+TEST_F(ApplicationTest, DefaultAircraftWhenThePlaneFileIsMissingAndTheUserSaysYes) {
+    const std::string missing = folder_.file("missing.pla");
+    start_application(settings_file(missing));
+    EXPECT_EQ(plane_choice.plane_in_use, "");  // the built-in trainer flies
+    EXPECT_EQ(question_.asked, 1);
+    EXPECT_EQ(aircraft_params.thrust_coef, default_aircraft_params.thrust_coef);
+    ASSERT_FALSE(surface_.calls.empty());
+    EXPECT_EQ(surface_.calls.back(), "set_event 17 3");
+}
+
+TEST_F(ApplicationTest, DeclinedDefaultAircraftEndsBeforeTheClockStarts) {
+    question_.answer = platform::Answer::no;
+    const std::string settings = settings_file(folder_.file("missing.pla"));
+    EXPECT_EXIT(start_application(settings), ::testing::ExitedWithCode(0),
+                "log: \\[debug Start Application\n\\] asked 1\n");
+}
+
+TEST_F(ApplicationTest, ShutDownStopsTheClockThenReleasesTheSurface) {
+    start_application(settings_file(plane_file()));
+    surface_.calls.clear();
+    shut_down_application();
+    EXPECT_EQ(surface_.calls, (std::vector<std::string>{"kill_event 7", "release_surface"}));
+    EXPECT_EQ(frame_clock.frame_paused.load(), 1);
+    EXPECT_EQ(drawing_surface.created, 0);
+    surface_.calls.clear();
+    timer_.proc(7, 0, timer_.user, 0, 0);  // a late firing
+    EXPECT_TRUE(surface_.calls.empty());
+}
+
+TEST_F(ApplicationTest, SizeChangesPauseAndRefitOnceTheSurfaceExists) {
+    struct Case {
+        const char* name;
+        bool surface_created;
+        bool minimized;
+        std::int32_t paused_before;
+        std::int32_t paused_after;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"minimised before start-up", false, true, 0, 0, {}},
+        {"restored before start-up", false, false, 1, 1, {}},
+        {"minimised", true, true, 0, 1, {}},
+        {"restored", true, false, 1, 0, {"fit_to_client"}},
+        {"restored while running", true, false, 0, 0, {"fit_to_client"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing_surface.created = c.surface_created ? 1 : 0;
+        frame_clock.frame_paused.store(c.paused_before);
+        surface_.calls.clear();
+        size_command(c.minimized);
+        EXPECT_EQ(frame_clock.frame_paused.load(), c.paused_after);
+        EXPECT_EQ(surface_.calls, c.calls);
+    }
+}
+
+TEST_F(ApplicationTest, EscapeMinimisesAndPausesEvenWhenTheSizeChangeComesAtOnce) {
+    const testing::Watchdog watchdog(std::chrono::seconds(60));
+    start_application(settings_file(plane_file()));
+    char_command(27);
+    EXPECT_EQ(window_.minimized, 1);
+    EXPECT_EQ(frame_clock.frame_paused.load(), 1);
+    size_command(false);
+    EXPECT_EQ(frame_clock.frame_paused.load(), 0);
+}
+
+TEST_F(ApplicationTest, RestartAndTheIKeyRelaunch) {
+    start_application(settings_file(plane_file()));
+    for (const bool by_key : {false, true}) {
+        SCOPED_TRACE(by_key ? "key i" : "Restart");
+        flight_state.position.z = 12.0f;
+        flight_state.crashed = 1;
+        frame_clock.facts.crashed.store(true);
+        if (by_key) {
+            char_command('I');
+        } else {
+            restart_command();
+        }
+        EXPECT_EQ(flight_state.position.z, -1.8f);
+        EXPECT_EQ(flight_state.crashed, 0);
+        EXPECT_FALSE(frame_clock.facts.crashed.load());  // published before the next tick
+    }
+}
+
+// Opening a plane mid-flight flies exactly what a fresh start with that file flies, whatever
+// the plane before it set: the short file keeps the built-in values for its missing lines.
+TEST_F(ApplicationTest, OpenPlaneIsAFreshStart) {
+    const std::string short_plane = folder_.write("short.pla", "0.003\n0.005\n0.0012\n");
+    const auto fly = [] {
+        std::string texts;
+        for (int tick = 0; tick < 200; ++tick) {
+            frame_tick(3);
+            texts += testing::flight_text() + "\n";
+        }
+        return texts;
+    };
+    start_application(settings_file(short_plane));
+    ASSERT_EQ(question_.asked, 0);  // the settings file cuts a longer plane path to 79 characters
+    const std::string fresh = fly();
+
+    testing::reset_program_state();
+    SetUp();
+    start_application(settings_file(plane_file()));
+    char_command('s');
+    char_command('+');
+    for (int tick = 0; tick < 50; ++tick) {
+        frame_tick(3);
+    }
+    ASSERT_EQ(open_plane_command(short_plane), std::nullopt);
+    EXPECT_EQ(fly(), fresh);
+    EXPECT_EQ(plane_choice.chosen_file, short_plane);
+    EXPECT_EQ(plane_choice.plane_in_use, short_plane);
+}
+
+TEST_F(ApplicationTest, OpenPlaneOfABadFileKeepsAll) {
+    start_application(settings_file(plane_file()));
+    for (int tick = 0; tick < 20; ++tick) {
+        frame_tick(3);
+    }
+    const std::string before = testing::flight_text();
+    EXPECT_EQ(open_plane_command(folder_.file("none.pla")), "No such file or directory");
+    EXPECT_EQ(open_plane_command(folder_.file("")), "Is a directory");
+    EXPECT_EQ(testing::flight_text(), before);
+    EXPECT_EQ(question_.asked, 0);
+    EXPECT_EQ(plane_choice.chosen_file, "");
+    EXPECT_EQ(plane_choice.plane_in_use, folder_.file("test.pla"));
+}
+
+// While no tick runs (a period of 0) the status bar still learns of the joystick switch.
+TEST_F(ApplicationTest, KeyJPublishesTheJoystickSwitchAtOnce) {
+    start_application(settings_file(plane_file()));
+    ASSERT_TRUE(frame_clock.facts.joystick_on.load());
+    char_command('j');
+    EXPECT_FALSE(frame_clock.facts.joystick_on.load());
+    char_command('j');
+    EXPECT_TRUE(frame_clock.facts.joystick_on.load());
+}
+
+}  // namespace
+}  // namespace avilo

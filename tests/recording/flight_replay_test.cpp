@@ -1,0 +1,190 @@
+#include "recording/flight_replay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/application.h"
+#include "game/frame_clock.h"
+#include "game/recording_hooks.h"
+#include "game/state_hash.h"
+#include "platform/services.h"
+#include "recording/flight_recorder.h"
+#include "recording/recording_text.h"
+#include "sim/flight_state.h"
+#include "test_support/capture_sink.h"
+#include "test_support/game_doubles.h"
+#include "test_support/platform_doubles.h"
+#include "test_support/recording_surface.h"
+#include "view/drawing_surface.h"
+#include "view/scene_colours.h"
+
+namespace avilo {
+namespace {
+
+constexpr int flight_ticks = 230;
+
+class FlightReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing::reset_program_state(); }
+    void TearDown() override { testing::reset_program_state(); }
+
+    // A flight as the window flies it, recorded from the program's start-up with settings of
+    // every kind: the stick moves, keys read it between two ticks, the device goes and another
+    // one comes, File > Restart, and a key after the last tick. The recording, written as text and
+    // read back, goes to recording_. With another_plane_tick, File > Open plane takes another
+    // plane before that tick, and recording_ is the recording it begins.
+    void fly_and_record(int another_plane_tick = 0) {
+        const std::string plane = folder_.write("stick.pla", "0.004\n0.0066\n0.0015\n0.0066\n0.14\n0.07\n280\nT\nF\n");
+        const std::string settings = folder_.write(
+            "AviloWin.ini", "[config]\nweather=clear sky\npage_flip=YES\nmoves_per_frame=3\nframe_period_ms=17\n"
+                            "joy_x_range=64\njoy_y_range=70\n");
+        plane_choice.chosen_file = plane;  // as the command line gives it, whatever its length
+        testing::CaptureSink sink;
+        FlightRecorder recorder(sink);
+        RecordingJoystick joystick(stick_, recorder);
+        platform::services().surface = &surface_;
+        platform::services().joystick = &joystick;
+        recorder.begin();
+        start_application(settings);
+        for (int tick = 1; tick <= flight_ticks; ++tick) {
+            stick_.position.x = static_cast<std::uint32_t>(20000 + tick * 100);
+            if (tick == 20) {
+                // Two reads before one tick, each of another stick, and the tick's own third.
+                char_command('s');
+                char_command('j');
+                char_command('j');
+                stick_.position.y = 1000;
+                char_command('j');
+                char_command('j');
+                stick_.position.y = 2000;
+            }
+            stick_.attached = tick < 60 || tick >= 70;
+            if (tick == 70) {
+                stick_.position.device = 5;
+                stick_.caps = platform::JoystickCaps{100, 900, 100, 900, 0, 0, 2, 5};
+            }
+            if (tick == 150) {
+                restart_command();
+            }
+            if (tick == another_plane_tick - 10) {
+                char_command('+');
+                char_command('t');
+            }
+            if (tick == another_plane_tick) {
+                const std::string glider = folder_.write("glider.pla", "0.0015\n0.0066\n0.00133\n0.0066\n0.133\n0.066\n256\nT\nF\n");
+                ASSERT_EQ(open_plane_command(glider, &recorder), std::nullopt);
+                EXPECT_EQ(recorder.state(), FlightRecorder::State::recording);
+            }
+            frame_tick(3);
+        }
+        char_command('+');
+        recorder.finish();
+        end_hash_ = state_hash();
+        EXPECT_EQ(recorder.state(), FlightRecorder::State::ended);
+        begun_ = sink.begun;
+        std::string text = recording_header_text(sink.recording.header);
+        for (const FlightRecord& record : sink.recording.records) {
+            append_record_text(text, record);
+        }
+        testing::reset_program_state();
+        const auto error = parse_recording(text, recording_);
+        ASSERT_FALSE(error.has_value()) << error->line << ": " << error->reason;
+    }
+
+    testing::TempFolder folder_;
+    testing::ScriptedJoystick stick_;
+    testing::RecordingSurface surface_;
+    std::uint64_t end_hash_ = 0;
+    int begun_ = 0;  // the recordings the flight began
+    Recording recording_;
+};
+
+// A replay that has started flies its whole recording, each checkpoint and the end matching.
+void expect_replay_to_end(FlightReplay& replay, std::uint64_t end_hash) {
+    for (std::uint32_t tick = 1; tick <= replay.ticks(); ++tick) {
+        frame_tick(replay.steps_per_tick());
+        ASSERT_FALSE(replay.first_difference().has_value()) << "at tick " << tick;
+    }
+    replay.finish();
+    EXPECT_FALSE(replay.first_difference().has_value());
+    EXPECT_FALSE(replay.running());
+    EXPECT_EQ(state_hash(), end_hash);
+}
+
+TEST_F(FlightReplayTest, AWindowsFlightReplaysFromItsTextToTheSameState) {
+    fly_and_record();
+    const Recording& recording = recording_;
+    EXPECT_EQ(recording.header.settings.weather, "clear sky");
+    EXPECT_TRUE(recording.header.plane.from_file);
+    int reads_of_tick_20 = 0;
+    for (const FlightRecord& record : recording.records) {
+        reads_of_tick_20 += record.kind == RecordKind::read && record.tick == 20 ? 1 : 0;
+    }
+    EXPECT_EQ(reads_of_tick_20, 3);
+    EXPECT_EQ(recording.ticks(), static_cast<std::uint32_t>(flight_ticks));
+
+    // The replay starts from the program's start whatever the records hold now.
+    flight_state.position.x = 99.0f;
+    scene_colours.sky_colour = 3;
+    platform::services().surface = &surface_;
+    FlightReplay replay(recording);
+    replay.install();
+    replay.start_up();
+    EXPECT_EQ(drawing_surface.page_flip, 1);
+    EXPECT_EQ(scene_colours.sky_colour, 9);
+    EXPECT_EQ(replay.steps_per_tick(), 3u);
+    expect_replay_to_end(replay, end_hash_);
+}
+
+// Another plane opened mid-flight, after keys changed the zoom and the throttle's control, begins
+// a recording of its own, which replays from its header alone: the settings in force and the
+// new plane's bytes.
+TEST_F(FlightReplayTest, AnotherPlaneOpenedMidFlightIsRecordedAfreshAndReplaysFromItsHeader) {
+    fly_and_record(100);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    EXPECT_EQ(begun_, 2);
+    EXPECT_EQ(recording_.header.plane_name, folder_.file("glider.pla"));
+    EXPECT_EQ(recording_.header.settings.weather, "clear sky");
+    EXPECT_EQ(recording_.header.settings.moves_per_frame, 3);
+    EXPECT_EQ(recording_.header.settings.joy_x_range, 64);
+    EXPECT_EQ(recording_.ticks(), static_cast<std::uint32_t>(flight_ticks - 99));
+    platform::services().surface = &surface_;
+    FlightReplay replay(recording_);
+    replay.install();
+    replay.start_up();
+    expect_replay_to_end(replay, end_hash_);
+}
+
+TEST_F(FlightReplayTest, ATickPastTheEndFinishesTheReplayAndThePilotsJoystickFliesOn) {
+    fly_and_record();
+    platform::services().joystick = &stick_;
+    FlightReplay replay(recording_);
+    replay.install();
+    replay.start_up();
+    for (std::uint32_t tick = 1; tick <= replay.ticks(); ++tick) {
+        frame_tick(replay.steps_per_tick());
+    }
+    EXPECT_TRUE(replay.running());
+    const int reads_before = stick_.reads;
+    frame_tick(replay.steps_per_tick());  // as a window's clock goes on
+    EXPECT_FALSE(replay.running());
+    EXPECT_FALSE(replay.first_difference().has_value()) << "the key after the last tick came before the end's check";
+    EXPECT_EQ(stick_.reads, reads_before + 1) << "the tick past the end read the device install() found";
+}
+
+TEST_F(FlightReplayTest, TakenOutItLeavesTheJoystickAndTheTickAsTheyWere) {
+    fly_and_record();
+    platform::services().joystick = &stick_;
+    {
+        FlightReplay replay(recording_);
+        replay.install();
+        EXPECT_EQ(recording_hooks.replay, &replay);
+        EXPECT_NE(platform::services().joystick, &stick_);
+    }
+    EXPECT_EQ(recording_hooks.replay, nullptr);
+    EXPECT_EQ(platform::services().joystick, &stick_);
+}
+
+}  // namespace
+}  // namespace avilo

@@ -1,0 +1,121 @@
+#include "recording/recording_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "recording/recording_reader.h"
+
+namespace avilo {
+namespace {
+
+TEST(RecordingTextTest, EveryByteIsWrittenAsOneWordAndReadBack) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all += static_cast<char>(b);
+    }
+    const std::string word = escaped_text(all);
+    EXPECT_EQ(word.find_first_of(" \t\r\n\v\f#"), std::string::npos) << "no blank and no comment sign";
+    std::string back;
+    EXPECT_FALSE(unescape_text(word, back).has_value());
+    EXPECT_EQ(back, all);
+    EXPECT_EQ(escaped_text("a b\\#\x1b\n\x7f"), "a\\sb\\\\\\x23\\e\\n\\x7f");
+    EXPECT_EQ(escaped_text(""), "");
+}
+
+// A recording with a record of every kind and the values at their ends, written and read again.
+TEST(RecordingTextTest, ARecordingReadsBackAsItWasWritten) {
+    RecordingHeader header;
+    header.plane_name = "my plane.pla";
+    header.plane.from_file = true;
+    for (int b = 0; b < 256; ++b) {
+        header.plane.bytes[header.plane.size++] = static_cast<char>(255 - b);
+    }
+    header.settings = FlightSettings{-5, 0, 2147483647, -2147483647 - 1, "clear # sky", true};
+    std::vector<FlightRecord> records;
+    const auto add = [&](RecordKind kind, std::uint32_t tick, auto&& fill) {
+        FlightRecord record;
+        record.kind = kind;
+        record.tick = tick;
+        fill(record);
+        records.push_back(record);
+    };
+    const auto nothing = [](FlightRecord&) {};
+    const std::uint32_t most = std::numeric_limits<std::uint32_t>::max();
+    add(RecordKind::read, 0, [](FlightRecord& r) { r.call = 1; });
+    add(RecordKind::caps, 0, [](FlightRecord& r) { r.call = 2; });
+    add(RecordKind::checkpoint, 0, [](FlightRecord& r) { r.hash = 0xffffffffffffffffu; });
+    add(RecordKind::key, 1, [](FlightRecord& r) { r.character = 0; });
+    add(RecordKind::key, 1, [](FlightRecord& r) { r.character = ' '; });
+    add(RecordKind::restart, 1, nothing);
+    add(RecordKind::control, 1, [](FlightRecord& r) {
+        r.control = ControlKind::elevator;
+        r.value = -0.30000000000000004;
+    });
+    add(RecordKind::control, 1, [](FlightRecord& r) {
+        r.control = ControlKind::aileron;
+        r.value = 4.9e-324;
+    });
+    add(RecordKind::plug, 1, nothing);
+    add(RecordKind::read, 1, [&](FlightRecord& r) {
+        r.call = 2147483647;
+        r.succeeded = true;
+        r.position = platform::JoystickPosition{most, 0, 1, most, most};
+    });
+    add(RecordKind::unplug, 99, nothing);
+    add(RecordKind::caps, 99, [&](FlightRecord& r) {
+        r.call = 1;
+        r.succeeded = true;
+        r.caps = platform::JoystickCaps{0, most, 1, 2, 3, 4, 5, most};
+    });
+    add(RecordKind::checkpoint, 100, [](FlightRecord& r) { r.hash = 0x0123456789abcdefu; });
+    add(RecordKind::key, 101, [](FlightRecord& r) { r.character = 0xff; });
+    add(RecordKind::end, 100, [](FlightRecord& r) { r.hash = 1; });
+
+    std::string text = recording_header_text(header);
+    for (const FlightRecord& record : records) {
+        append_record_text(text, record);
+    }
+    Recording read;
+    const auto error = parse_recording(text, read);
+    ASSERT_FALSE(error.has_value()) << error->line << ": " << error->reason << "\n" << text;
+    EXPECT_EQ(read.header.plane_name, header.plane_name);
+    EXPECT_EQ(std::string(read.header.plane.bytes, read.header.plane.size),
+              std::string(header.plane.bytes, header.plane.size));
+    EXPECT_EQ(read.header.settings, header.settings);
+    std::string again = recording_header_text(read.header);
+    for (const FlightRecord& record : read.records) {
+        append_record_text(again, record);
+    }
+    EXPECT_EQ(again, text);
+    EXPECT_EQ(read.ticks(), 100u);
+}
+
+// A source that never ends is refused at the first line whose record breaks the bound.
+TEST(RecordingTextTest, RecordsBeyondTheirBoundAreRefusedAtTheirLine) {
+    Recording recording;
+    RecordingParser parser(recording, 1);
+    const std::size_t most = (std::size_t{1} << 20) / sizeof(FlightRecord);
+    std::string text = recording_header_text(RecordingHeader{}) + "0 checkpoint 0000000000000000\n";
+    int line = 0;
+    std::optional<RecordingError> error;
+    for (std::size_t start = 0; start < text.size() && !error; start = text.find('\n', start) + 1) {
+        ++line;
+        error = parser.take_line(std::string_view(text).substr(start, text.find('\n', start) - start));
+    }
+    ASSERT_FALSE(error.has_value()) << error->reason;
+    while (!error && line < 100000000) {
+        ++line;
+        error = parser.take_line("1 key s");
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->reason, "recording too large (more than " + std::to_string(most) + " records)");
+    EXPECT_EQ(recording.records.size(), most);
+    EXPECT_EQ(error->line, line);
+}
+
+}  // namespace
+}  // namespace avilo

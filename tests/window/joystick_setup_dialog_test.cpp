@@ -1,0 +1,265 @@
+#include "window/joystick_setup_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "controls/control_mapping.h"
+#include "controls/joystick.h"
+#include "game/frame_clock.h"
+#include "platform/controls_file.h"
+#include "platform/sdl/joystick_sdl.h"
+#include "platform/services.h"
+#include "platform/timer_std_thread.h"
+#include "sim/aircraft_params.h"
+#include "sim/flight_state.h"
+#include "test_support/game_doubles.h"
+#include "test_support/platform_doubles.h"
+
+// The set-up dialog under Qt's offscreen platform, on SDL's virtual joystick: an 8-axis
+// transmitter whose channels 0, 1 and 2 are throttle, aileron and elevator over 80 % of the
+// travel. The dialog is driven through its widgets, one read of the device at a time.
+
+namespace avilo {
+namespace {
+
+using platform::ControlsFile;
+
+constexpr std::int16_t travel = 26214;  // 80 % of SDL's travel
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+template <typename Widget>
+Widget* find(QWidget& dialog, const char* name) {
+    auto* widget = dialog.findChild<Widget*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+class JoystickSetupDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::reset_program_state();
+        platform::services().joystick = &device_;
+        platform::services().controllers = &device_;
+        device_.set_controls(ControlsFile{});
+        ASSERT_TRUE(platform::attach_virtual_joystick(platform::VirtualJoystickDesc{8, 4, false, "Transmitter"}));
+        move(-travel, 0, 0);  // throttle closed at the stick's low end, sticks centred
+        path_ = folder_.file("config/avilowin/controls.ini");
+    }
+    void TearDown() override {
+        platform::detach_virtual_joystick();
+        device_.set_controls(ControlsFile{});
+        testing::reset_program_state();
+    }
+
+    static void move(std::int16_t throttle, std::int16_t aileron, std::int16_t elevator) {
+        platform::set_virtual_joystick_axis(0, throttle);
+        platform::set_virtual_joystick_axis(1, aileron);
+        platform::set_virtual_joystick_axis(2, elevator);
+    }
+
+    // Moves one axis through the values, a read of the dialog after each, then holds the last
+    // until the detection has seen it still.
+    static void sweep(JoystickSetupDialog& dialog, int axis, std::initializer_list<std::int16_t> values) {
+        for (const std::int16_t value : values) {
+            platform::set_virtual_joystick_axis(axis, value);
+            dialog.refresh();
+        }
+        for (int i = 0; i <= detection_still_samples; ++i) {
+            dialog.refresh();
+        }
+    }
+
+    std::string guid() { return device_.list_controllers().at(0).guid; }
+
+    platform::SdlJoystick device_;
+    testing::TempFolder folder_;
+    std::string path_;
+};
+
+TEST_F(JoystickSetupDialogTest, DetectFillsTheRowOfEachControlThatIsMoved) {
+    JoystickSetupDialog dialog(nullptr, &device_, path_);
+    QTreeWidget* devices = find<QTreeWidget>(dialog, "devices");
+    ASSERT_EQ(devices->topLevelItemCount(), 1);
+    EXPECT_EQ(devices->topLevelItem(0)->text(0).toStdString(), "Transmitter");
+    EXPECT_EQ(devices->topLevelItem(0)->text(1).toStdString(), "8");
+
+    // Detect all: the aileron left first, the elevator pushed first (this transmitter sends
+    // forward as high values, so it is reversed), the throttle from closed to full and back.
+    find<QPushButton>(dialog, "detect_all")->click();
+    EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(),
+              "Move the aileron stick fully left and right, then let it go");
+    sweep(dialog, 1, {-travel, 0, travel, 0});
+    EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(),
+              "Push the elevator stick fully forward and pull it fully back, then let it go");
+    sweep(dialog, 2, {travel, -travel, 0});
+    sweep(dialog, 0, {0, travel, 0, -travel});
+    // The throttle's closed end comes in by one unit, over which it reads exactly closed.
+    EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(), "Throttle: axis 0, reversed, travel -26213 to 26214");
+
+    struct Row {
+        const char* name;
+        int axis;
+        bool reverse;
+        int min;
+    };
+    const Row rows[] = {{"aileron", 1, false, -travel}, {"elevator", 2, true, -travel}, {"throttle", 0, true, -26213}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string key = row.name;
+        EXPECT_EQ(find<QComboBox>(dialog, (key + "_axis").c_str())->currentData().toInt(), row.axis);
+        EXPECT_EQ(find<QCheckBox>(dialog, (key + "_reverse").c_str())->isChecked(), row.reverse);
+        EXPECT_EQ(find<QSpinBox>(dialog, (key + "_min").c_str())->value(), row.min);
+        EXPECT_EQ(find<QSpinBox>(dialog, (key + "_max").c_str())->value(), travel);
+    }
+    // What each control reads now, through the profile found: throttle closed, sticks centred.
+    dialog.refresh();
+    EXPECT_EQ(find<QLabel>(dialog, "throttle_reads")->text().toStdString(), "0.00");
+    EXPECT_EQ(find<QProgressBar>(dialog, "axis_bar_0")->value(), -travel);
+
+    // One row again, from another axis: only that row changes.
+    find<QPushButton>(dialog, "aileron_detect")->click();
+    sweep(dialog, 5, {-32768, 32767, 0});
+    EXPECT_EQ(find<QComboBox>(dialog, "aileron_axis")->currentData().toInt(), 5);
+    EXPECT_EQ(find<QSpinBox>(dialog, "aileron_min")->value(), -32768);
+    EXPECT_EQ(find<QComboBox>(dialog, "elevator_axis")->currentData().toInt(), 2);
+    EXPECT_EQ(find<QComboBox>(dialog, "throttle_axis")->currentData().toInt(), 0);
+}
+
+// OK saves the file and then applies it while the clock ticks on its own thread: the live reads
+// of the dialog and the tick's reads meet only in the device's own lock.
+TEST_F(JoystickSetupDialogTest, OkWritesTheFileAtomicallyAndAppliesItUnderTheTickLock) {
+    const std::string other = "[0123456789abcdef0123456789abcdef]\nname=Another stick\naileron_axis=4\n";
+    std::filesystem::create_directories(folder_.file("config/avilowin"));
+    std::ofstream(path_) << other;
+    struct stat before {};
+    ASSERT_EQ(stat(path_.c_str(), &before), 0);
+
+    platform::ThreadTimer timer;
+    platform::services().timer = &timer;
+    load_aircraft("");
+    calibrate_joystick();
+    start_frame_clock(5, 1);
+    {
+        JoystickSetupDialog dialog(nullptr, &device_, path_);
+        find<QPushButton>(dialog, "preset_taer")->click();
+        for (int i = 0; i < 20; ++i) {
+            dialog.refresh();
+        }
+        find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    move(32767, 0, 0);  // the TAER preset's throttle: full at the stick's top
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const TickLock lock;
+            return flight_state.throttle == 1.0;
+        },
+        20000));
+    stop_frame_clock();
+
+    const platform::ControlsReading reading = platform::read_controls_file(path_);
+    EXPECT_EQ(reading.note_count, 0u);
+    ASSERT_EQ(reading.controls.devices.size(), 2u);
+    EXPECT_EQ(reading.controls.devices[0].name, "Another stick");
+    EXPECT_EQ(reading.controls.devices[0].profile.aileron.axis, 4) << "the other device's section stays";
+    EXPECT_EQ(reading.controls.devices[1].guid, guid());
+    EXPECT_EQ(reading.controls.devices[1].name, "Transmitter");
+    EXPECT_EQ(reading.controls.devices[1].profile, platform::transmitter_taer_profile);
+    EXPECT_EQ(reading.controls.device, guid());
+    EXPECT_EQ(device_.controls(), reading.controls);
+
+    struct stat after {};
+    ASSERT_EQ(stat(path_.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "a new file renamed over the old one";
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_.file("config/avilowin"))) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1u) << "no temporary file is left";
+    platform::JoystickCaps caps{};
+    device_.get_caps(caps);
+    EXPECT_EQ(joystick_state.calibrated_device, caps.device) << "calibrated for the profile now in force";
+    EXPECT_EQ(caps.z_min, 5u);
+}
+
+TEST_F(JoystickSetupDialogTest, CancelChangesAndWritesNothing) {
+    struct Case {
+        const char* name;
+        bool file_there;
+    };
+    const Case cases[] = {{"a file there", true}, {"no file", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder_.file("config"));
+        const std::string text = "; by hand\n[any]\nthrottle_axis=none\n";
+        if (c.file_there) {
+            std::filesystem::create_directories(folder_.file("config/avilowin"));
+            std::ofstream(path_) << text;
+        }
+        const ControlsFile in_force = device_.controls();
+        JoystickSetupDialog dialog(nullptr, &device_, path_);
+        find<QPushButton>(dialog, "preset_gamepad")->click();
+        find<QPushButton>(dialog, "throttle_detect")->click();
+        sweep(dialog, 0, {travel, -travel});
+        find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Cancel)->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(device_.controls(), in_force);
+        if (c.file_there) {
+            EXPECT_EQ(file_bytes(path_), text);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(folder_.file("config")));
+        }
+    }
+}
+
+TEST_F(JoystickSetupDialogTest, NotesSayWhatCouldNotBeReadOrSavedAndOkWaitsForAUsableTravel) {
+    std::filesystem::create_directories(folder_.file("config/avilowin"));
+    std::ofstream(path_) << "[any]\naileron_axis=x\nfoo=1\n";
+    JoystickSetupDialog dialog(nullptr, &device_, path_);
+    QLabel* note = find<QLabel>(dialog, "note");
+    EXPECT_EQ(note->text().toStdString(),
+              "controls.ini: line 2: aileron_axis is not an axis number from 0 to 31, so the joystick's own is used "
+              "(and 1 more)");
+
+    QPushButton* ok = find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok);
+    find<QSpinBox>(dialog, "elevator_min")->setValue(100);
+    find<QSpinBox>(dialog, "elevator_max")->setValue(-100);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(note->text().toStdString(), "The elevator travel's start lies above its end; swap them or tick Reverse.");
+    find<QSpinBox>(dialog, "elevator_max")->setValue(100);
+    EXPECT_TRUE(ok->isEnabled());
+
+    // A save that fails leaves the dialog open, the old file and the controls in force as they were.
+    const std::string blocked = folder_.write("blocked", "a file where the folder must be");
+    JoystickSetupDialog failing(nullptr, &device_, blocked + "/controls.ini");
+    const ControlsFile in_force = device_.controls();
+    find<QPushButton>(failing, "preset_aetr")->click();
+    failing.accept();
+    EXPECT_NE(failing.result(), QDialog::Accepted);
+    EXPECT_EQ(find<QLabel>(failing, "note")->text().toStdString().rfind("Not saved, so nothing was changed: ", 0), 0u);
+    EXPECT_EQ(device_.controls(), in_force);
+}
+
+}  // namespace
+}  // namespace avilo

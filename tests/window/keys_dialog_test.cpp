@@ -1,0 +1,60 @@
+#include "window/keys_dialog.h"
+
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace avilo {
+namespace {
+
+// The rows of the README's table of keys, without the code marks around the keys.
+std::vector<std::vector<std::string>> readme_key_rows() {
+    std::ifstream readme(AVILO_README);
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    bool in_table = false;
+    while (std::getline(readme, line)) {
+        if (line == "| Key | What it does |") {
+            in_table = true;
+            continue;
+        }
+        if (!in_table || line.rfind("|---", 0) == 0) {
+            continue;
+        }
+        if (line.empty() || line.front() != '|') {
+            break;
+        }
+        std::vector<std::string> cells;
+        std::string cell;
+        for (const char c : line.substr(1)) {
+            if (c == '|') {
+                cells.push_back(cell.substr(1, cell.size() - 2));
+                cell.clear();
+            } else if (c != '`') {
+                cell += c;
+            }
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST(KeysDialogTest, ShowsTheReadmesTableOfKeys) {
+    const std::vector<std::vector<std::string>> readme = readme_key_rows();
+    ASSERT_FALSE(readme.empty());
+    KeysDialog dialog(nullptr);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Keys");
+    const auto* table = dialog.findChild<QTableWidget*>("keys");
+    ASSERT_NE(table, nullptr);
+    std::vector<std::vector<std::string>> shown;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        shown.push_back({table->item(row, 0)->text().toStdString(), table->item(row, 1)->text().toStdString()});
+    }
+    EXPECT_EQ(shown, readme);
+}
+
+}  // namespace
+}  // namespace avilo

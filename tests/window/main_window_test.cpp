@@ -1,0 +1,744 @@
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "aircraft/aircraft_setup.h"
+#include "aircraft/plane_file.h"
+#include "game/application.h"
+#include "game/frame_clock.h"
+#include "platform/sdl/joystick_sdl.h"
+#include "platform/services.h"
+#include "platform/timer_std_thread.h"
+#include "sim/aircraft_params.h"
+#include "sim/flight_state.h"
+#include "test_support/platform_doubles.h"
+#include "view/drawing_surface.h"
+#include "window/about_dialog.h"
+#include "window/main_window.h"
+#include "window/program.h"
+#include "window_modal_loop.h"
+
+// The window tests run the real program's window, surface and timer under Qt's offscreen
+// platform. The settings file beside this test program asks for clear weather and page flipping;
+// the plane file is missing from the test's folder, and the question box answers Yes.
+
+namespace avilo {
+namespace {
+
+using testing::inside_modal_loop;
+
+constexpr int wait_ms = 20000;  // generous: the waits poll and end as soon as their condition holds
+
+// The window's surface with the frames it has flipped counted; each flip can be made to take longer.
+class CountingSurface final : public platform::Surface {
+public:
+    explicit CountingSurface(platform::Surface& inner) : inner_(inner) {}
+    int flips() const { return flips_.load(); }
+    std::atomic<int> flip_delay_ms{0};
+    std::atomic<bool> flipping{false};  // a flip is waiting out its delay, inside its tick
+
+    void create_surface(std::int32_t page_flip) override { inner_.create_surface(page_flip); }
+    void fit_to_client() override { inner_.fit_to_client(); }
+    void select_colour(std::int32_t colour) override { inner_.select_colour(colour); }
+    void select_brush(std::int32_t colour) override { inner_.select_brush(colour); }
+    void select_fill_colour(std::int32_t colour) override { inner_.select_fill_colour(colour); }
+    void fill_screen() override { inner_.fill_screen(); }
+    void draw_rectangle(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) override {
+        inner_.draw_rectangle(l, t, r, b);
+    }
+    void draw_polygon(std::int32_t count, const ScreenPoint* points) override { inner_.draw_polygon(count, points); }
+    void draw_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override {
+        inner_.draw_line(x1, y1, x2, y2);
+    }
+    void draw_text(std::int32_t x, std::int32_t y, const char* text) override { inner_.draw_text(x, y, text); }
+    void flip_page() override {
+        flipping = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(flip_delay_ms.load()));
+        flipping = false;
+        inner_.flip_page();
+        ++flips_;
+    }
+    void release_surface() override { inner_.release_surface(); }
+
+private:
+    platform::Surface& inner_;
+    std::atomic<int> flips_{0};
+};
+
+std::mutex debug_mutex;
+std::string debug_texts;  // everything written to the debug output, guarded by debug_mutex
+
+void record_debug(const char* text) {
+    const std::lock_guard<std::mutex> lock(debug_mutex);
+    debug_texts += text;
+}
+
+std::string recorded_debug() {
+    const std::lock_guard<std::mutex> lock(debug_mutex);
+    return debug_texts;
+}
+
+struct Snapshot {
+    Vector3 position;
+    double throttle;
+    double elevator;
+};
+
+Snapshot snapshot() {
+    const TickLock lock;
+    return {flight_state.position, flight_state.throttle, flight_state.elevator};
+}
+
+bool same_bits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+QAction* find_action(QWidget* menu, const char* text) {
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+        if (action->menu() != nullptr) {
+            if (QAction* inner = find_action(action->menu(), text)) {
+                return inner;
+            }
+        }
+    }
+    return nullptr;
+}
+
+class MainWindowTest : public ::testing::Test {
+public:  // the tables' rows reach the window through the fixture
+    void SetUp() override {
+        testing::reset_program_state();
+        {
+            const std::lock_guard<std::mutex> lock(debug_mutex);
+            debug_texts.clear();
+        }
+        platform::Services& s = platform::services();
+        s.debug_output = record_debug;
+        s.question = &question_;
+        s.timer = &timer_;
+        // No joystick is installed: every read fails, start-up switches it off and the keys
+        // alone fly the model.
+    }
+
+    // Creation (with the splash), the services that need the window, show and start-up.
+    void create_window() {
+        window_ = std::make_unique<MainWindow>();
+        surface_ = std::make_unique<CountingSurface>(window_->frames().surface());
+        platform::services().surface = surface_.get();
+        platform::services().window = window_.get();
+    }
+
+    void start() {
+        create_window();
+        window_->show_and_start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return surface_->flips() >= 2; }, wait_ms));
+    }
+
+    void TearDown() override {
+        if (window_ != nullptr) {
+            window_->close();
+        }
+        surface_.reset();
+        window_.reset();
+        if (joystick_ != nullptr) {
+            platform::detach_virtual_joystick();
+            joystick_.reset();
+        }
+        testing::reset_program_state();
+    }
+
+    void activate() {
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    }
+
+    bool wait_for_flips(int more) {
+        const int target = surface_->flips() + more;
+        return QTest::qWaitFor([&] { return surface_->flips() >= target; }, wait_ms);
+    }
+
+    QAction* action(const char* text) { return find_action(window_->menuBar(), text); }
+
+    QString status(const char* label) { return window_->findChild<QLabel*>(label)->text(); }
+
+    // Whether the status bar's label comes to show a text that matches the pattern whole.
+    bool status_comes_to(const char* label, const char* pattern) {
+        const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern));
+        return QTest::qWaitFor([&] { return whole.match(status(label)).hasMatch(); }, wait_ms);
+    }
+
+    testing::AnsweringQuestion question_;
+    platform::ThreadTimer timer_;
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<CountingSurface> surface_;
+    std::unique_ptr<platform::SdlJoystick> joystick_;  // for the tests that plug one in
+};
+
+TEST_F(MainWindowTest, TheSplashComesFirstThenTheWindowThenStartUp) {
+    struct Seen {
+        bool splash_up = false;
+        std::string caption;
+        bool window_visible = true;
+        std::string debug;
+    } seen;
+    bool closed_by_test = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* splash = nullptr;
+        seen.splash_up = QTest::qWaitFor([&] { return (splash = QApplication::activeModalWidget()) != nullptr; }, wait_ms);
+        if (!seen.splash_up) {
+            return;
+        }
+        seen.caption = splash->windowTitle().toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "AviloWin") {
+                seen.window_visible = w->isVisible();
+            }
+        }
+        seen.debug = recorded_debug();
+        // Nobody closes the splash: it closes itself. Past the generous wait the test does.
+        if (!QTest::qWaitFor([&] { return !splash->isVisible(); }, wait_ms)) {
+            closed_by_test = true;
+            splash->close();
+        }
+    });
+    create_window();
+    EXPECT_TRUE(seen.splash_up);
+    EXPECT_EQ(seen.caption, "About");
+    EXPECT_FALSE(seen.window_visible);
+    EXPECT_EQ(seen.debug, "Creation\n");
+    EXPECT_FALSE(closed_by_test);
+
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(frame_clock.frame_timer_id, 0u);
+    window_->show_and_start();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(recorded_debug(), "Creation\n");  // start-up waits for the start message
+    ASSERT_TRUE(wait_for_flips(2));
+    EXPECT_EQ(recorded_debug(), "Creation\nStart Application\n");
+    EXPECT_EQ(question_.asked, 1);
+    EXPECT_EQ(question_.caption, "Error");
+}
+
+TEST_F(MainWindowTest, TitleIconAndMenu) {
+    start();
+    EXPECT_EQ(window_->windowTitle().toStdString(), "AviloWin");
+    EXPECT_EQ(window_->objectName().toStdString(), "AviloWin");
+    EXPECT_FALSE(window_->windowIcon().isNull());
+    EXPECT_EQ(window_->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+
+    const QList<QAction*> bar = window_->menuBar()->actions();
+    ASSERT_EQ(bar.size(), 3);
+    EXPECT_EQ(bar[0]->text().toStdString(), "&File");
+    ASSERT_NE(bar[0]->menu(), nullptr);
+    EXPECT_EQ(bar[1]->text().toStdString(), "&Controls");
+    ASSERT_NE(bar[1]->menu(), nullptr);
+    EXPECT_EQ(bar[2]->text().toStdString(), "&About");
+    EXPECT_EQ(bar[2]->menu(), nullptr);  // a command of its own on the menu bar
+    EXPECT_EQ(bar[2]->data().toInt(), 65535);
+    const QList<QAction*> controls = bar[1]->menu()->actions();
+    ASSERT_EQ(controls.size(), 2);
+    EXPECT_EQ(controls[0]->text().toStdString(), "&Joystick set-up...");
+    EXPECT_EQ(controls[1]->text().toStdString(), "&Keys...");
+    const QList<QAction*> file = bar[0]->menu()->actions();
+    ASSERT_EQ(file.size(), 5);
+    EXPECT_EQ(file[0]->text().toStdString(), "&Open plane...");
+    EXPECT_EQ(file[1]->text().toStdString(), "Re&play flight...");
+    EXPECT_EQ(file[2]->text().toStdString(), "&Save flight as...");
+    EXPECT_EQ(file[3]->text().toStdString(), "&Restart");
+    EXPECT_EQ(file[3]->data().toInt(), 40003);
+    EXPECT_EQ(file[4]->text().toStdString(), "E&xit");
+    EXPECT_EQ(file[4]->data().toInt(), 40002);
+}
+
+// Counts the pixels of one colour in a part of the shown client area, given as fractions.
+int count_colour(const QImage& image, QRgb colour, double left, double top, double right, double bottom) {
+    int count = 0;
+    for (int y = static_cast<int>(top * image.height()); y < static_cast<int>(bottom * image.height()); ++y) {
+        for (int x = static_cast<int>(left * image.width()); x < static_cast<int>(right * image.width()); ++x) {
+            count += (image.pixel(x, y) & 0xffffffu) == (colour & 0xffffffu) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TEST_F(MainWindowTest, TheClientAreaShowsTheFramesAndTheThrottleBarGrowsWithKeyS) {
+    start();
+    activate();
+    const QRgb sky = qRgb(0, 0, 255);
+    const QRgb grass = qRgb(0, 127, 0);
+    const QRgb instruments = qRgb(255, 0, 0);
+    // The throttle bar runs along the top left, from 10 units to 10 + 200 x throttle.
+    const auto throttle_bar = [&](const QImage& shown) { return count_colour(shown, instruments, 0.0, 0.0, 0.4, 0.06); };
+
+    ASSERT_TRUE(wait_for_flips(2));
+    const QImage before = window_->client_view()->grab().toImage();
+    EXPECT_EQ(before.size(), window_->client_view()->size());
+    EXPECT_GT(count_colour(before, sky, 0.0, 0.0, 1.0, 0.1), 0);
+    EXPECT_GT(count_colour(before, grass, 0.0, 0.9, 1.0, 1.0), 0);
+
+    QTest::keyClicks(window_.get(), "s");
+    ASSERT_TRUE(wait_for_flips(3));
+    const QImage after = window_->client_view()->grab().toImage();
+    // 200 units of bar are 250 pixels at the client width of 800.
+    EXPECT_GE(throttle_bar(after), throttle_bar(before) + 200);
+}
+
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+// The timer thread's notice of a presented frame brings the client area a paint of its own,
+// with nothing else asking for one.
+TEST_F(MainWindowTest, PresentedFramesRepaintTheClientArea) {
+    start();
+    PaintCounter counter;
+    window_->client_view()->installEventFilter(&counter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 3; }, wait_ms));
+    window_->client_view()->removeEventFilter(&counter);
+}
+
+TEST_F(MainWindowTest, KeysReachTheControls) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        double throttle;
+        double elevator;
+    };
+    const Case cases[] = {
+        {"s for full throttle", "s", 1.0, 0.0},
+        {"then z takes a tenth off", "sz", 0.9, 0.0},
+        {"upper-case letters act as lower-case", "S", 1.0, 0.0},
+        {"8 raises the elevator", "8", 0.0, 0.1},
+        {"keys without a command change nothing", "qwe?", 0.0, 0.0},
+    };
+    start();
+    activate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const TickLock lock;
+            flight_state.throttle = 0.0;
+            flight_state.elevator = 0.0;
+        }
+        QTest::keyClicks(window_.get(), c.keys);
+        const Snapshot now = snapshot();
+        EXPECT_EQ(now.throttle, c.throttle);
+        EXPECT_EQ(now.elevator, c.elevator);
+    }
+}
+
+TEST_F(MainWindowTest, RestartAndKeyIRelaunch) {
+    struct Case {
+        const char* name;
+        std::function<void(MainWindowTest&)> relaunch;
+    };
+    const Case cases[] = {
+        {"File, Restart", [](MainWindowTest& t) { t.action("&Restart")->trigger(); }},
+        {"key i", [](MainWindowTest& t) { QTest::keyClicks(t.window_.get(), "i"); }},
+    };
+    start();
+    activate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClicks(window_.get(), "s");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return snapshot().position.y > -3.5f; }, wait_ms));
+        const Snapshot flown = snapshot();
+        c.relaunch(*this);
+        // Back at the start of a powered aircraft, throttle closed; the model rolls on from
+        // there at 0.01 a step, so a tick may already have moved it along the runway.
+        const Snapshot relaunched = snapshot();
+        EXPECT_EQ(relaunched.position.x, 4.5f);
+        EXPECT_EQ(relaunched.position.z, -1.8f);
+        EXPECT_GE(relaunched.position.y, -4.0f);
+        EXPECT_LT(relaunched.position.y, flown.position.y);
+        EXPECT_EQ(relaunched.throttle, 0.0);
+    }
+}
+
+TEST_F(MainWindowTest, AboutFromTheMenuStaysUntilClosedWhileTheTicksGoOn) {
+    struct Case {
+        const char* name;
+        std::function<void(QWidget&)> close;
+    };
+    const Case cases[] = {
+        {"Enter", [](QWidget& d) { QTest::keyClick(&d, Qt::Key_Return); }},
+        {"Escape", [](QWidget& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close box", [](QWidget& d) { d.windowHandle()->close(); }},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ticked_behind = false;
+        bool stayed = false;
+        std::string caption;
+        inside_modal_loop(
+            [&](QWidget* dialog) {
+                caption = dialog->windowTitle().toStdString();
+                // Past the splash's second the dialog is still there, and frames kept coming.
+                const int flips = surface_->flips();
+                QTest::qWait(AboutDialog::self_close_ms + 500);
+                stayed = dialog->isVisible();
+                ticked_behind = QTest::qWaitFor([&] { return surface_->flips() >= flips + 5; }, wait_ms);
+                c.close(*dialog);
+            },
+            [&] { action("&About")->trigger(); });
+        EXPECT_EQ(caption, "About");
+        EXPECT_TRUE(stayed);
+        EXPECT_TRUE(ticked_behind);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(window_->isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, TheControlsMenuOpensItsDialogsWhileTheTicksGoOn) {
+    struct Case {
+        const char* item;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"&Joystick set-up...", "Joystick set-up"},
+        {"&Keys...", "Keys"},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        std::string caption;
+        bool ticked_behind = false;
+        inside_modal_loop(
+            [&](QWidget* dialog) {
+                caption = dialog->windowTitle().toStdString();
+                const int flips = surface_->flips();
+                ticked_behind = QTest::qWaitFor([&] { return surface_->flips() >= flips + 5; }, wait_ms);
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            },
+            [&] { action(c.item)->trigger(); });
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_TRUE(ticked_behind);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+// File, Open plane: the file dialog's choice is flown at once, while the ticks go on.
+TEST_F(MainWindowTest, OpenPlaneFliesTheChosenFile) {
+    const std::string glider = (std::filesystem::temp_directory_path() /
+                                ("avilo_open_" + std::to_string(::getpid()) + ".pla")).string();
+    std::ofstream(glider) << "0.0015\n0.0066\n0.00133\n0.0066\n0.133\n0.066\n256\nT\nF\n";
+    start();
+    std::string caption;
+    inside_modal_loop(
+        [&](QWidget* modal) {
+            caption = modal->windowTitle().toStdString();
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(glider));
+            QMetaObject::invokeMethod(dialog, "accept");
+        },
+        [&] { action("&Open plane...")->trigger(); });
+    EXPECT_EQ(caption, "Open plane");
+    EXPECT_EQ(plane_choice.chosen_file, glider);
+    double thrust = 0.0;
+    {
+        const TickLock lock;
+        thrust = aircraft_params.thrust_coef;
+    }
+    EXPECT_EQ(thrust, 0.0015);
+    EXPECT_TRUE(wait_for_flips(5));
+    std::filesystem::remove(glider);
+}
+
+TEST_F(MainWindowTest, AnUnknownCommandIsIgnored) {
+    start();
+    activate();
+    QTest::keyClicks(window_.get(), "8");
+    const Snapshot before = snapshot();
+    window_->on_command(40001);
+    window_->on_command(0);
+    const Snapshot after = snapshot();
+    EXPECT_EQ(after.elevator, before.elevator);  // no relaunch
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(wait_for_flips(2));
+}
+
+TEST_F(MainWindowTest, MinimisingPausesTheTicksAndRestoringResumesThem) {
+    struct Case {
+        const char* name;
+        std::function<void(MainWindowTest&)> minimise;
+    };
+    const Case cases[] = {
+        {"Escape key", [](MainWindowTest& t) { QTest::keyClick(t.window_.get(), Qt::Key_Escape); }},
+        {"the window's minimise", [](MainWindowTest& t) { t.window_->showMinimized(); }},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window_->showNormal();
+        activate();
+        QTest::keyClicks(window_.get(), "s");  // the model rolls, so every tick moves it
+        ASSERT_TRUE(wait_for_flips(2));
+
+        c.minimise(*this);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window_->isMinimized() && frame_clock.frame_paused.load() == 1; }, wait_ms));
+        QTest::qWait(100);  // the notice of a frame flipped just before the pause is taken
+        const int flips = surface_->flips();
+        const Snapshot paused = snapshot();
+        PaintCounter counter;  // a minimised window draws nothing
+        window_->client_view()->installEventFilter(&counter);
+        QTest::qWait(300);
+        window_->client_view()->removeEventFilter(&counter);
+        EXPECT_EQ(counter.paints, 0);
+        EXPECT_EQ(surface_->flips(), flips);
+        EXPECT_TRUE(same_bits(snapshot().position, paused.position));
+
+        window_->showNormal();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame_clock.frame_paused.load() == 0; }, wait_ms));
+        EXPECT_TRUE(wait_for_flips(2));
+        EXPECT_FALSE(same_bits(snapshot().position, paused.position));
+    }
+}
+
+TEST_F(MainWindowTest, ResizingShowsTheFrameAtTheNewSize) {
+    start();
+    window_->resize(500, 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->client_view()->width() == 500; }, wait_ms));
+    ASSERT_TRUE(wait_for_flips(2));
+    const QImage shown = window_->client_view()->grab().toImage();
+    EXPECT_EQ(shown.size(), window_->client_view()->size());
+    EXPECT_GT(count_colour(shown, qRgb(0, 127, 0), 0.0, 0.9, 1.0, 1.0), 0);  // the grass reaches the bottom
+}
+
+// The paint replays the latest frame without the tick lock: while a tick holds the lock for
+// two seconds, the client area paints at once.
+TEST_F(MainWindowTest, APaintNeverWaitsForATick) {
+    start();
+    surface_->flip_delay_ms = 2000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface_->flipping.load(); }, wait_ms));
+    QElapsedTimer painting;
+    painting.start();
+    window_->client_view()->repaint();
+    const QImage shown = window_->client_view()->grab().toImage();
+    EXPECT_LT(painting.elapsed(), 1000);
+    EXPECT_TRUE(surface_->flipping.load()) << "the tick ended before the paints did";
+    EXPECT_GT(count_colour(shown, qRgb(0, 0, 255), 0.0, 0.0, 1.0, 0.1), 0);
+    surface_->flip_delay_ms = 0;
+}
+
+// Ticks on the timer thread, and paints and resizes on the window thread, all at once, as a
+// pilot dragging the window's edge meets them; the thread-sanitizer run watches every access
+// they share.
+TEST_F(MainWindowTest, TicksPaintsAndResizesGoTogether) {
+    const QSize sizes[] = {{1001, 437}, {320, 200}, {1, 1}, {1280, 700}, {800, 437}};
+    start();
+    const int chrome = window_->height() - window_->client_view()->height();
+    for (int round = 0; round < 50; ++round) {
+        const QSize size = sizes[round % std::size(sizes)];
+        window_->resize(size.width(), size.height() + chrome);
+        QCoreApplication::processEvents();
+        window_->client_view()->repaint();
+        if (round % 10 == 0) {
+            ASSERT_TRUE(wait_for_flips(1));
+        }
+    }
+    ASSERT_TRUE(wait_for_flips(2));
+    const QImage shown = window_->client_view()->grab().toImage();
+    EXPECT_EQ(shown.size(), window_->client_view()->size());
+    EXPECT_GT(count_colour(shown, qRgb(0, 127, 0), 0.0, 0.9, 1.0, 1.0), 0);
+}
+
+// The status bar sits below the client area, which keeps its first size whatever the bar says.
+TEST_F(MainWindowTest, TheStatusBarTakesItsOwnHeightBelowTheClientAreaAtItsFirstSize) {
+    start();
+    const QStatusBar* bar = window_->statusBar();
+    const QRect client = window_->client_view()->geometry();
+    EXPECT_EQ(client.size(), QSize(800, 437));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_GE(bar->geometry().top(), client.bottom() + 1);
+    EXPECT_EQ(window_->height(), client.bottom() + 1 + bar->height());
+
+    // Long texts are cut off: neither the window nor the client area changes size.
+    plane_file_open_error = 0;
+    window_->set_plane_in_use(std::string(400, 'x') + ".pla");
+    {
+        const TickLock lock;
+        flight_state.crashed = 1;
+    }
+    ASSERT_TRUE(status_comes_to("flight_status", "Crashed: press I or File > Restart"));
+    QTest::qWait(2 * MainWindow::status_refresh_ms);
+    EXPECT_EQ(window_->client_view()->size(), QSize(800, 437));
+    EXPECT_EQ(window_->width(), 800);
+    EXPECT_LE(bar->minimumSizeHint().width(), 800);
+    EXPECT_EQ(window_->client_view()->grab().size(), QSize(800, 437));
+}
+
+// Each row makes the bar say something, then takes it back.
+TEST_F(MainWindowTest, TheStatusBarSaysWhatThePictureCannot) {
+    struct Case {
+        const char* name;
+        const char* label;
+        std::function<void(MainWindowTest&)> make;
+        const char* shown;  // a pattern of the whole text
+        std::function<void(MainWindowTest&)> take_back;
+        const char* after;
+    };
+    const auto crash = [](MainWindowTest&) {
+        const TickLock lock;
+        flight_state.crashed = 1;
+    };
+    const auto load = [](const char* name) {
+        return [name](MainWindowTest& t) {
+            {
+                const TickLock lock;
+                set_up_aircraft(name);
+            }
+            t.window_->set_plane_in_use(name);
+        };
+    };
+    std::ofstream("status_bar.pla") << "0.004\n0.007\n0.0015\n0.0065\n0.14\n0.07\n300\nF\nF\n";
+    const Case cases[] = {
+        {"the missing plane file answered Yes", "plane_status", [](MainWindowTest&) {}, "Built-in trainer",
+         load("status_bar.pla"), "status_bar.pla"},
+        {"a plane file loaded, then a missing one", "plane_status", load("status_bar.pla"), "status_bar.pla",
+         load("missing.pla"), "Built-in trainer"},
+        {"crashed until key i", "flight_status", crash, "Crashed: press I or File > Restart",
+         [](MainWindowTest& t) { QTest::keyClicks(t.window_.get(), "i"); }, ""},
+        {"crashed until File, Restart", "flight_status", crash, "Crashed: press I or File > Restart",
+         [](MainWindowTest& t) { t.action("&Restart")->trigger(); }, ""},
+        {"paused while minimised", "flight_status", [](MainWindowTest& t) { t.window_->showMinimized(); }, "Paused",
+         [](MainWindowTest& t) {
+             t.window_->showNormal();
+             t.activate();
+         },
+         ""},
+        {"no timer for a period of 0", "flight_status",
+         [](MainWindowTest&) {
+             stop_frame_clock();
+             start_frame_clock(0, 1);
+         },
+         "Stopped: frame_period_ms must be 1 or more", [](MainWindowTest&) { start_frame_clock(30, 1); }, ""},
+        {"frames slower than the period of 30 ms", "tick_status",
+         [](MainWindowTest& t) { t.surface_->flip_delay_ms.store(80); },
+         "Each frame takes [0-9]{2,} ms: lower moves_per_frame",
+         [](MainWindowTest& t) { t.surface_->flip_delay_ms.store(0); }, ""},
+        {"no joystick installed", "controls_status", [](MainWindowTest&) {}, "Keyboard", [](MainWindowTest&) {},
+         "Keyboard"},
+    };
+    start();
+    activate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(*this);
+        EXPECT_TRUE(status_comes_to(c.label, c.shown)) << status(c.label).toStdString();
+        c.take_back(*this);
+        EXPECT_TRUE(status_comes_to(c.label, c.after)) << status(c.label).toStdString();
+    }
+    EXPECT_EQ(question_.asked, 2);  // at start-up and for the missing plane file
+    std::filesystem::remove("status_bar.pla");
+}
+
+TEST_F(MainWindowTest, TheStatusBarNamesTheJoystickInUseOrTheKeyboard) {
+    joystick_ = std::make_unique<platform::SdlJoystick>();
+    platform::services().joystick = joystick_.get();
+    platform::services().controllers = joystick_.get();
+    ASSERT_TRUE(platform::attach_virtual_joystick(platform::VirtualJoystickDesc{3, 2, false, "Status Stick"}));
+    start();
+    activate();
+    EXPECT_TRUE(status_comes_to("controls_status", "Status Stick"));
+    QTest::keyClicks(window_.get(), "j");
+    EXPECT_TRUE(status_comes_to("controls_status", "Keyboard"));
+    QTest::keyClicks(window_.get(), "j");
+    EXPECT_TRUE(status_comes_to("controls_status", "Status Stick"));
+    // Unplugged while on: the keys fly, and the bar says why.
+    platform::detach_virtual_joystick();
+    EXPECT_TRUE(status_comes_to("controls_status", "Keyboard \\(no joystick plugged in\\)"));
+    ASSERT_TRUE(platform::attach_virtual_joystick(platform::VirtualJoystickDesc{3, 2, false, "Status Stick"}));
+}
+
+TEST_F(MainWindowTest, EveryWayOfClosingShutsDownAndEndsTheLoopWithZero) {
+    struct Case {
+        const char* name;
+        std::function<void(MainWindowTest&)> close;
+    };
+    const Case cases[] = {
+        {"File, Exit", [](MainWindowTest& t) { t.action("E&xit")->trigger(); }},
+        {"close box", [](MainWindowTest& t) { t.window_->windowHandle()->close(); }},
+        {"window close", [](MainWindowTest& t) { t.window_->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        start();
+        QTimer::singleShot(0, [&] { c.close(*this); });
+        QTimer loop_did_not_end;
+        loop_did_not_end.setSingleShot(true);
+        QObject::connect(&loop_did_not_end, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        loop_did_not_end.start(wait_ms);
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_FALSE(window_->isVisible());
+        EXPECT_EQ(drawing_surface.created, 0);
+        EXPECT_EQ(frame_clock.frame_paused.load(), 1);
+        const int flips = surface_->flips();
+        QTest::qWait(200);
+        EXPECT_EQ(surface_->flips(), flips);  // no tick after shut-down
+    }
+}
+
+TEST(MainWindowExitTest, DecliningTheDefaultAircraftEndsTheProgramBeforeTheClockStarts) {
+    // Started afresh in a folder without the plane file; setting the timer would end it with 2.
+    class ReportingTimer final : public platform::PeriodicTimer {
+    public:
+        std::uint32_t set_event(std::uint32_t, platform::TimerProc, std::uintptr_t) override { std::_Exit(2); }
+        void kill_event(std::uint32_t) override {}
+    };
+    EXPECT_EXIT(
+        {
+            testing::reset_program_state();
+            std::filesystem::create_directories("without_plane_file");
+            std::filesystem::current_path("without_plane_file");
+            testing::AnsweringQuestion no;
+            no.answer = platform::Answer::no;
+            ReportingTimer timer;
+            platform::services().question = &no;
+            platform::services().timer = &timer;
+            platform::services().end_program = end_program_at_once;
+            MainWindow window;
+            platform::services().surface = &window.frames().surface();
+            window.show_and_start();
+            QTest::qWait(wait_ms);
+            std::_Exit(1);  // still running
+        },
+        ::testing::ExitedWithCode(0), "Creation\n(.*\n)*Start Application\n");
+}
+
+}  // namespace
+}  // namespace avilo

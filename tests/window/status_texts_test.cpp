@@ -1,0 +1,95 @@
+#include "window/status_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+#include "aircraft/plane_file.h"
+#include "test_support/platform_doubles.h"
+
+namespace avilo {
+namespace {
+
+TEST(StatusTextsTest, FlightStatusNamesTheStrongestState) {
+    struct Case {
+        const char* name;
+        bool crashed;
+        bool paused;
+        bool stopped;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"flying", false, false, false, ""},
+        {"crashed", true, false, false, "Crashed: press I or File > Restart"},
+        {"paused", false, true, false, "Paused"},
+        {"paused while crashed", true, true, false, "Paused"},
+        {"no timer", false, false, true, "Stopped: frame_period_ms must be 1 or more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(flight_status_text(c.crashed, c.paused, c.stopped), c.expected);
+    }
+}
+
+TEST(StatusTextsTest, ASlowTickIsNamedInWholeMilliseconds) {
+    struct Case {
+        const char* name;
+        std::int32_t period_ms;
+        std::int64_t tick_micros;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"well inside the period", 30, 2'000, ""},
+        {"a fraction over is not a whole millisecond over", 30, 30'999, ""},
+        {"one millisecond over", 30, 31'000, "Each frame takes 31 ms: lower moves_per_frame"},
+        {"far over", 1, 2'500'000, "Each frame takes 2500 ms: lower moves_per_frame"},
+        {"no timer runs", 0, 2'500'000, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(slow_tick_text(c.period_ms, c.tick_micros), c.expected);
+    }
+}
+
+TEST(StatusTextsTest, ThePlaneIsTheFileUnlessItCouldNotBeOpened) {
+    testing::reset_program_state();
+    EXPECT_EQ(plane_in_use_text("trner486.pla"), "trner486.pla");
+    plane_file_open_error = ENOENT;
+    EXPECT_EQ(plane_in_use_text("missing.pla"), "Built-in trainer");
+    testing::reset_program_state();
+}
+
+TEST(StatusTextsTest, TheControlsAreTheKeyboardOrTheDeviceInUse) {
+    const std::string stick = "Transmitter";
+    EXPECT_EQ(controls_in_use_text(false, &stick), "Keyboard");
+    EXPECT_EQ(controls_in_use_text(true, &stick), "Transmitter");
+    EXPECT_EQ(controls_in_use_text(true, nullptr), "Keyboard (no joystick plugged in)");
+}
+
+TEST(StatusTextsTest, TheReplaySaysWhatFliesAndWhereItDiffered) {
+    struct Case {
+        const char* name;
+        ReplayShown shown;
+        std::uint32_t tick;
+        const char* note;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no replay, recorded", ReplayShown::none, 0, "", ""},
+        {"no replay, not recorded", ReplayShown::none, 0, "no home folder to keep the flights in",
+         "Not recorded: no home folder to keep the flights in"},
+        {"replaying", ReplayShown::replaying, 0, "", "Replaying circuit.avf: Space takes over"},
+        {"taken over", ReplayShown::taken_over, 0, "", "You fly on from the replay"},
+        {"ended", ReplayShown::ended, 0, "", "The replay ended: you fly on"},
+        {"differs", ReplayShown::differs, 1234, "ignored", "The replay differs from the recording at tick 1234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(replay_status_text(c.shown, "circuit.avf", c.tick, c.note), c.text);
+    }
+}
+
+}  // namespace
+}  // namespace avilo

@@ -58,9 +58,12 @@ double wing_half_span(double lift_coef) {
     return (lift_coef - 0.001) * 8000.0 * 0.6;
 }
 
-void set_up_aircraft(const char* file_name) {
-    read_plane_file(file_name);
+bool set_up_aircraft(const char* file_name) {
+    if (!read_plane_file(file_name)) {
+        return false;
+    }
     derive_from_plane_values();
+    return true;
 }
 
 void set_up_aircraft_from_bytes(const PlaneFileBytes& bytes) {

@@ -22,7 +22,9 @@ double at_least_tenth(double value);
 double wing_half_span(double lift_coef);
 
 // Reads the plane file and derives the shape, the gravity vector and the saved coefficients.
-void set_up_aircraft(const char* file_name);
+// False, with nothing derived, when the file could not be opened and the user would not fly the
+// default aircraft: the run ends.
+bool set_up_aircraft(const char* file_name);
 
 // The same set-up from the bytes of a plane file (read_plane_bytes), with no file and no question.
 void set_up_aircraft_from_bytes(const PlaneFileBytes& bytes);

@@ -140,7 +140,7 @@ std::int32_t plane_file_values_read[plane_file_value_count];
 int plane_file_open_error = 0;
 PlaneFileBytes plane_file_bytes{};
 
-void read_plane_file(const char* file_name) {
+bool read_plane_file(const char* file_name) {
     std::memset(plane_file_values_read, 0, sizeof plane_file_values_read);
 
     // A folder, a FIFO or a device holds no plane: each is a file that cannot be opened, and the
@@ -151,10 +151,7 @@ void read_plane_file(const char* file_name) {
         const std::string detail = open_failure_detail(file_name, plane_file_open_error);
         const platform::Answer answer = platform::ask_yes_no("Could not find specified file. Use default airplane?",
                                                              "Error", detail.c_str());
-        if (answer == platform::Answer::yes) {
-            return;
-        }
-        platform::end_program(0);
+        return answer == platform::Answer::yes;
     }
 
     PlaneFileBytes& kept = plane_file_bytes;
@@ -164,6 +161,7 @@ void read_plane_file(const char* file_name) {
     kept.read_error = std::ferror(file) != 0;
     std::fclose(file);
     read_values(kept);
+    return true;
 }
 
 void read_plane_bytes(const PlaneFileBytes& bytes) {

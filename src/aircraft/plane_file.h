@@ -29,8 +29,8 @@ struct PlaneFileBytes {
 extern PlaneFileBytes plane_file_bytes;
 
 // Reads the plane file into aircraft_params. A file that cannot be opened asks the user whether
-// to fly the default aircraft; No ends the program.
-void read_plane_file(const char* file_name);
+// to fly the default aircraft. False when the answer was No: the caller then ends the run.
+bool read_plane_file(const char* file_name);
 
 // Reads aircraft_params from bytes exactly as from a file that holds them; bytes not from a file
 // act as a file that could not be opened, for which the default aircraft was chosen. No question

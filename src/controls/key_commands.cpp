@@ -4,7 +4,6 @@
 
 #include "aircraft/aircraft_setup.h"
 #include "controls/control_mapping.h"
-#include "platform/services.h"
 #include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "view/camera.h"
@@ -69,16 +68,15 @@ constexpr KeyCommand key_commands[] = {
 
 }  // namespace
 
-void on_char(unsigned int character_code) {
+WindowRequest on_char(unsigned int character_code) {
     // The low 8 bits taken as a signed character: codes 128 to 255 become negative.
     auto ch = static_cast<signed char>(character_code & 0xFFu);
-    if (ch == escape_key) {
-        platform::minimize_main_window();
-    }
+    const WindowRequest request = ch == escape_key ? WindowRequest::minimise : WindowRequest::none;
     if (ch >= 'A' && ch <= 'Z') {
         ch = static_cast<signed char>(ch - 'A' + 'a');
     }
     key_command(static_cast<char>(ch));
+    return request;
 }
 
 void key_command(char ch) {

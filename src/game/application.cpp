@@ -47,34 +47,37 @@ void finish_loading() {
 
 PlaneChoice plane_choice{};
 
-void start_application() { start_application(settings_file_paths()); }
+Loading start_application() { return start_application(settings_file_paths()); }
 
-void start_application(const std::string& settings_path) {
-    start_application(std::vector<std::string>{settings_path});
+Loading start_application(const std::string& settings_path) {
+    return start_application(std::vector<std::string>{settings_path});
 }
 
-void start_application(const std::vector<std::string>& settings_paths) {
+Loading start_application(const std::vector<std::string>& settings_paths) {
     platform::debug_output("Start Application\n");
     // All the settings are read in one pass: the reads only store values, the joystick ranges
     // are first looked at by the calibration and the timing values by the frame clock.
     const Settings settings = read_settings(settings_paths);
     const std::string chosen = plane_choice.chosen_file.empty() ? settings.plane_file : plane_choice.chosen_file;
     const std::string plane = find_plane_file(chosen);
-    load_aircraft(plane.c_str());
+    if (load_aircraft(plane.c_str()) == Loading::run_ends) {
+        return Loading::run_ends;
+    }
     note_plane_in_use(plane);
     calibrate_joystick();
     flight_settings = flight_settings_in_force(settings);
     recording_started(flight_settings);
     start_frame_clock(settings.frame_period_ms, settings.moves_per_frame);
+    return Loading::flying;
 }
 
-std::optional<std::string> open_plane_command(const std::string& plane_file, Recorder* recorder) {
+OpenedPlane open_plane_command(const std::string& plane_file, Recorder* recorder) {
     // Mid-run the file is known to open before anything changes: the reader's question, whose
     // No ends the program at start-up, must not come in the middle of a flight.
     int error = 0;
     std::FILE* file = platform::open_regular_file(plane_file.c_str(), error);
     if (file == nullptr) {
-        return std::string(platform::open_error_text(error));
+        return OpenedPlane{std::string(platform::open_error_text(error))};
     }
     std::fclose(file);
 
@@ -92,18 +95,23 @@ std::optional<std::string> open_plane_command(const std::string& plane_file, Rec
     // alone, as a replay's start-up does it.
     reset_program_records();
     apply_flight_settings(flight_settings);
-    load_aircraft(plane_file.c_str());
+    if (load_aircraft(plane_file.c_str()) == Loading::run_ends) {
+        return OpenedPlane{std::nullopt, Loading::run_ends};
+    }
     note_plane_in_use(plane_file);
     calibrate_joystick();
     plane_choice.chosen_file = plane_file;
     recording_started(flight_settings);
     publish_frame_facts();
-    return std::nullopt;
+    return OpenedPlane{};
 }
 
-void load_aircraft(const char* plane_file) {
-    set_up_aircraft(plane_file);
+Loading load_aircraft(const char* plane_file) {
+    if (!set_up_aircraft(plane_file)) {
+        return Loading::run_ends;
+    }
     finish_loading();
+    return Loading::flying;
 }
 
 void load_aircraft_from_bytes(const PlaneFileBytes& bytes) {
@@ -130,13 +138,14 @@ void restart_command() {
     publish_frame_facts();
 }
 
-void char_command(unsigned int character_code) {
+WindowRequest char_command(unsigned int character_code) {
     const TickLock lock;
     if (Recorder* recorder = recording_hooks.recorder) {
         recorder->key_typed(character_code);
     }
-    on_char(character_code);
+    const WindowRequest request = on_char(character_code);
     publish_frame_facts();
+    return request;
 }
 
 void control_command(ControlKind control, double value) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "aircraft/plane_file.h"
+#include "controls/key_commands.h"
 #include "game/recording_hooks.h"
 #include "platform/controller_devices.h"
 
@@ -18,27 +20,38 @@ struct PlaneChoice {
 
 extern PlaneChoice plane_choice;
 
+// How a start-up or a loading ended: the model flies, or the plane file could not be opened and
+// the pilot would not fly the default aircraft, which ends the run. Nothing after the question
+// has run then; the caller ends the program.
+enum class Loading : std::uint8_t { flying, run_ends };
+
 // The start-up sequence, run once on the start message after the window is shown, with the
 // settings looked up in settings_file_paths() and the plane file in find_plane_file(). A flight
 // recorder in force (recording/flight_recorder.h) gets its header once the joystick is calibrated,
 // before the clock starts.
-void start_application();
+Loading start_application();
 
 // The same sequence with the settings read from the given files.
-void start_application(const std::string& settings_path);
-void start_application(const std::vector<std::string>& settings_paths);
+Loading start_application(const std::string& settings_path);
+Loading start_application(const std::vector<std::string>& settings_paths);
 
 // File > Open plane: under the tick lock, the start-up again with the given file, which then
 // stays the run's choice: the records as a fresh start has them, the flight settings in force,
 // the loading and the calibration. A file that cannot be opened changes nothing and gives the
 // reason. A flight recording in force ends before the new plane loads, and a replay in force
 // stops; the recorder given, if any, then begins the new plane's recording, as at start-up.
-std::optional<std::string> open_plane_command(const std::string& plane_file, Recorder* recorder = nullptr);
+// Should the file vanish between that check and the reading, the question of start-up is asked,
+// and a No ends the run (run_ends).
+struct OpenedPlane {
+    std::optional<std::string> cannot_open;  // why the file cannot be opened; nothing changed
+    Loading loading = Loading::flying;
+};
+OpenedPlane open_plane_command(const std::string& plane_file, Recorder* recorder = nullptr);
 
-// Loading the aircraft, the middle of start-up: set-up with the plane file (which may end the
-// program), the drawing surface, the sky colour as background fill, the joystick check and the
-// first launch. The avilo tool loads its aircraft the same way.
-void load_aircraft(const char* plane_file);
+// Loading the aircraft, the middle of start-up: set-up with the plane file (whose question may
+// end the run), the drawing surface, the sky colour as background fill, the joystick check and
+// the first launch. The avilo tool loads its aircraft the same way.
+Loading load_aircraft(const char* plane_file);
 
 // The same, with the aircraft set up from the bytes of a plane file and no file read: a replay
 // loads the recorded plane so.
@@ -52,7 +65,8 @@ void shut_down_application();
 void restart_command();
 
 // A character typed into the window, under the tick lock; a flight recorder in force records it.
-void char_command(unsigned int character_code);
+// What it asks of the window is for the window to do once it has returned and the lock is free.
+WindowRequest char_command(unsigned int character_code);
 
 // A control put at a position, as the avilo tool's input script does, under the tick lock; a
 // flight recorder in force records it.

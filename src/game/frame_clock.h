@@ -41,8 +41,8 @@ extern FrameClock frame_clock;
 std::mutex& tick_mutex();
 
 // Holds tick_mutex() for its scope, unless this thread already holds it through an outer
-// TickLock: the minimise of the Escape key may deliver its size change on the same thread
-// while the key's lock is held, and locking again would deadlock.
+// TickLock: a command may call another that locks too (Open plane ends the recording in force
+// and begins the next under its own lock, and a replay installs itself inside the window's).
 class TickLock {
 public:
     TickLock();

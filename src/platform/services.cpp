@@ -1,7 +1,6 @@
 #include "platform/services.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace avilo::platform {
 namespace {
@@ -57,25 +56,12 @@ Answer ask_yes_no(const char* text, const char* caption, const char* detail) {
                              : installed.question->ask_yes_no(text, caption);
 }
 
-void minimize_main_window() {
-    if (installed.window) {
-        installed.window->minimize();
-    }
-}
-
 void debug_output(const char* text) {
     if (installed.debug_output) {
         installed.debug_output(text);
     } else {
         std::fputs(text, stderr);
     }
-}
-
-void end_program(int exit_code) {
-    if (installed.end_program) {
-        installed.end_program(exit_code);
-    }
-    std::exit(exit_code);
 }
 
 }  // namespace avilo::platform

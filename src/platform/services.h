@@ -5,23 +5,20 @@
 #include "platform/periodic_timer.h"
 #include "platform/question_box.h"
 #include "platform/surface.h"
-#include "platform/window.h"
 
 namespace avilo::platform {
 
 // The platform as the logic sees it. The program, the tool and the tests each install their
 // own implementations; anything left null acts as a device that is not there: no surface draws
 // nothing, no joystick fails every read, no timer refuses every period, no question box answers
-// Yes, no window ignores the minimise.
+// Yes.
 struct Services {
     Surface* surface = nullptr;
     JoystickDevice* joystick = nullptr;
     PeriodicTimer* timer = nullptr;
     QuestionBox* question = nullptr;
-    Window* window = nullptr;
     ControllerDevices* controllers = nullptr;  // for the set-up dialog; null lists no device
     void (*debug_output)(const char* text) = nullptr;  // null writes to standard error
-    void (*end_program)(int exit_code) = nullptr;      // null calls std::exit
 };
 
 Services& services();
@@ -31,8 +28,6 @@ Surface& surface();
 JoystickDevice& joystick();
 PeriodicTimer& timer();
 Answer ask_yes_no(const char* text, const char* caption, const char* detail = nullptr);
-void minimize_main_window();
 void debug_output(const char* text);
-[[noreturn]] void end_program(int exit_code);
 
 }  // namespace avilo::platform

@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QStatusBar>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/application.h"
 #include "game/file_locations.h"
@@ -211,18 +213,6 @@ void MainWindow::show_and_start() {
     QCoreApplication::postEvent(this, new QEvent(start_message));
 }
 
-void MainWindow::minimize() {
-    // An Escape in a recording minimised the window it was flown in, to pause; its replay leaves
-    // this one as it is, so that watching a flight needs no restoring. The pilot's own Escape
-    // minimises the window without the key command while a replay runs.
-    if (replay_running()) {
-        return;
-    }
-    // Posted: the Escape key asks for the minimise from inside its key command, and the size
-    // change it brings is handled once that command has finished and released the tick lock.
-    QMetaObject::invokeMethod(this, &QWidget::showMinimized, Qt::QueuedConnection);
-}
-
 void MainWindow::on_command(int command) {
     switch (command) {
     case exit_command_id:
@@ -282,12 +272,24 @@ void MainWindow::open_plane() {
     }
     // The flight goes on with the plane it has when the file cannot be opened; else the new
     // plane's flight is recorded from its start, in a file of its own.
-    if (const auto reason = open_plane_command(QFile::encodeName(file).toStdString(), recorder_)) {
+    const OpenedPlane opened = open_plane_command(QFile::encodeName(file).toStdString(), recorder_);
+    if (opened.cannot_open) {
         QMessageBox::warning(this, "Open plane",
-                             "Cannot open \"" + file + "\": " + QString::fromLocal8Bit(reason->c_str()));
+                             "Cannot open \"" + file + "\": " + QString::fromLocal8Bit(opened.cannot_open->c_str()));
         return;
     }
+    if (opened.loading == Loading::run_ends) {
+        end_at_once();
+    }
     set_plane_in_use(plane_choice.plane_in_use);
+}
+
+void MainWindow::end_at_once() {
+    // The question came in the middle of a loading, inside the window's event handling: nothing
+    // was started after it, and a normal exit would run the destructors of Qt's globals while the
+    // application object still lives.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 bool MainWindow::event(QEvent* event) {
@@ -301,7 +303,9 @@ bool MainWindow::event(QEvent* event) {
             if (recorder_ != nullptr) {
                 recorder_->begin();
             }
-            start_application();
+            if (start_application() == Loading::run_ends) {
+                end_at_once();
+            }
             set_plane_in_use(plane_choice.plane_in_use);
             refresh_status();
         }
@@ -343,7 +347,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     }
     if (text.isEmpty()) {
         if (event->key() == Qt::Key_Escape) {
-            char_command(escape_code);
+            type(escape_code);
             return;
         }
         QMainWindow::keyPressEvent(event);
@@ -351,7 +355,16 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     }
     // Characters outside Latin-1 become 0, which no command takes.
     for (const QChar ch : text) {
-        char_command(static_cast<unsigned char>(ch.toLatin1()));
+        type(static_cast<unsigned char>(ch.toLatin1()));
+    }
+}
+
+void MainWindow::type(unsigned int character_code) {
+    // The command has released the tick lock by now, so the size change that the minimise
+    // brings can take it. An Escape in a replay's recording minimised the window it was flown in;
+    // the replay applies it without asking, so that watching a flight needs no restoring.
+    if (char_command(character_code) == WindowRequest::minimise) {
+        showMinimized();
     }
 }
 

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "platform/qt/window_frames.h"
-#include "platform/window.h"
 
 class QAction;
 class QCloseEvent;
@@ -39,7 +38,7 @@ inline constexpr QEvent::Type start_message = static_cast<QEvent::Type>(1025);
 
 // The one main window, "AviloWin": the menu, the client area that shows the latest frame, the
 // status bar under it, the keys, the size handling and the start-up and shut-down sequences.
-class MainWindow final : public QMainWindow, public platform::Window {
+class MainWindow final : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -79,9 +78,6 @@ public:
     // How often the status bar looks at the facts that the ticks publish.
     static constexpr int status_refresh_ms = 250;
 
-    // Minimises the window later, from the event loop (the Escape key asks for it).
-    void minimize() override;
-
     // One menu command; a command without a row is ignored.
     void on_command(int command);
 
@@ -97,6 +93,10 @@ protected:
 
 private:
     void add_command(QWidget* menu, const char* text, int command);
+    // The end of the program when the pilot declines the default aircraft: at once, with 0.
+    [[noreturn]] static void end_at_once();
+    // A character the pilot typed: its command, then what it asks of the window.
+    void type(unsigned int character_code);
     void client_resized();
     void open_plane();
     void replay_flight();

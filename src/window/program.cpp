@@ -26,8 +26,8 @@ int run_program(const std::string& replay_file) {
     // Closing the main window, by its close box, its window menu or "Exit", ends the loop with 0.
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
+    // The debug output stays on standard error.
     platform::Services& services = platform::services();
-    services.end_program = end_program_at_once;  // debug_output stays on standard error
 
     MainWindow window;
 
@@ -50,7 +50,6 @@ int run_program(const std::string& replay_file) {
     services.joystick = &recording_joystick;
     services.timer = &timer;
     services.question = &question;
-    services.window = &window;
     services.controllers = &joystick;
 
     window.show_and_start();
@@ -62,14 +61,6 @@ int run_program(const std::string& replay_file) {
     sink.close();
     platform::services() = platform::Services{};
     return exit_code;
-}
-
-void end_program_at_once(int exit_code) {
-    // The question comes in the middle of start-up, inside the window's event handling and
-    // before the frame clock has started: nothing is left to shut down, and a normal exit would
-    // run the destructors of Qt's globals while the application object still lives.
-    std::fflush(nullptr);
-    std::_Exit(exit_code);
 }
 
 }  // namespace avilo

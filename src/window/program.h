@@ -11,8 +11,4 @@ namespace avilo {
 // code.
 int run_program(const std::string& replay_file = std::string());
 
-// The program's end when the user declines the default aircraft: flushes the output and ends
-// the process at once with the exit code.
-[[noreturn]] void end_program_at_once(int exit_code);
-
 }  // namespace avilo

@@ -206,10 +206,13 @@ TEST_F(PlaneFileTest, AFileThatCannotBeOpenedAsksAndYesKeepsTheDefaults) {
     std::filesystem::remove(fifo);
 }
 
-TEST_F(PlaneFileTest, AFileThatCannotBeOpenedAndNoEndsTheProgramWithCodeZero) {
-    question.answer = platform::Answer::no;
+TEST_F(PlaneFileTest, AFileThatCannotBeOpenedAndNoTellsTheCallerToEndTheRun) {
     const std::string missing = (std::filesystem::temp_directory_path() / "avilo_no_such_plane.pla").string();
-    EXPECT_EXIT(read_plane_file(missing.c_str()), ::testing::ExitedWithCode(0), "");
+    question.answer = platform::Answer::no;
+    EXPECT_FALSE(read_plane_file(missing.c_str()));
+    question.answer = platform::Answer::yes;
+    EXPECT_TRUE(read_plane_file(missing.c_str()));
+    EXPECT_EQ(question.asked, 2);
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ protected:
     void SetUp() override {
         testing::reset_program_state();
         platform::services().joystick = &device;
-        platform::services().window = &window;
     }
 
     // A state in which every control and flag differs from what any command would set.
@@ -40,7 +39,6 @@ protected:
     }
 
     testing::ScriptedJoystick device;
-    testing::CountingWindow window;
 };
 
 TEST_F(KeyCommandsTest, TrimKeysStepUntilPastTheLimitAndThenStick) {
@@ -219,16 +217,22 @@ TEST_F(KeyCommandsTest, CharactersWithoutACommandAreIgnored) {
     }
 }
 
-TEST_F(KeyCommandsTest, EscapeMinimisesTheWindowOnce) {
-    on_char(27);
-    EXPECT_EQ(window.minimized, 1);
-    on_char('a');
-    on_char(27 + 256);
-    EXPECT_EQ(window.minimized, 2);
-}
-
-TEST_F(KeyCommandsTest, EscapeWithoutAWindowDoesNothing) {
-    platform::services().window = nullptr;
+TEST_F(KeyCommandsTest, OnlyEscapeAsksForTheMinimiseAndItChangesNothingOfTheFlight) {
+    struct Case {
+        const char* name;
+        unsigned int code;
+        WindowRequest request;
+    };
+    const Case cases[] = {
+        {"escape", 27, WindowRequest::minimise},
+        {"escape in the low 8 bits", 27 + 256, WindowRequest::minimise},
+        {"a command key", 'a', WindowRequest::none},
+        {"a key of no command", 'q', WindowRequest::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(on_char(c.code), c.request);
+    }
     set_distinct_state();
     on_char(27);
     expect_distinct_state();

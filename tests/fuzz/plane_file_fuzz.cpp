@@ -71,14 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static CheckingSurface surface;
     static avilo::testing::ScriptedJoystick stick;
     static avilo::testing::AnsweringQuestion question;
-    static avilo::testing::CountingWindow window;
 
     avilo::testing::reset_program_state();
     auto& services = avilo::platform::services();
     services.surface = &surface;
     services.joystick = &stick;
     services.question = &question;
-    services.window = &window;
     stick.attached = true;
     stick.position = {32768, 32768, 32768, 0};
 

@@ -24,9 +24,8 @@ TEST(ApplicationStormTest, CommandsAndShutDownNeverMeetARunningTick) {
     testing::CountingSurface surface;
     testing::ScriptedJoystick joystick;
     testing::AnsweringQuestion question;
-    testing::SynchronousWindow window;
     platform::ThreadTimer timer;  // after the surface and the joystick, so it stops before they go
-    testing::install_devices(surface, joystick, timer, question, window);
+    testing::install_devices(surface, joystick, timer, question);
 
     start_application(folder.write("AviloWin.ini", "[config]\nplane_file=" + folder.file("none.pla") +
                                                        "\nmoves_per_frame=50\nframe_period_ms=1\n"));
@@ -46,7 +45,7 @@ TEST(ApplicationStormTest, CommandsAndShutDownNeverMeetARunningTick) {
                 size_command(false);
                 break;
             default:
-                char_command(static_cast<unsigned char>(keys[i % key_count]));
+                testing::type_as_the_window(static_cast<unsigned char>(keys[i % key_count]));
                 break;
         }
         if (i % 7 == 0) {

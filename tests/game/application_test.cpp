@@ -22,34 +22,23 @@ namespace avilo {
 namespace {
 
 // One log for every double, kept in the recording surface, so the order across the devices
-// shows. The debug output and the end of the program are plain functions and reach it here.
+// shows. The debug output is a plain function and reaches it here.
 std::vector<std::string>* shared_log = nullptr;
-const testing::AnsweringQuestion* asked_question = nullptr;
 
 void log_debug_output(const char* text) { shared_log->push_back(std::string("debug ") + text); }
 
-void print_log_and_end(int) {
-    std::string line = "log:";
-    for (const std::string& entry : *shared_log) {
-        line += " [" + entry + "]";
-    }
-    std::fprintf(stderr, "%s asked %d\n", line.c_str(), asked_question->asked);
-}
 
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::reset_program_state();
         shared_log = &surface_.calls;
-        asked_question = &question_;
         platform::Services& s = platform::services();
         s.surface = &surface_;
         s.joystick = &joystick_;
         s.timer = &timer_;
         s.question = &question_;
-        s.window = &window_;
         s.debug_output = log_debug_output;
-        s.end_program = print_log_and_end;
     }
     void TearDown() override { shared_log = nullptr; }
 
@@ -67,7 +56,6 @@ protected:
     testing::LoggingJoystick joystick_{surface_.calls};
     testing::LoggingTimer timer_{surface_.calls};
     testing::AnsweringQuestion question_;
-    testing::SynchronousWindow window_;
 };
 
 TEST_F(ApplicationTest, StartUpRunsItsStepsInOrder) {
@@ -104,8 +92,10 @@ TEST_F(ApplicationTest, DefaultAircraftWhenThePlaneFileIsMissingAndTheUserSaysYe
 TEST_F(ApplicationTest, DeclinedDefaultAircraftEndsBeforeTheClockStarts) {
     question_.answer = platform::Answer::no;
     const std::string settings = settings_file(folder_.file("missing.pla"));
-    EXPECT_EXIT(start_application(settings), ::testing::ExitedWithCode(0),
-                "log: \\[debug Start Application\n\\] asked 1\n");
+    EXPECT_EQ(start_application(settings), Loading::run_ends);
+    EXPECT_EQ(surface_.calls, std::vector<std::string>{"debug Start Application\n"});
+    EXPECT_EQ(question_.asked, 1);
+    EXPECT_EQ(drawing_surface.created, 0);
 }
 
 TEST_F(ApplicationTest, ShutDownStopsTheClockThenReleasesTheSurface) {
@@ -147,11 +137,11 @@ TEST_F(ApplicationTest, SizeChangesPauseAndRefitOnceTheSurfaceExists) {
     }
 }
 
-TEST_F(ApplicationTest, EscapeMinimisesAndPausesEvenWhenTheSizeChangeComesAtOnce) {
+TEST_F(ApplicationTest, EscapeAsksForTheMinimiseWhichPausesEvenWhenTheSizeChangeComesAtOnce) {
     const testing::Watchdog watchdog(std::chrono::seconds(60));
     start_application(settings_file(plane_file()));
-    char_command(27);
-    EXPECT_EQ(window_.minimized, 1);
+    EXPECT_EQ(char_command('s'), WindowRequest::none);
+    EXPECT_EQ(testing::type_as_the_window(27), WindowRequest::minimise);
     EXPECT_EQ(frame_clock.frame_paused.load(), 1);
     size_command(false);
     EXPECT_EQ(frame_clock.frame_paused.load(), 0);
@@ -199,7 +189,7 @@ TEST_F(ApplicationTest, OpenPlaneIsAFreshStart) {
     for (int tick = 0; tick < 50; ++tick) {
         frame_tick(3);
     }
-    ASSERT_EQ(open_plane_command(short_plane), std::nullopt);
+    ASSERT_EQ(open_plane_command(short_plane).cannot_open, std::nullopt);
     EXPECT_EQ(fly(), fresh);
     EXPECT_EQ(plane_choice.chosen_file, short_plane);
     EXPECT_EQ(plane_choice.plane_in_use, short_plane);
@@ -211,8 +201,8 @@ TEST_F(ApplicationTest, OpenPlaneOfABadFileKeepsAll) {
         frame_tick(3);
     }
     const std::string before = testing::flight_text();
-    EXPECT_EQ(open_plane_command(folder_.file("none.pla")), "No such file or directory");
-    EXPECT_EQ(open_plane_command(folder_.file("")), "Is a directory");
+    EXPECT_EQ(open_plane_command(folder_.file("none.pla")).cannot_open, "No such file or directory");
+    EXPECT_EQ(open_plane_command(folder_.file("")).cannot_open, "Is a directory");
     EXPECT_EQ(testing::flight_text(), before);
     EXPECT_EQ(question_.asked, 0);
     EXPECT_EQ(plane_choice.chosen_file, "");

@@ -27,12 +27,11 @@ TEST(FlightRecorderStormTest, ARecordingOfTicksAndCommandsOnTwoThreadsReplaysExa
     testing::CountingSurface surface;
     testing::ScriptedJoystick stick;
     testing::AnsweringQuestion question;
-    testing::SynchronousWindow window;
     testing::CaptureSink sink;
     FlightRecorder recorder(sink);
     RecordingJoystick joystick(stick, recorder);
     platform::ThreadTimer timer;  // after the devices, so it stops before they go
-    testing::install_devices(surface, joystick, timer, question, window);
+    testing::install_devices(surface, joystick, timer, question);
 
     recorder.begin();
     start_application(folder.write("AviloWin.ini", "[config]\nplane_file=" + folder.file("none.pla") +
@@ -44,7 +43,7 @@ TEST(FlightRecorderStormTest, ARecordingOfTicksAndCommandsOnTwoThreadsReplaysExa
         if (i % 11 == 0) {
             restart_command();
         } else {
-            char_command(static_cast<unsigned char>(keys[i % key_count]));
+            testing::type_as_the_window(static_cast<unsigned char>(keys[i % key_count]));
         }
         if (i % 5 == 0) {
             size_command(false);  // the Escape key pauses; the window comes back

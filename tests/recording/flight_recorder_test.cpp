@@ -214,7 +214,7 @@ TEST_F(FlightRecorderTest, ARecordingEndsWhereItWouldFlyMoreStepsThanAReaderTake
 TEST_F(FlightRecorderTest, OpeningAnotherPlaneEndsTheRecording) {
     start();
     frame_tick(1);
-    ASSERT_FALSE(open_plane_command(folder_.write("other.pla", "0.004\n")).has_value());
+    ASSERT_FALSE(open_plane_command(folder_.write("other.pla", "0.004\n")).cannot_open.has_value());
     EXPECT_EQ(recorder_.state(), FlightRecorder::State::ended);
     ASSERT_FALSE(records().empty());
     EXPECT_EQ(records().back().kind, RecordKind::end);

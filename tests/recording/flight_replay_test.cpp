@@ -73,7 +73,7 @@ protected:
             }
             if (tick == another_plane_tick) {
                 const std::string glider = folder_.write("glider.pla", "0.0015\n0.0066\n0.00133\n0.0066\n0.133\n0.066\n256\nT\nF\n");
-                ASSERT_EQ(open_plane_command(glider, &recorder), std::nullopt);
+                ASSERT_EQ(open_plane_command(glider, &recorder).cannot_open, std::nullopt);
                 EXPECT_EQ(recorder.state(), FlightRecorder::State::recording);
             }
             frame_tick(3);

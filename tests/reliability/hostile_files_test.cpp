@@ -65,11 +65,6 @@ const double ones = std::strtod(std::string(254, '1').c_str(), nullptr);
 std::vector<std::string>* debug_log = nullptr;
 void log_debug_output(const char* text) { debug_log->push_back(text); }
 
-void end_program_is_a_fault(int exit_code) {
-    std::fprintf(stderr, "the program ended with %d where it should have gone on\n", exit_code);
-    std::abort();
-}
-
 bool is_unit(const Vector3& v) { return std::fabs(vector_length(v) - 1.0) < 1e-6; }
 
 // A folder of its own for each test with a short path, made the current directory for the
@@ -101,9 +96,7 @@ protected:
         s.joystick = &stick_;
         s.timer = &timer_;
         s.question = &question_;
-        s.window = &window_;
         s.debug_output = log_debug_output;
-        s.end_program = end_program_is_a_fault;
     }
 
     std::string write(const std::string& name, const std::string& content) const {
@@ -138,7 +131,6 @@ protected:
     testing::ScriptedJoystick stick_;
     testing::LoggingTimer timer_{timer_log_};
     testing::AnsweringQuestion question_;
-    testing::CountingWindow window_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -202,7 +194,7 @@ TEST_P(HostilePlaneFileTest, ReaderKeepsWhatItCannotReadAndTheProgramFliesOn) {
     const std::string path = make_plane_file(c);
 
     // The reader alone.
-    read_plane_file(path.c_str());
+    EXPECT_TRUE(read_plane_file(path.c_str()));
     EXPECT_EQ(question_.asked, c.asks ? 1 : 0);
     if (c.asks) {
         EXPECT_EQ(question_.text, "Could not find specified file. Use default airplane?");
@@ -223,7 +215,8 @@ TEST_P(HostilePlaneFileTest, ReaderKeepsWhatItCannotReadAndTheProgramFliesOn) {
     testing::reset_program_state();
     install_doubles();
     question_.asked = 0;
-    start_application(write("AviloWin.ini", "[config]\nplane_file=" + path + "\nmoves_per_frame=5\n"));
+    ASSERT_EQ(start_application(write("AviloWin.ini", "[config]\nplane_file=" + path + "\nmoves_per_frame=5\n")),
+              Loading::flying);
     EXPECT_EQ(question_.asked, c.asks ? 1 : 0);
     EXPECT_EQ(bits(aircraft_params.thrust_coef), bits(c.expected.thrust_coef));
     ASSERT_EQ(timer_log_, std::vector<std::string>{"set_event 30 5"});
@@ -304,7 +297,7 @@ TEST_P(HostileSettingsFileTest, StartUpTakesDefaultsOrAsksAndTicksAndShutsDown) 
     const std::string settings =
         std::string(c.name) == "missing_file" ? (folder_ / "AviloWin.ini").string() : write("AviloWin.ini", c.content);
 
-    start_application(settings);
+    ASSERT_EQ(start_application(settings), Loading::flying);
     EXPECT_EQ(question_.asked, c.asks ? 1 : 0);
     EXPECT_EQ(bits(aircraft_params.thrust_coef), bits(c.thrust_coef)) << aircraft_params.thrust_coef;
     EXPECT_EQ(scene_colours.sky_colour, c.sky_colour);
@@ -334,7 +327,7 @@ TEST_F(HostileFilesTest, LongestPeriodOnTheRealTimerDoesNotHoldUpShutDown) {
     platform::ThreadTimer timer;
     platform::services().timer = &timer;
     write("trner486.pla", "0.004\n");
-    start_application(write("AviloWin.ini", "[config]\nframe_period_ms=2147483647\n"));
+    ASSERT_EQ(start_application(write("AviloWin.ini", "[config]\nframe_period_ms=2147483647\n")), Loading::flying);
     EXPECT_NE(frame_clock.frame_timer_id, 0u);
     shut_down_application();
     EXPECT_EQ(flips(), 0);

@@ -48,12 +48,10 @@ protected:
         testing::reset_program_state();
         platform::services().joystick = &stick_;
         platform::services().question = &question_;
-        platform::services().window = &window_;
     }
 
     testing::ScriptedJoystick stick_;
     testing::AnsweringQuestion question_;
-    testing::CountingWindow window_;
 };
 
 // What the soak looks at after every flight step of a tick; the first broken property is kept.

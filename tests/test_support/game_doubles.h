@@ -23,7 +23,6 @@
 #include "platform/periodic_timer.h"
 #include "platform/services.h"
 #include "platform/surface.h"
-#include "platform/window.h"
 #include "test_support/platform_doubles.h"
 
 namespace avilo::testing {
@@ -97,16 +96,15 @@ private:
     std::vector<std::string>& log_;
 };
 
-// A window whose minimise reports the size change at once, on the same thread, as a window
-// system may do.
-class SynchronousWindow final : public platform::Window {
-public:
-    int minimized = 0;
-    void minimize() override {
-        ++minimized;
+// A character typed as the window types it: the command, then the minimise it asks for, whose
+// size change a window system may report at once, on the same thread.
+inline WindowRequest type_as_the_window(unsigned int character_code) {
+    const WindowRequest request = char_command(character_code);
+    if (request == WindowRequest::minimise) {
         size_command(true);
     }
-};
+    return request;
+}
 
 // A surface for threaded tests: it draws nothing, counts the pages flipped, notes any drawing
 // after release_surface, and can hold the tick that makes the next drawing call until released.
@@ -183,14 +181,12 @@ private:
 
 // Installs the devices of a run of the real clock, with the debug output silenced.
 inline void install_devices(platform::Surface& surface, platform::JoystickDevice& joystick,
-                            platform::PeriodicTimer& timer, platform::QuestionBox& question,
-                            platform::Window& window) {
+                            platform::PeriodicTimer& timer, platform::QuestionBox& question) {
     platform::Services& services = platform::services();
     services.surface = &surface;
     services.joystick = &joystick;
     services.timer = &timer;
     services.question = &question;
-    services.window = &window;
     services.debug_output = [](const char*) {};
 }
 

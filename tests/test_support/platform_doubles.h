@@ -4,7 +4,6 @@
 
 #include "platform/joystick_device.h"
 #include "platform/question_box.h"
-#include "platform/window.h"
 
 namespace avilo::testing {
 
@@ -31,12 +30,6 @@ public:
 
     platform::Answer ask_yes_no(const char* text, const char* caption) override;
     platform::Answer ask_yes_no_with_detail(const char* text, const char* caption, const char* detail) override;
-};
-
-class CountingWindow final : public platform::Window {
-public:
-    int minimized = 0;
-    void minimize() override { ++minimized; }
 };
 
 // Puts every module-level record back to its program-start value and removes every installed

@@ -149,7 +149,6 @@ public:  // the tables' rows reach the window through the fixture
         window_ = std::make_unique<MainWindow>();
         surface_ = std::make_unique<CountingSurface>(window_->frames().surface());
         platform::services().surface = surface_.get();
-        platform::services().window = window_.get();
     }
 
     void start() {
@@ -730,7 +729,6 @@ TEST(MainWindowExitTest, DecliningTheDefaultAircraftEndsTheProgramBeforeTheClock
             ReportingTimer timer;
             platform::services().question = &no;
             platform::services().timer = &timer;
-            platform::services().end_program = end_program_at_once;
             MainWindow window;
             platform::services().surface = &window.frames().surface();
             window.show_and_start();

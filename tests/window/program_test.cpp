@@ -74,8 +74,6 @@ TEST(ProgramTest, ALoopEndedWithoutAClosingStillShutsDownAndLeavesNoServices) {
     EXPECT_EQ(left.joystick, nullptr);
     EXPECT_EQ(left.timer, nullptr);
     EXPECT_EQ(left.question, nullptr);
-    EXPECT_EQ(left.window, nullptr);
-    EXPECT_EQ(left.end_program, nullptr);
     EXPECT_EQ(program_window(), nullptr);
     testing::reset_program_state();
 }

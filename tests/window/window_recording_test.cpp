@@ -97,7 +97,6 @@ protected:
         s.joystick = recording_joystick_.get();
         s.controllers = &joystick_;
         s.surface = &window_->frames().surface();
-        s.window = window_.get();
         window_->set_recording(recorder_.get(), sink_.get(), recording_joystick_.get());
     }
 

@@ -65,9 +65,9 @@ Loading start_application(const std::vector<std::string>& settings_paths) {
     }
     note_plane_in_use(plane);
     calibrate_joystick();
-    flight_settings = flight_settings_in_force(settings);
+    flight_settings = settings.flight;
     recording_started(flight_settings);
-    start_frame_clock(settings.frame_period_ms, settings.moves_per_frame);
+    start_frame_clock(settings.flight.frame_period_ms, settings.flight.moves_per_frame);
     return Loading::flying;
 }
 

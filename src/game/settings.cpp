@@ -33,17 +33,6 @@ void set_weather(const char* weather) {
 
 FlightSettings flight_settings{};
 
-FlightSettings flight_settings_in_force(const Settings& settings) {
-    FlightSettings flight;
-    flight.moves_per_frame = settings.moves_per_frame;
-    flight.frame_period_ms = settings.frame_period_ms;
-    flight.joy_x_range = joystick_state.joy_x_range;
-    flight.joy_y_range = joystick_state.joy_y_range;
-    flight.weather = settings.weather;
-    flight.page_flip = drawing_surface.page_flip != 0;
-    return flight;
-}
-
 void apply_flight_settings(const FlightSettings& settings) {
     set_weather(settings.weather.c_str());
     drawing_surface.page_flip = settings.page_flip ? 1 : 0;
@@ -55,21 +44,31 @@ Settings read_settings(const std::string& path) { return read_settings(std::vect
 
 Settings read_settings(const std::vector<std::string>& paths) {
     Settings settings{};
-    platform::get_first_profile_string(settings_section, "weather", "CLOUDY", settings.weather,
-                                       sizeof settings.weather, paths);
-    set_weather(settings.weather);
-
+    FlightSettings& flight = settings.flight;
+    flight.joy_x_range = joystick_state.joy_x_range;
+    flight.joy_y_range = joystick_state.joy_y_range;
     char text[settings_text_size];
-    platform::get_first_profile_string(settings_section, "page_flip", "NO", text, sizeof text, paths);
-    drawing_surface.page_flip = same_text_ignoring_case(text, "NO") ? 0 : 1;
-
-    platform::get_first_profile_string(settings_section, "plane_file", "trner486.pla", settings.plane_file,
+    for (const SettingKey& key : flight_setting_keys) {
+        switch (key.form) {
+            case SettingForm::number:
+                flight.*key.number =
+                    platform::get_first_profile_int(settings_section, key.name, flight.*key.number, paths);
+                break;
+            case SettingForm::text:
+                platform::get_first_profile_string(settings_section, key.name, (flight.*key.text).c_str(), text,
+                                                   sizeof text, paths);
+                flight.*key.text = text;
+                break;
+            case SettingForm::flag:
+                platform::get_first_profile_string(settings_section, key.name, flight.*key.flag ? "YES" : "NO", text,
+                                                   sizeof text, paths);
+                flight.*key.flag = !same_text_ignoring_case(text, "NO");
+                break;
+        }
+    }
+    platform::get_first_profile_string(settings_section, plane_file_key, default_plane_file, settings.plane_file,
                                        sizeof settings.plane_file, paths);
-    settings.moves_per_frame = platform::get_first_profile_int(settings_section, "moves_per_frame", 1, paths);
-    settings.frame_period_ms = platform::get_first_profile_int(settings_section, "frame_period_ms", 30, paths);
-    JoystickState& j = joystick_state;
-    j.joy_x_range = platform::get_first_profile_int(settings_section, "joy_x_range", j.joy_x_range, paths);
-    j.joy_y_range = platform::get_first_profile_int(settings_section, "joy_y_range", j.joy_y_range, paths);
+    apply_flight_settings(flight);
     return settings;
 }
 

@@ -8,33 +8,61 @@ namespace avilo {
 
 inline constexpr int settings_text_size = 80;
 
-// What the settings file hands to start-up beyond the values it stores in place.
-struct Settings {
-    char plane_file[settings_text_size];  // the plane file's name, cut to 79 characters
-    std::int32_t moves_per_frame;         // flight steps per frame tick
-    std::int32_t frame_period_ms;         // the timer period
-    char weather[settings_text_size];     // the weather text as read, which chose the colours
-};
-
 // The settings that change a flight or its picture, as a flight recording holds them: the values
-// start-up read, those stored in place included.
+// start-up read, those stored in place included. Each field's value here is the setting's default
+// (the joystick ranges default to what is stored in place, which starts at these).
 struct FlightSettings {
-    std::int32_t moves_per_frame = 1;
-    std::int32_t frame_period_ms = 30;
+    std::int32_t moves_per_frame = 1;  // flight steps per frame tick
+    std::int32_t frame_period_ms = 30;  // the timer period
     std::int32_t joy_x_range = 80;
     std::int32_t joy_y_range = 80;
-    std::string weather = "CLOUDY";  // at most settings_text_size - 1 characters
+    std::string weather = "CLOUDY";  // as read, which chose the colours; at most settings_text_size - 1 characters
     bool page_flip = false;
     bool operator==(const FlightSettings&) const = default;
+};
+
+// How a setting is read from the settings file and written in a recording's header.
+enum class SettingForm : std::uint8_t {
+    number,  // a whole number as the platform reads one
+    text,    // a text cut to settings_text_size - 1 characters
+    flag,    // off only for the text "NO" (the letters A to Z in either case); 0 or 1 in a recording
+};
+
+// One flight setting: its key in the settings file's section "config", which is also its word in
+// a recording's header, how it is read and where FlightSettings holds it.
+struct SettingKey {
+    const char* name;
+    SettingForm form;
+    std::int32_t FlightSettings::*number = nullptr;  // a number's field
+    std::string FlightSettings::*text = nullptr;     // a text's field
+    bool FlightSettings::*flag = nullptr;            // a flag's field
+};
+
+// Every flight setting, in the order of a recording's header. The settings reader, the
+// recording's writer and reader and the tool's usage text all go by this one table.
+inline constexpr SettingKey flight_setting_keys[] = {
+    {"moves_per_frame", SettingForm::number, &FlightSettings::moves_per_frame},
+    {"frame_period_ms", SettingForm::number, &FlightSettings::frame_period_ms},
+    {"joy_x_range", SettingForm::number, &FlightSettings::joy_x_range},
+    {"joy_y_range", SettingForm::number, &FlightSettings::joy_y_range},
+    {"weather", SettingForm::text, nullptr, &FlightSettings::weather},
+    {"page_flip", SettingForm::flag, nullptr, nullptr, &FlightSettings::page_flip},
+};
+
+// The one setting of the section beside them: which plane file to fly, a text.
+inline constexpr const char* plane_file_key = "plane_file";
+inline constexpr const char* default_plane_file = "trner486.pla";
+
+// What the settings file hands to start-up: the plane file and the flight settings, which
+// read_settings has also stored in place.
+struct Settings {
+    char plane_file[settings_text_size];  // the plane file's name, cut to 79 characters
+    FlightSettings flight;
 };
 
 // The flight settings the run flies with: those start-up read, or a replay's own from its
 // start-up on. Another plane opened mid-run starts from them again.
 extern FlightSettings flight_settings;
-
-// The flight settings in force after read_settings gave these: its own values, and the joystick
-// ranges and the page flipping that it stored in place.
-FlightSettings flight_settings_in_force(const Settings& settings);
 
 // Stores the settings as read_settings stores what it reads: the colours from the weather, the
 // page flipping and the joystick ranges. The timing is the caller's.
@@ -44,8 +72,9 @@ void apply_flight_settings(const FlightSettings& settings);
 // case) keeps the built-in grey scene, anything else gives the blue sky over green ground.
 void set_weather(const char* weather);
 
-// The reads in their order: weather (the colour indices), page_flip, plane_file,
-// moves_per_frame, frame_period_ms, joy_x_range and joy_y_range (stored in place). Each key is
+// Reads every key of flight_setting_keys and plane_file, then stores the flight settings in place
+// as apply_flight_settings does (the colours, the page flipping, the joystick ranges). A key that
+// no file has keeps its default; the joystick ranges keep what is stored in place. Each key is
 // taken from the first of the files that has it (settings_file_paths() gives the program's).
 Settings read_settings(const std::vector<std::string>& paths);
 Settings read_settings(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -26,37 +27,66 @@ std::string range_text(long long low, long long high) {
     return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
-// The header's lines, each a bit of RecordingParser::header_seen_.
-enum HeaderLine : unsigned {
-    plane_line = 1,
-    plane_bytes_line = 2,
-    moves_line = 4,
-    period_line = 8,
-    x_range_line = 16,
-    y_range_line = 32,
-    weather_line = 64,
-    page_flip_line = 128,
-};
+// The header's lines: the plane's two, then one for each flight setting, each a bit of
+// RecordingParser::header_seen_ by its place here.
+constexpr const char* plane_word = "plane";
+constexpr const char* plane_bytes_word = "plane-bytes";
+constexpr unsigned plane_line = 1;
+constexpr unsigned plane_bytes_line = 2;
+constexpr unsigned first_setting_line = 4;
+constexpr std::size_t setting_count = std::size(flight_setting_keys);
 
-struct HeaderKey {
-    const char* word;
-    HeaderLine line;
-};
+unsigned setting_line(std::size_t index) { return first_setting_line << index; }
 
-constexpr HeaderKey header_keys[] = {
-    {"plane", plane_line},         {"plane-bytes", plane_bytes_line}, {"moves_per_frame", moves_line},
-    {"frame_period_ms", period_line}, {"joy_x_range", x_range_line},   {"joy_y_range", y_range_line},
-    {"weather", weather_line},     {"page_flip", page_flip_line},
-};
-
-std::int32_t* integer_setting(FlightSettings& s, HeaderLine line) {
-    switch (line) {
-        case moves_line: return &s.moves_per_frame;
-        case period_line: return &s.frame_period_ms;
-        case x_range_line: return &s.joy_x_range;
-        case y_range_line: return &s.joy_y_range;
-        default: return nullptr;
+// The value of a flight setting's header line, into its field.
+std::optional<std::string> setting_line_values(const std::vector<std::string_view>& words, const SettingKey& key,
+                                               FlightSettings& settings) {
+    const std::string name = key.name;
+    switch (key.form) {
+        case SettingForm::text: {
+            if (words.size() > 2) {
+                return "'" + name + "' needs one text without blanks (write a space as \\s)";
+            }
+            std::string text;
+            if (words.size() == 2) {
+                if (auto reason = unescape_text(words[1], text)) {
+                    return name + ": " + *reason;
+                }
+            }
+            if (text.size() >= static_cast<std::size_t>(settings_text_size) || text.find('\0') != std::string::npos) {
+                return name + " is longer than " + std::to_string(settings_text_size - 1) +
+                       " characters or holds a NUL byte";
+            }
+            settings.*key.text = text;
+            return std::nullopt;
+        }
+        case SettingForm::flag:
+            if (words.size() != 2 || (words[1] != "0" && words[1] != "1")) {
+                return "'" + name + "' needs 0 or 1";
+            }
+            settings.*key.flag = words[1] == "1";
+            return std::nullopt;
+        case SettingForm::number: {
+            long long value = 0;
+            constexpr long long low = std::numeric_limits<std::int32_t>::min();
+            constexpr long long high = std::numeric_limits<std::int32_t>::max();
+            if (words.size() != 2 || !parse_whole_number(words[1], low, high, value)) {
+                return "'" + name + "' needs " + range_text(low, high);
+            }
+            settings.*key.number = static_cast<std::int32_t>(value);
+            return std::nullopt;
+        }
     }
+    return std::nullopt;
+}
+
+// "plane, plane-bytes, moves_per_frame, ...": every word a header line may begin with.
+std::string header_words() {
+    std::string words = std::string(plane_word) + ", " + plane_bytes_word;
+    for (const SettingKey& key : flight_setting_keys) {
+        words += std::string(", ") + key.name;
+    }
+    return words;
 }
 
 struct RecordWord {
@@ -207,24 +237,32 @@ std::optional<std::string> RecordingParser::parse_line(std::string_view line) {
 }
 
 std::optional<std::string> RecordingParser::header_line(const std::vector<std::string_view>& words) {
-    const HeaderKey* key = nullptr;
-    for (const HeaderKey& candidate : header_keys) {
-        if (words[0] == candidate.word) {
-            key = &candidate;
+    unsigned line = 0;
+    const SettingKey* key = nullptr;
+    if (words[0] == plane_word) {
+        line = plane_line;
+    } else if (words[0] == plane_bytes_word) {
+        line = plane_bytes_line;
+    }
+    for (std::size_t i = 0; i < setting_count; ++i) {
+        if (words[0] == flight_setting_keys[i].name) {
+            key = &flight_setting_keys[i];
+            line = setting_line(i);
         }
     }
-    if (key == nullptr) {
-        return "unknown header line " + shown_word(words[0]) +
-               " (known: plane, plane-bytes, moves_per_frame, frame_period_ms, joy_x_range, joy_y_range, weather, "
-               "page_flip)";
+    if (line == 0) {
+        return "unknown header line " + shown_word(words[0]) + " (known: " + header_words() + ")";
     }
-    if ((header_seen_ & key->line) != 0) {
-        return std::string("a second '") + key->word + "' line";
+    if ((header_seen_ & line) != 0) {
+        return "a second '" + std::string(words[0]) + "' line";
     }
-    header_seen_ |= key->line;
+    header_seen_ |= line;
     RecordingHeader& header = recording_.header;
+    if (key != nullptr) {
+        return setting_line_values(words, *key, header.settings);
+    }
     std::string text;
-    switch (key->line) {
+    switch (line) {
         case plane_line:
             if (words.size() == 2 && words[1] == "built-in") {
                 header.plane = PlaneFileBytes{};
@@ -260,45 +298,22 @@ std::optional<std::string> RecordingParser::header_line(const std::vector<std::s
             std::memcpy(header.plane.bytes, text.data(), text.size());
             return std::nullopt;
         }
-        case weather_line:
-            if (words.size() > 2) {
-                return "'weather' needs one text without blanks (write a space as \\s)";
-            }
-            if (words.size() == 2) {
-                if (auto reason = unescape_text(words[1], text)) {
-                    return "weather: " + *reason;
-                }
-            }
-            if (text.size() >= static_cast<std::size_t>(settings_text_size) || text.find('\0') != std::string::npos) {
-                return "weather is longer than " + std::to_string(settings_text_size - 1) +
-                       " characters or holds a NUL byte";
-            }
-            header.settings.weather = text;
+        default:
             return std::nullopt;
-        case page_flip_line:
-            if (words.size() != 2 || (words[1] != "0" && words[1] != "1")) {
-                return "'page_flip' needs 0 or 1";
-            }
-            header.settings.page_flip = words[1] == "1";
-            return std::nullopt;
-        default: {
-            long long value = 0;
-            constexpr long long low = std::numeric_limits<std::int32_t>::min();
-            constexpr long long high = std::numeric_limits<std::int32_t>::max();
-            if (words.size() != 2 || !parse_whole_number(words[1], low, high, value)) {
-                return std::string("'") + key->word + "' needs " + range_text(low, high);
-            }
-            *integer_setting(header.settings, key->line) = static_cast<std::int32_t>(value);
-            return std::nullopt;
-        }
     }
 }
 
 std::optional<std::string> RecordingParser::header_complete() const {
-    for (const HeaderKey& key : header_keys) {
-        const bool needed = key.line != plane_bytes_line || recording_.header.plane.from_file;
-        if (needed && (header_seen_ & key.line) == 0) {
-            return std::string("the header has no '") + key.word + "' line";
+    const auto missing = [](const char* word) { return std::string("the header has no '") + word + "' line"; };
+    if ((header_seen_ & plane_line) == 0) {
+        return missing(plane_word);
+    }
+    if (recording_.header.plane.from_file && (header_seen_ & plane_bytes_line) == 0) {
+        return missing(plane_bytes_word);
+    }
+    for (std::size_t i = 0; i < setting_count; ++i) {
+        if ((header_seen_ & setting_line(i)) == 0) {
+            return missing(flight_setting_keys[i].name);
         }
     }
     if (!recording_.header.plane.from_file && (header_seen_ & plane_bytes_line) != 0) {

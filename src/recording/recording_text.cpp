@@ -139,12 +139,13 @@ std::string recording_header_text(const RecordingHeader& header) {
         out += "plane built-in\n";
     }
     const FlightSettings& s = header.settings;
-    append_formatted(out, "moves_per_frame %d\n", static_cast<int>(s.moves_per_frame));
-    append_formatted(out, "frame_period_ms %d\n", static_cast<int>(s.frame_period_ms));
-    append_formatted(out, "joy_x_range %d\n", static_cast<int>(s.joy_x_range));
-    append_formatted(out, "joy_y_range %d\n", static_cast<int>(s.joy_y_range));
-    append_word(out, "weather", s.weather);
-    out += s.page_flip ? "page_flip 1\n" : "page_flip 0\n";
+    for (const SettingKey& key : flight_setting_keys) {
+        switch (key.form) {
+            case SettingForm::number: append_formatted(out, "%s %d\n", key.name, static_cast<int>(s.*key.number)); break;
+            case SettingForm::text: append_word(out, key.name, s.*key.text); break;
+            case SettingForm::flag: append_formatted(out, "%s %d\n", key.name, s.*key.flag ? 1 : 0); break;
+        }
+    }
     return out;
 }
 

@@ -113,8 +113,8 @@ TEST_F(FileLocationsTest, EachKeyComesFromTheFirstFileThatHasIt) {
         EXPECT_EQ(scene_colours.sky_colour, c.cloudy ? 7 : 9);
         EXPECT_EQ(drawing_surface.page_flip, c.page_flip);
         EXPECT_STREQ(settings.plane_file, c.plane_file);
-        EXPECT_EQ(settings.moves_per_frame, c.moves);
-        EXPECT_EQ(settings.frame_period_ms, c.period);
+        EXPECT_EQ(settings.flight.moves_per_frame, c.moves);
+        EXPECT_EQ(settings.flight.frame_period_ms, c.period);
     }
 }
 

@@ -86,8 +86,8 @@ TEST_F(SettingsTest, MissingFileGivesEveryDefault) {
     joystick_state.joy_y_range = 66;
     const Settings settings = read_settings(folder_.file("nothing.ini"));
     EXPECT_STREQ(settings.plane_file, "trner486.pla");
-    EXPECT_EQ(settings.moves_per_frame, 1);
-    EXPECT_EQ(settings.frame_period_ms, 30);
+    EXPECT_EQ(settings.flight.moves_per_frame, 1);
+    EXPECT_EQ(settings.flight.frame_period_ms, 30);
     EXPECT_EQ(joystick_state.joy_x_range, 55);  // the defaults are the fields' own values
     EXPECT_EQ(joystick_state.joy_y_range, 66);
     EXPECT_EQ(scene_colours.sky_colour, 7);
@@ -100,8 +100,8 @@ TEST_F(SettingsTest, ValuesAreTakenAsWritten) {
                                           "\nmoves_per_frame=-3\nframe_period_ms=0x10\njoy_x_range=64\n"
                                           "joy_y_range=-5\n");
     EXPECT_EQ(std::string(settings.plane_file), long_name.substr(0, 79));
-    EXPECT_EQ(settings.moves_per_frame, -3);
-    EXPECT_EQ(settings.frame_period_ms, 16);
+    EXPECT_EQ(settings.flight.moves_per_frame, -3);
+    EXPECT_EQ(settings.flight.frame_period_ms, 16);
     EXPECT_EQ(joystick_state.joy_x_range, 64);
     EXPECT_EQ(joystick_state.joy_y_range, -5);
 }
@@ -115,8 +115,8 @@ TEST_F(SettingsTest, TheDefaultFileHoldsTheDefaults) {
     drawing_surface.page_flip = 5;
     const Settings settings = read_settings(shipped);
     EXPECT_STREQ(settings.plane_file, "trner486.pla");
-    EXPECT_EQ(settings.moves_per_frame, 1);
-    EXPECT_EQ(settings.frame_period_ms, 30);
+    EXPECT_EQ(settings.flight.moves_per_frame, 1);
+    EXPECT_EQ(settings.flight.frame_period_ms, 30);
     EXPECT_EQ(joystick_state.joy_x_range, 80);
     EXPECT_EQ(joystick_state.joy_y_range, 80);
     EXPECT_EQ(scene_colours.sky_colour, 7);

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Fails when a file includes a file of a room above its own. The rooms stand in one order, bottom
-# to top: sim and platform (neither includes the other), aircraft, view, controls, app, and
-# tools and bench on top. The tests stand above everything and are not checked.
+# to top: platform, world (the records of the program's state), sim, aircraft, view, controls,
+# app, and tools and bench on top. The tests stand above everything and are not checked.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 bad=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
         '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z_]+/' src tools bench 2>/dev/null \
       | awk -F: '
           BEGIN {
-            rank["sim"] = 0; rank["platform"] = 0; rank["aircraft"] = 1; rank["view"] = 2
-            rank["controls"] = 3; rank["app"] = 4; rank["tools"] = 5; rank["bench"] = 5
+            rank["platform"] = 0; rank["world"] = 1; rank["sim"] = 2; rank["aircraft"] = 3; rank["view"] = 4
+            rank["controls"] = 5; rank["app"] = 6; rank["tools"] = 7; rank["bench"] = 7
           }
           {
             split($1, path, "/")
@@ -25,7 +25,7 @@ bad=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*
             }
           }' || true)
 if [ -n "$bad" ]; then
-  echo "An include runs against the order of the rooms (sim and platform, aircraft, view, controls, app, tools and bench):"
+  echo "An include runs against the order of the rooms (platform, world, sim, aircraft, view, controls, app, tools and bench):"
   echo "$bad"
   exit 1
 fi

@@ -47,8 +47,6 @@ void finish_loading() {
 
 }  // namespace
 
-PlaneChoice plane_choice{};
-
 void start_application() { start_application(settings_file_paths()); }
 
 void start_application(const std::string& settings_path) {
@@ -161,7 +159,7 @@ void controls_command(platform::ControllerDevices& devices, const platform::Cont
 
 void size_command(bool minimized) {
     const TickLock lock;
-    if (drawing_surface.created == 0) {
+    if (surface_created == 0) {
         return;
     }
     if (minimized) {

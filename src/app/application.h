@@ -7,18 +7,11 @@
 #include "aircraft/plane_file.h"
 #include "app/flight_record.h"
 #include "platform/controller_devices.h"
+#include "world/world.h"
 
 namespace avilo {
 
 class FlightRecorder;
-
-// The plane file of this run beyond the settings file's.
-struct PlaneChoice {
-    std::string chosen_file;   // from the command line or File > Open plane; empty: plane_file
-    std::string plane_in_use;  // the file flown; empty while the built-in trainer flies instead
-};
-
-extern PlaneChoice plane_choice;
 
 // The start-up sequence, run once on the start message after the window is shown, with the
 // settings looked up in settings_file_paths() and the plane file in find_plane_file(). A flight

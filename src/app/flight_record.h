@@ -6,7 +6,7 @@
 #include "aircraft/plane_file.h"
 #include "app/settings.h"
 #include "platform/joystick_device.h"
-#include "sim/vector3.h"
+#include "world/vector3.h"
 #include "view/instrument_texts.h"
 
 namespace avilo {

@@ -23,13 +23,9 @@ void reset_program_records() {
     plane_file_bytes = PlaneFileBytes{};
     aircraft_shape = AircraftShape{};
     saved_view_scale = 0.0;
-    // The markers keep their fixed positions and lose only what was computed for them.
-    for (auto& marker : airfield_markers) {
-        marker.half_size = 0;
-        marker.screen = ScreenPoint{0, 0};
-    }
+    airfield_markers = airfield_markers_at_start;
     scene_view = SceneView{};
-    drawing_surface = DrawingSurface{0, drawing_surface.created, 0};
+    drawing_surface = DrawingSurface{};
     scene_colours = SceneColours{};
     instrument_texts = InstrumentTexts{};
     joystick_state = JoystickState{};

@@ -1,19 +1,4 @@
 #pragma once
 
-namespace avilo {
-
-class FlightRecorder;
-class FlightReplay;
-
-// The flight recorder and the replay in force, each null when there is none. Both are set and
-// cleared with the tick lock held, and the tick and the commands look at them under it: the
-// tick tells each when it begins and ends, the key, restart and control commands tell the
-// recorder what they do.
-struct RecordingHooks {
-    FlightRecorder* recorder = nullptr;
-    FlightReplay* replay = nullptr;
-};
-
-extern RecordingHooks recording_hooks;
-
-}  // namespace avilo
+// The recording hooks are a record of the run in the program's one World; recording_hooks names them.
+#include "world/world.h"

@@ -31,8 +31,6 @@ void set_weather(const char* weather) {
     }
 }
 
-FlightSettings flight_settings{};
-
 FlightSettings flight_settings_in_force(const Settings& settings) {
     FlightSettings flight;
     flight.moves_per_frame = settings.moves_per_frame;

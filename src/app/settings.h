@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "world/world.h"
+
 namespace avilo {
 
 inline constexpr int settings_text_size = 80;
@@ -15,22 +17,6 @@ struct Settings {
     std::int32_t frame_period_ms;         // the timer period
     char weather[settings_text_size];     // the weather text as read, which chose the colours
 };
-
-// The settings that change a flight or its picture, as a flight recording holds them: the values
-// start-up read, those stored in place included.
-struct FlightSettings {
-    std::int32_t moves_per_frame = 1;
-    std::int32_t frame_period_ms = 30;
-    std::int32_t joy_x_range = 80;
-    std::int32_t joy_y_range = 80;
-    std::string weather = "CLOUDY";  // at most settings_text_size - 1 characters
-    bool page_flip = false;
-    bool operator==(const FlightSettings&) const = default;
-};
-
-// The flight settings the run flies with: those start-up read, or a replay's own from its
-// start-up on. Another plane opened mid-run starts from them again.
-extern FlightSettings flight_settings;
 
 // The flight settings in force after read_settings gave these: its own values, and the joystick
 // ranges and the page flipping that it stored in place.

@@ -113,9 +113,7 @@ void take_state_snapshot(StateSnapshot& snapshot) {
     snapshot.params = aircraft_params;
     snapshot.shape = aircraft_shape;
     snapshot.saved_view_scale = saved_view_scale;
-    for (int i = 0; i < marker_count; ++i) {
-        snapshot.markers[i] = airfield_markers[i];
-    }
+    snapshot.markers = airfield_markers;
     snapshot.joystick = joystick_state;
     snapshot.scene = scene_view;
     snapshot.texts = instrument_texts;

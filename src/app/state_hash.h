@@ -23,7 +23,7 @@ struct StateSnapshot {
     AircraftParams params;
     AircraftShape shape;
     double saved_view_scale;
-    AirfieldMarker markers[marker_count];
+    AirfieldMarkers markers;
     JoystickState joystick;
     SceneView scene;
     InstrumentTexts texts;
@@ -37,8 +37,7 @@ void take_state_snapshot(StateSnapshot& snapshot);
 // FNV-1a (64 bits) over every field of the snapshot in the order of the record above and of
 // each record's own fields, each number fed as the bytes of its bits from the lowest, a float as
 // its 32 bits and a double as its 64, a flag of one byte as 0 or 1, a text as all of its bytes.
-// Padding is never fed, and neither is whether the surface exists: that is the platform's,
-// not the flight's, and it goes at shut-down. The same state gives the same hash on every machine.
+// Padding is never fed. The same state gives the same hash on every machine.
 std::uint64_t state_hash(const StateSnapshot& snapshot);
 
 // The hash of the records as they are now.

@@ -74,8 +74,8 @@ TEST_F(StateHashTest, NeitherPaddingNorWhetherTheSurfaceExistsCounts) {
         }
     }
     EXPECT_EQ(state_hash(snapshot), base);
-    snapshot.surface.created ^= 1;
-    EXPECT_EQ(state_hash(snapshot), base);
+    surface_created ^= 1;
+    EXPECT_EQ(state_hash(), base);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ platform::Answer AnsweringQuestion::ask_yes_no_with_detail(const char* asked_tex
 void reset_program_state() {
     platform::services() = platform::Services{};
     reset_program_records();
-    drawing_surface = DrawingSurface{};
+    surface_created = 0;
     frame_clock = FrameClock{};
     plane_choice = PlaneChoice{};
     flight_settings = FlightSettings{};

@@ -8,7 +8,6 @@
 #include "app/flight_recorder.h"
 #include "app/flight_replay.h"
 #include "app/frame_clock.h"
-#include "app/program_records.h"
 #include "app/recording_hooks.h"
 #include "app/settings.h"
 #include "controls/control_mapping.h"
@@ -20,6 +19,7 @@
 #include "sim/flight_state.h"
 #include "view/drawing_surface.h"
 #include "view/scene_colours.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {
@@ -90,7 +90,7 @@ std::optional<std::string> open_plane_command(const std::string& plane_file, Fli
     }
     // Every record as a fresh start has it, so that the new recording replays from its header
     // alone, as a replay's start-up does it.
-    reset_program_records();
+    reset_flight_records();
     apply_flight_settings(flight_settings);
     load_aircraft(plane_file.c_str());
     note_plane_in_use(plane_file);

@@ -5,12 +5,12 @@
 #include "app/application.h"
 #include "app/flight_recorder.h"
 #include "app/frame_clock.h"
-#include "app/program_records.h"
 #include "app/recording_hooks.h"
 #include "app/settings.h"
 #include "app/state_hash.h"
 #include "controls/joystick.h"
 #include "platform/services.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {
@@ -59,7 +59,7 @@ void FlightReplay::start_up() {
     first_difference_.store(-1, std::memory_order_relaxed);
 
     const RecordingHeader& header = recording_.header;
-    reset_program_records();
+    reset_flight_records();
     flight_settings = header.settings;
     apply_flight_settings(header.settings);
     load_aircraft_from_bytes(header.plane);

@@ -4,11 +4,10 @@
 
 namespace avilo {
 
-// The reader leaves, beside aircraft_params, which values it read (plane_file_values_read), why
-// its file could not be opened (plane_file_open_error) and the bytes it read (plane_file_bytes).
-
-// Reads the plane file into aircraft_params. A file that cannot be opened asks the user whether
-// to fly the default aircraft; No ends the program.
+// Reads the plane file into aircraft_params, and leaves which values it read in
+// plane_file_values_read, why the file could not be opened in plane_file_open_error and the bytes
+// it read in plane_file_bytes. A file that cannot be opened asks the user whether to fly the
+// default aircraft; No ends the program.
 void read_plane_file(const char* file_name);
 
 // Reads aircraft_params from bytes exactly as from a file that holds them; bytes not from a file

@@ -4,7 +4,7 @@
 
 namespace avilo {
 
-constinit World world{};
+World world{};
 
 void reset_flight_records() { world.flight = FlightRecords{}; }
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "arguments.h"
-#include "flight_records.h"
 #include "flight_report.h"
 #include "start_up.h"
+#include "world/world.h"
 
 extern char** environ;
 
@@ -65,7 +65,7 @@ void BM_test_flights(benchmark::State& state) {
     arguments.has_plane_file = true;
     arguments.plane_file = source_path(sample_files[state.range(0)]);
     for (auto _ : state) {
-        tool::reset_flight_records();
+        reset_flight_records();
         tool::start_up(arguments);
         benchmark::DoNotOptimize(tool::fly_test_flights(1));
     }

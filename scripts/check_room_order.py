@@ -20,6 +20,7 @@ import sys
 ROOMS = [
     ["base"],
     ["platform"],
+    ["world"],
     ["sim"],
     ["aircraft"],
     ["view"],

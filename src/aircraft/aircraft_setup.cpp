@@ -43,9 +43,6 @@ void derive_from_plane_values() {
 
 }  // namespace
 
-AircraftShape aircraft_shape{};
-double saved_view_scale = 0.0;
-
 double at_least_tenth(double value) { return value >= 0.1 ? value : 0.1; }
 
 double wing_half_span(double lift_coef) {

@@ -1,19 +1,9 @@
 #pragma once
 
 #include "aircraft/plane_file.h"
-#include "sim/vector3.h"
+#include "world/world.h"
 
 namespace avilo {
-
-inline constexpr int shape_vertex_count = 13;
-
-// The drawn model in body coordinates: x along side, y along forward, z along up.
-struct AircraftShape {
-    Vector3 vertex[shape_vertex_count];
-};
-
-extern AircraftShape aircraft_shape;
-extern double saved_view_scale;  // view_scale put back by every launch; 1024 after a glider launch
 
 // value when value >= 0.1, otherwise 0.1 (NaN included).
 double at_least_tenth(double value);

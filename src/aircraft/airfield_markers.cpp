@@ -24,16 +24,6 @@ std::int32_t clamped(std::int32_t value, std::int32_t high) {
 
 }  // namespace
 
-// Four poles further out, then two rows of four boxes along the take-off run.
-AirfieldMarker airfield_markers[marker_count]{
-    {{-50.0f, -20.0f, -2.0f}, 0, {0, 0}}, {{-30.0f, -40.0f, -2.0f}, 0, {0, 0}},
-    {{40.0f, -40.0f, -2.0f}, 0, {0, 0}},  {{-40.0f, 50.0f, -2.0f}, 0, {0, 0}},
-    {{8.0f, -5.0f, -2.0f}, 0, {0, 0}},    {{8.0f, 10.0f, -2.0f}, 0, {0, 0}},
-    {{8.0f, 25.0f, -2.0f}, 0, {0, 0}},    {{8.0f, 40.0f, -2.0f}, 0, {0, 0}},
-    {{3.0f, -5.0f, -2.0f}, 0, {0, 0}},    {{3.0f, 10.0f, -2.0f}, 0, {0, 0}},
-    {{3.0f, 25.0f, -2.0f}, 0, {0, 0}},    {{3.0f, 40.0f, -2.0f}, 0, {0, 0}},
-};
-
 void update_marker_sizes() {
     const double k = aircraft_params.view_scale * one_sixth;
     for (auto& marker : airfield_markers) {

@@ -136,10 +136,6 @@ void read_values(const PlaneFileBytes& bytes) {
 
 }  // namespace
 
-std::int32_t plane_file_values_read[plane_file_value_count];
-int plane_file_open_error = 0;
-PlaneFileBytes plane_file_bytes{};
-
 bool read_plane_file(const char* file_name) {
     std::memset(plane_file_values_read, 0, sizeof plane_file_values_read);
 

@@ -6,8 +6,6 @@
 
 namespace avilo {
 
-JoystickState joystick_state{};
-
 namespace {
 
 // Scaled units per raw unit for an axis reporting minimum to maximum. An axis whose maximum

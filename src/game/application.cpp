@@ -9,7 +9,6 @@
 #include "controls/key_commands.h"
 #include "game/file_locations.h"
 #include "game/frame_clock.h"
-#include "game/program_records.h"
 #include "game/recording_hooks.h"
 #include "game/settings.h"
 #include "platform/regular_file.h"
@@ -18,6 +17,7 @@
 #include "sim/flight_state.h"
 #include "view/drawing_surface.h"
 #include "view/scene_colours.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {
@@ -44,8 +44,6 @@ void finish_loading() {
 }
 
 }  // namespace
-
-PlaneChoice plane_choice{};
 
 Loading start_application() { return start_application(settings_file_paths()); }
 
@@ -93,7 +91,7 @@ OpenedPlane open_plane_command(const std::string& plane_file, Recorder* recorder
     }
     // Every record as a fresh start has it, so that the new recording replays from its header
     // alone, as a replay's start-up does it.
-    reset_program_records();
+    reset_flight_records();
     apply_flight_settings(flight_settings);
     if (load_aircraft(plane_file.c_str()) == Loading::run_ends) {
         return OpenedPlane{std::nullopt, Loading::run_ends};
@@ -168,7 +166,7 @@ void controls_command(platform::ControllerDevices& devices, const platform::Cont
 
 void size_command(bool minimized) {
     const TickLock lock;
-    if (drawing_surface.created == 0) {
+    if (surface_created == 0) {
         return;
     }
     if (minimized) {

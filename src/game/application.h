@@ -9,16 +9,9 @@
 #include "controls/key_commands.h"
 #include "game/recording_hooks.h"
 #include "platform/controller_devices.h"
+#include "world/world.h"
 
 namespace avilo {
-
-// The plane file of this run beyond the settings file's.
-struct PlaneChoice {
-    std::string chosen_file;   // from the command line or File > Open plane; empty: plane_file
-    std::string plane_in_use;  // the file flown; empty while the built-in trainer flies instead
-};
-
-extern PlaneChoice plane_choice;
 
 // How a start-up or a loading ended: the model flies, or the plane file could not be opened and
 // the pilot would not fly the default aircraft, which ends the run. Nothing after the question

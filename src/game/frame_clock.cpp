@@ -14,31 +14,11 @@
 
 namespace avilo {
 
-FrameClock frame_clock{};
-
 namespace {
 
 thread_local bool tick_lock_held = false;  // this thread holds tick_mutex() through a TickLock
 
 }  // namespace
-
-FrameFacts& FrameFacts::operator=(const FrameFacts& other) {
-    constexpr auto relaxed = std::memory_order_relaxed;
-    crashed.store(other.crashed.load(relaxed), relaxed);
-    joystick_on.store(other.joystick_on.load(relaxed), relaxed);
-    period_ms.store(other.period_ms.load(relaxed), relaxed);
-    tick_micros.store(other.tick_micros.load(relaxed), relaxed);
-    return *this;
-}
-
-FrameClock& FrameClock::operator=(const FrameClock& other) {
-    frame_paused.store(other.frame_paused.load());
-    frame_timer_id = other.frame_timer_id;
-    frame_clock_stopping = other.frame_clock_stopping;
-    frame_stop_requested.store(other.frame_stop_requested.load());
-    facts = other.facts;
-    return *this;
-}
 
 std::mutex& tick_mutex() {
     static std::mutex mutex;

@@ -5,6 +5,7 @@
 
 #include "aircraft/plane_file.h"
 #include "game/settings.h"
+#include "world/world.h"
 
 namespace avilo {
 
@@ -45,16 +46,5 @@ public:
 protected:
     ~Replay() = default;
 };
-
-// The flight recorder and the replay in force, each null when there is none. Both are set and
-// cleared with the tick lock held, and the tick and the commands look at them under it: the
-// tick tells each when it begins and ends, the key, restart and control commands tell the
-// recorder what they do.
-struct RecordingHooks {
-    Recorder* recorder = nullptr;
-    Replay* replay = nullptr;
-};
-
-extern RecordingHooks recording_hooks;
 
 }  // namespace avilo

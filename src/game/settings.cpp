@@ -31,7 +31,6 @@ void set_weather(const char* weather) {
     }
 }
 
-FlightSettings flight_settings{};
 
 void apply_flight_settings(const FlightSettings& settings) {
     set_weather(settings.weather.c_str());

@@ -4,22 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "world/world.h"
+
 namespace avilo {
 
 inline constexpr int settings_text_size = 80;
-
-// The settings that change a flight or its picture, as a flight recording holds them: the values
-// start-up read, those stored in place included. Each field's value here is the setting's default
-// (the joystick ranges default to what is stored in place, which starts at these).
-struct FlightSettings {
-    std::int32_t moves_per_frame = 1;  // flight steps per frame tick
-    std::int32_t frame_period_ms = 30;  // the timer period
-    std::int32_t joy_x_range = 80;
-    std::int32_t joy_y_range = 80;
-    std::string weather = "CLOUDY";  // as read, which chose the colours; at most settings_text_size - 1 characters
-    bool page_flip = false;
-    bool operator==(const FlightSettings&) const = default;
-};
 
 // How a setting is read from the settings file and written in a recording's header.
 enum class SettingForm : std::uint8_t {
@@ -59,10 +48,6 @@ struct Settings {
     char plane_file[settings_text_size];  // the plane file's name, cut to 79 characters
     FlightSettings flight;
 };
-
-// The flight settings the run flies with: those start-up read, or a replay's own from its
-// start-up on. Another plane opened mid-run starts from them again.
-extern FlightSettings flight_settings;
 
 // Stores the settings as read_settings stores what it reads: the colours from the weather, the
 // page flipping and the joystick ranges. The timing is the caller's.

@@ -1,6 +1,7 @@
 #include "game/state_hash.h"
 
 #include <bit>
+#include <cstddef>
 #include <initializer_list>
 
 namespace avilo {
@@ -25,15 +26,6 @@ public:
             byte(static_cast<std::uint8_t>(bytes[i]));
         }
     }
-    void vector(const Vector3& v) {
-        number(v.x);
-        number(v.y);
-        number(v.z);
-    }
-    void point(const ScreenPoint& p) {
-        number(p.x);
-        number(p.y);
-    }
     std::uint64_t value() const { return hash_; }
 
 private:
@@ -41,117 +33,153 @@ private:
     std::uint64_t hash_ = 0xcbf29ce484222325;
 };
 
+// Each record is unpacked into all of its fields, so that a field added to it does not compile
+// until its feed decides about it.
+
+void feed(Fnv1a& h, const Vector3& v) {
+    const auto& [x, y, z] = v;
+    h.number(x);
+    h.number(y);
+    h.number(z);
+}
+
+void feed(Fnv1a& h, const ScreenPoint& p) {
+    const auto& [x, y] = p;
+    h.number(x);
+    h.number(y);
+}
+
+template <typename T, std::size_t n>
+void feed(Fnv1a& h, const T (&items)[n]) {
+    for (const T& item : items) {
+        feed(h, item);
+    }
+}
+
 void feed(Fnv1a& h, const FlightState& s) {
-    h.vector(s.position);
-    h.vector(s.velocity);
-    h.vector(s.forward);
-    h.vector(s.side);
-    h.vector(s.up);
-    h.number(s.speed);
-    h.number(s.elevator);
-    h.number(s.aileron);
-    h.number(s.throttle);
-    h.number(s.current_drag_coef);
-    h.number(s.saved_drag_coef);
-    h.vector(s.gravity_vector);
-    h.number(s.airborne);
-    h.number(s.crashed);
+    const auto& [position, velocity, forward, side, up, speed, elevator, aileron, throttle, current_drag_coef,
+                 saved_drag_coef, gravity_vector, airborne, crashed] = s;
+    for (const Vector3& v : {position, velocity, forward, side, up}) {
+        feed(h, v);
+    }
+    for (double value : {speed, elevator, aileron, throttle, current_drag_coef, saved_drag_coef}) {
+        h.number(value);
+    }
+    feed(h, gravity_vector);
+    h.number(airborne);
+    h.number(crashed);
 }
 
 void feed(Fnv1a& h, const AircraftParams& p) {
-    for (double value : {p.thrust_coef, p.drag_coef, p.lift_coef, p.gravity, p.roll_coef, p.pitch_coef, p.view_scale}) {
+    const auto& [thrust_coef, drag_coef, lift_coef, gravity, roll_coef, pitch_coef, view_scale, joystick_enabled,
+                 joystick_throttle] = p;
+    for (double value : {thrust_coef, drag_coef, lift_coef, gravity, roll_coef, pitch_coef, view_scale}) {
         h.number(value);
     }
-    h.number(p.joystick_enabled);
-    h.number(p.joystick_throttle);
+    h.number(joystick_enabled);
+    h.number(joystick_throttle);
+}
+
+void feed(Fnv1a& h, const AircraftShape& s) {
+    const auto& [vertex] = s;
+    feed(h, vertex);
+}
+
+void feed(Fnv1a& h, const AirfieldMarker& m) {
+    const auto& [position, half_size, screen] = m;
+    feed(h, position);
+    h.number(half_size);
+    feed(h, screen);
+}
+
+void feed(Fnv1a& h, const platform::JoystickCaps& c) {
+    const auto& [x_min, x_max, y_min, y_max, z_min, z_max, num_axes, device] = c;
+    for (std::uint32_t value : {x_min, x_max, y_min, y_max, z_min, z_max, num_axes, device}) {
+        h.number(value);
+    }
 }
 
 void feed(Fnv1a& h, const JoystickState& j) {
-    const platform::JoystickCaps& c = j.joystick_caps;
-    for (std::uint32_t value : {c.x_min, c.x_max, c.y_min, c.y_max, c.z_min, c.z_max, c.num_axes, c.device}) {
-        h.number(value);
-    }
-    h.number(j.joy_x_range);
-    h.number(j.joy_y_range);
-    h.number(j.joy_scale_x);
-    h.number(j.joy_scale_y);
-    h.number(j.joy_scale_z);
-    h.number(j.joy_x);
-    h.number(j.joy_y);
-    h.number(j.joy_z);
-    h.number(j.joy_button1_up);
-    h.number(j.joy_button2_up);
-    h.flag(j.calibrated);
-    h.number(j.calibrated_device);
+    const auto& [joystick_caps, joy_x_range, joy_y_range, joy_scale_x, joy_scale_y, joy_scale_z, joy_x, joy_y, joy_z,
+                 joy_button1_up, joy_button2_up, calibrated, calibrated_device] = j;
+    feed(h, joystick_caps);
+    h.number(joy_x_range);
+    h.number(joy_y_range);
+    h.number(joy_scale_x);
+    h.number(joy_scale_y);
+    h.number(joy_scale_z);
+    h.number(joy_x);
+    h.number(joy_y);
+    h.number(joy_z);
+    h.number(joy_button1_up);
+    h.number(joy_button2_up);
+    h.flag(calibrated);
+    h.number(calibrated_device);
+}
+
+void feed(Fnv1a& h, const CameraBasis& b) {
+    const auto& [right_axis, up_axis, view_axis] = b;
+    feed(h, right_axis);
+    feed(h, up_axis);
+    feed(h, view_axis);
 }
 
 void feed(Fnv1a& h, const SceneView& v) {
-    h.vector(v.camera.right_axis);
-    h.vector(v.camera.up_axis);
-    h.vector(v.camera.view_axis);
-    for (const Vector3& vertex : v.world_vertex) {
-        h.vector(vertex);
-    }
-    for (const Vector3& point : v.shadow_point) {
-        h.vector(point);
-    }
-    for (const ScreenPoint& point : v.vertex_screen) {
-        h.point(point);
-    }
-    for (const ScreenPoint& point : v.shadow_screen) {
-        h.point(point);
-    }
-    h.number(v.horizon_row);
-    h.number(v.nose_far);
-    h.number(v.underside_seen);
+    const auto& [camera, world_vertex, shadow_point, vertex_screen, shadow_screen, horizon_row, nose_far,
+                 underside_seen] = v;
+    feed(h, camera);
+    feed(h, world_vertex);
+    feed(h, shadow_point);
+    feed(h, vertex_screen);
+    feed(h, shadow_screen);
+    h.number(horizon_row);
+    h.number(nose_far);
+    h.number(underside_seen);
+}
+
+void feed(Fnv1a& h, const InstrumentTexts& t) {
+    const auto& [speed_text, altitude_text] = t;
+    h.text(speed_text, instrument_text_size);
+    h.text(altitude_text, instrument_text_size);
+}
+
+void feed(Fnv1a& h, const DrawingSurface& s) {
+    const auto& [page_flip, fill_colour] = s;
+    h.number(page_flip);
+    h.number(fill_colour);
+}
+
+void feed(Fnv1a& h, const SceneColours& c) {
+    const auto& [sky_colour, ground_colour, line_colour] = c;
+    h.number(sky_colour);
+    h.number(ground_colour);
+    h.number(line_colour);
 }
 
 }  // namespace
 
-void take_state_snapshot(StateSnapshot& snapshot) {
-    snapshot.flight = flight_state;
-    snapshot.params = aircraft_params;
-    snapshot.shape = aircraft_shape;
-    snapshot.saved_view_scale = saved_view_scale;
-    for (int i = 0; i < marker_count; ++i) {
-        snapshot.markers[i] = airfield_markers[i];
-    }
-    snapshot.joystick = joystick_state;
-    snapshot.scene = scene_view;
-    snapshot.texts = instrument_texts;
-    snapshot.surface = drawing_surface;
-    snapshot.colours = scene_colours;
-}
-
-std::uint64_t state_hash(const StateSnapshot& snapshot) {
+std::uint64_t state_hash(const FlightRecords& records) {
+    const auto& [flight_state, aircraft_params, aircraft_shape, saved_view_scale, airfield_markers, joystick_state,
+                 scene_view, instrument_texts, drawing_surface, scene_colours,
+                 // What the plane file's reader leaves beside the aircraft's values is not fed: the
+                 // values it read are, and a recording holds the file's bytes in its header.
+                 plane_file_values_read, plane_file_open_error, plane_file_bytes] = records;
     Fnv1a h;
-    feed(h, snapshot.flight);
-    feed(h, snapshot.params);
-    for (const Vector3& vertex : snapshot.shape.vertex) {
-        h.vector(vertex);
+    feed(h, flight_state);
+    feed(h, aircraft_params);
+    feed(h, aircraft_shape);
+    h.number(saved_view_scale);
+    for (const AirfieldMarker& marker : airfield_markers) {
+        feed(h, marker);
     }
-    h.number(snapshot.saved_view_scale);
-    for (const AirfieldMarker& marker : snapshot.markers) {
-        h.vector(marker.position);
-        h.number(marker.half_size);
-        h.point(marker.screen);
-    }
-    feed(h, snapshot.joystick);
-    feed(h, snapshot.scene);
-    h.text(snapshot.texts.speed_text, instrument_text_size);
-    h.text(snapshot.texts.altitude_text, instrument_text_size);
-    h.number(snapshot.surface.page_flip);
-    h.number(snapshot.surface.fill_colour);
-    h.number(snapshot.colours.sky_colour);
-    h.number(snapshot.colours.ground_colour);
-    h.number(snapshot.colours.line_colour);
+    feed(h, joystick_state);
+    feed(h, scene_view);
+    feed(h, instrument_texts);
+    feed(h, drawing_surface);
+    feed(h, scene_colours);
     return h.value();
 }
 
-std::uint64_t state_hash() {
-    StateSnapshot snapshot;
-    take_state_snapshot(snapshot);
-    return state_hash(snapshot);
-}
+std::uint64_t state_hash() { return state_hash(world.flight); }
 
 }  // namespace avilo

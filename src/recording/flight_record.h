@@ -6,8 +6,8 @@
 #include "aircraft/plane_file.h"
 #include "game/recording_hooks.h"
 #include "platform/joystick_device.h"
-#include "sim/vector3.h"
 #include "view/instrument_texts.h"
+#include "world/vector3.h"
 
 namespace avilo {
 

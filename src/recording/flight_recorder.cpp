@@ -17,19 +17,19 @@ bool same_position(const platform::JoystickPosition& a, const platform::Joystick
     return a.x == b.x && a.y == b.y && a.z == b.z && a.buttons == b.buttons && a.device == b.device;
 }
 
-FinalState final_state_of(const StateSnapshot& state) {
+FinalState final_state_of(const FlightRecords& state) {
     FinalState s{};
-    s.position = state.flight.position;
-    s.velocity = state.flight.velocity;
-    s.speed = state.flight.speed;
-    s.elevator = state.flight.elevator;
-    s.aileron = state.flight.aileron;
-    s.throttle = state.flight.throttle;
-    s.view_scale = state.params.view_scale;
-    s.airborne = state.flight.airborne;
-    s.crashed = state.flight.crashed;
-    std::memcpy(s.speed_text, state.texts.speed_text, sizeof s.speed_text);
-    std::memcpy(s.altitude_text, state.texts.altitude_text, sizeof s.altitude_text);
+    s.position = state.flight_state.position;
+    s.velocity = state.flight_state.velocity;
+    s.speed = state.flight_state.speed;
+    s.elevator = state.flight_state.elevator;
+    s.aileron = state.flight_state.aileron;
+    s.throttle = state.flight_state.throttle;
+    s.view_scale = state.aircraft_params.view_scale;
+    s.airborne = state.flight_state.airborne;
+    s.crashed = state.flight_state.crashed;
+    std::memcpy(s.speed_text, state.instrument_texts.speed_text, sizeof s.speed_text);
+    std::memcpy(s.altitude_text, state.instrument_texts.altitude_text, sizeof s.altitude_text);
     return s;
 }
 
@@ -79,9 +79,7 @@ void FlightRecorder::finish() {
         if (in_tick_) {
             end_with(tick_start_);
         } else {
-            StateSnapshot now;
-            take_state_snapshot(now);
-            end_with(now);
+            end_with(world.flight);
         }
     }
     if (state_ == State::starting) {
@@ -91,12 +89,10 @@ void FlightRecorder::finish() {
 }
 
 FlightRecord FlightRecorder::end_record_now() const {
-    StateSnapshot now;
-    take_state_snapshot(now);
     FlightRecord end = stamped(RecordKind::end);
     end.tick = ticks_.load(std::memory_order_relaxed);
-    end.hash = state_hash(now);
-    end.final_state = final_state_of(now);
+    end.hash = state_hash();
+    end.final_state = final_state_of(world.flight);
     return end;
 }
 
@@ -198,7 +194,7 @@ void FlightRecorder::tick_begins() {
         return;
     }
     in_tick_ = true;
-    take_state_snapshot(tick_start_);
+    tick_start_ = world.flight;
 }
 
 void FlightRecorder::tick_ends() {
@@ -273,7 +269,7 @@ void FlightRecorder::push_held() {
     held_count_ = 0;
 }
 
-void FlightRecorder::end_with(const StateSnapshot& state) {
+void FlightRecorder::end_with(const FlightRecords& state) {
     // What the cut tick held is dropped: the end is the state at its start.
     held_count_ = 0;
     in_tick_ = false;

@@ -99,7 +99,7 @@ private:
     void keep(const FlightRecord& record);  // to the sink, or held until the tick ends
     void push(const FlightRecord& record);
     void push_held();
-    void end_with(const StateSnapshot& state);
+    void end_with(const FlightRecords& state);
     void fail();
     void leave();                         // stops being the recorder in force
 
@@ -119,7 +119,7 @@ private:
     platform::JoystickPosition last_position_{};
     FlightRecord held_[most_held];
     int held_count_ = 0;
-    StateSnapshot tick_start_{};  // the state when the latest tick began
+    FlightRecords tick_start_{};  // the flight's records when the latest tick began
 };
 
 // The joystick the program reads while it records: it passes every call to the real device and

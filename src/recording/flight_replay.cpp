@@ -5,12 +5,12 @@
 #include "controls/joystick.h"
 #include "game/application.h"
 #include "game/frame_clock.h"
-#include "game/program_records.h"
 #include "game/recording_hooks.h"
 #include "game/settings.h"
 #include "game/state_hash.h"
 #include "platform/services.h"
 #include "recording/flight_recorder.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {
@@ -59,7 +59,7 @@ void FlightReplay::start_up() {
     first_difference_.store(-1, std::memory_order_relaxed);
 
     const RecordingHeader& header = recording_.header;
-    reset_program_records();
+    reset_flight_records();
     flight_settings = header.settings;
     apply_flight_settings(header.settings);
     load_aircraft_from_bytes(header.plane);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/vector3.h"
+#include "world/vector3.h"
 
 namespace avilo {
 

@@ -3,16 +3,10 @@
 #include <cstdint>
 
 #include "platform/screen_point.h"
-#include "sim/vector3.h"
+#include "world/camera_basis.h"
+#include "world/vector3.h"
 
 namespace avilo {
-
-// The pilot's turning eye at the origin, aimed at one world point.
-struct CameraBasis {
-    Vector3 right_axis;  // horizontal, to the right of the view; z is always 0
-    Vector3 up_axis;     // drawn upwards on the screen; z at least 0
-    Vector3 view_axis;   // from the eye toward the aimed-at point: the depth direction
-};
 
 // Angle in [0, 2*pi) of the plane vector (a, b), with the rounded constants of the model.
 double direction_angle(double a, double b);

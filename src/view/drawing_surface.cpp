@@ -4,11 +4,9 @@
 
 namespace avilo {
 
-DrawingSurface drawing_surface{};
-
 void create_surface() {
     platform::surface().create_surface(drawing_surface.page_flip);
-    drawing_surface.created = 1;
+    surface_created = 1;
 }
 
 void fit_to_client() { platform::surface().fit_to_client(); }
@@ -39,11 +37,11 @@ void draw_text(std::int32_t x, std::int32_t y, const char* text) { platform::sur
 void flip_page() { platform::surface().flip_page(); }
 
 void release_surface() {
-    if (drawing_surface.created == 0) {
+    if (surface_created == 0) {
         return;
     }
     platform::surface().release_surface();
-    drawing_surface.created = 0;
+    surface_created = 0;
 }
 
 }  // namespace avilo

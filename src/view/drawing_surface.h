@@ -3,18 +3,9 @@
 #include <cstdint>
 
 #include "platform/screen_point.h"
+#include "world/world.h"
 
 namespace avilo {
-
-// What the logic keeps of the drawing surface; the drawing objects themselves belong to the
-// platform's surface behind platform::Surface.
-struct DrawingSurface {
-    std::int32_t page_flip;    // frames go to a back page and are copied at flip_page
-    std::int32_t created;      // the surface exists (the drawing context is not null)
-    std::int32_t fill_colour;  // colour index of the fill brush used by fill_screen
-};
-
-extern DrawingSurface drawing_surface;
 
 // The surface operations, forwarded to the installed platform surface.
 void create_surface();

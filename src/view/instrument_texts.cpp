@@ -20,8 +20,6 @@ std::int32_t wrapping_product(std::int32_t a, std::int32_t b) {
 
 }  // namespace
 
-InstrumentTexts instrument_texts{};
-
 void format_instrument_texts() {
     InstrumentTexts& texts = instrument_texts;
     // Each integer has at most 11 characters, so both texts fit their 19 bytes.

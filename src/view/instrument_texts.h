@@ -1,16 +1,8 @@
 #pragma once
 
+#include "world/world.h"
+
 namespace avilo {
-
-inline constexpr int instrument_text_size = 19;
-
-// The two texts the renderer draws beside the instruments, formatted once a tick.
-struct InstrumentTexts {
-    char speed_text[instrument_text_size] = {};     // "speed: %3d", empty until the first tick
-    char altitude_text[instrument_text_size] = {};  // "alt:   %3d"
-};
-
-extern InstrumentTexts instrument_texts;
 
 // Formats both texts from the flight state's speed and height, right after the controls are
 // polled in every frame tick.

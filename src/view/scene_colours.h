@@ -1,17 +1,4 @@
 #pragma once
 
-#include <cstdint>
-
-namespace avilo {
-
-// The weather's three colour indices, built in for the cloudy scene; any other weather in the
-// settings gives the blue sky over green ground.
-struct SceneColours {
-    std::int32_t sky_colour = 7;
-    std::int32_t ground_colour = 7;
-    std::int32_t line_colour = 8;  // the shadow, the poles and the model's outlines
-};
-
-extern SceneColours scene_colours;
-
-}  // namespace avilo
+// The scene's colours are a record of the program's one World; scene_colours names them.
+#include "world/world.h"

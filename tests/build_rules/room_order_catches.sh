@@ -7,11 +7,12 @@ set -euo pipefail
 check=$1
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
-mkdir -p "$tree"/src/{sim,platform/qt,view,game} "$tree"/tools/avilo/run "$tree"/bench
+mkdir -p "$tree"/src/{sim,platform/qt,world,view,game} "$tree"/tools/avilo/run "$tree"/bench
 touch "$tree"/src/view/camera.h "$tree"/tools/avilo/run/driver.h "$tree"/bench/conditions.h
-printf '#include "sim/vector3.h"\n#include "view/camera.h"\n#include "../view/camera.h"\n' >"$tree/src/sim/step.cpp"
+printf '#include "world/vector3.h"\n#include "view/camera.h"\n#include "../view/camera.h"\n' >"$tree/src/sim/step.cpp"
 printf '#include <QImage>\n#include "sim/truncate.h"\n' >"$tree/src/platform/qt/surface.cpp"
-printf '#include "platform/surface.h"\n#include "sim/vector3.h"\n  #  include "game/settings.h"\n' >"$tree/src/view/frame.cpp"
+printf '#include "platform/screen_point.h"\n#include "sim/flight_step.h"\n' >"$tree/src/world/world.h"
+printf '#include "platform/surface.h"\n#include "world/vector3.h"\n  #  include "game/settings.h"\n' >"$tree/src/view/frame.cpp"
 printf '#include "game/frame_clock.h"\n#include "run/driver.h"\n#include "../../bench/conditions.h"\n' \
   >"$tree/tools/avilo/fly.cpp"
 printf '#include "run/driver.h"\n#include "conditions.h"\n' >"$tree/bench/fly_bench.cpp"
@@ -31,6 +32,7 @@ output=$("$check" "$tree" "$tree/links.txt") && status=0 || status=$?
 expected=("src/sim/step.cpp:2: sim includes view/camera.h"
           "src/sim/step.cpp:3: sim includes ../view/camera.h"
           "src/platform/qt/surface.cpp:2: platform includes sim/truncate.h"
+          "src/world/world.h:2: world includes sim/flight_step.h"
           "src/view/frame.cpp:3: view includes game/settings.h"
           "tools/avilo/fly.cpp:3: tools includes ../../bench/conditions.h"
           "src/platform/qt: avilo_platform_qt (platform) links avilo_core -> avilo_game of the room game"

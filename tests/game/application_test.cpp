@@ -95,7 +95,7 @@ TEST_F(ApplicationTest, DeclinedDefaultAircraftEndsBeforeTheClockStarts) {
     EXPECT_EQ(start_application(settings), Loading::run_ends);
     EXPECT_EQ(surface_.calls, std::vector<std::string>{"debug Start Application\n"});
     EXPECT_EQ(question_.asked, 1);
-    EXPECT_EQ(drawing_surface.created, 0);
+    EXPECT_EQ(surface_created, 0);
 }
 
 TEST_F(ApplicationTest, ShutDownStopsTheClockThenReleasesTheSurface) {
@@ -104,7 +104,7 @@ TEST_F(ApplicationTest, ShutDownStopsTheClockThenReleasesTheSurface) {
     shut_down_application();
     EXPECT_EQ(surface_.calls, (std::vector<std::string>{"kill_event 7", "release_surface"}));
     EXPECT_EQ(frame_clock.frame_paused.load(), 1);
-    EXPECT_EQ(drawing_surface.created, 0);
+    EXPECT_EQ(surface_created, 0);
     surface_.calls.clear();
     timer_.proc(7, 0, timer_.user, 0, 0);  // a late firing
     EXPECT_TRUE(surface_.calls.empty());
@@ -128,7 +128,7 @@ TEST_F(ApplicationTest, SizeChangesPauseAndRefitOnceTheSurfaceExists) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        drawing_surface.created = c.surface_created ? 1 : 0;
+        surface_created = c.surface_created ? 1 : 0;
         frame_clock.frame_paused.store(c.paused_before);
         surface_.calls.clear();
         size_command(c.minimized);

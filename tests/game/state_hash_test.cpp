@@ -60,12 +60,11 @@ TEST_F(StateHashTest, EveryFieldCountsBitForBit) {
     }
 }
 
-TEST_F(StateHashTest, NeitherPaddingNorWhetherTheSurfaceExistsCounts) {
-    StateSnapshot snapshot;
-    take_state_snapshot(snapshot);
-    const std::uint64_t base = state_hash(snapshot);
+TEST_F(StateHashTest, NeitherPaddingNorTheReadersLeftoversNorTheRunCount) {
+    FlightRecords records = world.flight;
+    const std::uint64_t base = state_hash(records);
     // The flight state's gaps: after its last vector before the doubles, and after its flags.
-    auto* bytes = reinterpret_cast<unsigned char*>(&snapshot.flight);
+    auto* bytes = reinterpret_cast<unsigned char*>(&records.flight_state);
     const std::size_t gaps[][2] = {{offsetof(FlightState, up) + sizeof(Vector3), offsetof(FlightState, speed)},
                                    {offsetof(FlightState, crashed) + sizeof(std::int32_t), sizeof(FlightState)}};
     for (const auto& gap : gaps) {
@@ -73,10 +72,18 @@ TEST_F(StateHashTest, NeitherPaddingNorWhetherTheSurfaceExistsCounts) {
             bytes[i] ^= 0xa5;
         }
     }
-    EXPECT_EQ(state_hash(snapshot), base);
-    snapshot.surface.created ^= 1;
-    EXPECT_EQ(state_hash(snapshot), base);
+    EXPECT_EQ(state_hash(records), base);
+    records.plane_file_values_read[8] ^= 1;
+    records.plane_file_open_error = 2;
+    records.plane_file_bytes.bytes[0] ^= 1;
+    EXPECT_EQ(state_hash(records), base);
+    surface_created ^= 1;
+    flight_settings.moves_per_frame = 3;
+    EXPECT_EQ(state_hash(), base);
 }
+
+// The records at the program's start give one fixed hash on every machine.
+TEST(StateHashOfStart, IsTheProgramsOwn) { EXPECT_EQ(state_hash(FlightRecords{}), 0x49859a93a18b9db5u); }
 
 }  // namespace
 }  // namespace avilo

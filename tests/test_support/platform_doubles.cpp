@@ -3,13 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/application.h"
-#include "game/frame_clock.h"
-#include "game/program_records.h"
-#include "game/recording_hooks.h"
-#include "game/settings.h"
 #include "platform/services.h"
-#include "view/drawing_surface.h"
+#include "world/world.h"
 
 namespace avilo::testing {
 namespace {
@@ -60,15 +55,10 @@ platform::Answer AnsweringQuestion::ask_yes_no_with_detail(const char* asked_tex
     return answer;
 }
 
-// The flight's and the view's records as the program starts them, then the app's own.
+// The run's and the flight's records as the program starts them.
 void reset_program_state() {
     platform::services() = platform::Services{};
-    reset_program_records();
-    drawing_surface = DrawingSurface{};
-    frame_clock = FrameClock{};
-    plane_choice = PlaneChoice{};
-    flight_settings = FlightSettings{};
-    recording_hooks = RecordingHooks{};
+    world = World{};
 }
 
 }  // namespace avilo::testing

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "flight_recording.h"
-#include "flight_records.h"
 #include "plot_figure.h"
 #include "recording/flight_replay.h"
 #include "recording/recording_reader.h"
 #include "script_player.h"
 #include "test_support/platform_doubles.h"
 #include "tool_runner.h"
+#include "world/world.h"
 
 namespace avilo::testing {
 namespace {
@@ -173,7 +173,7 @@ TEST_F(PlotCommandTest, TheSecondFlightHearsTheScriptFromItsStart) {
         ASSERT_FALSE(player.load(arguments).has_value());
         const tool::FlightRecording first = tool::record_flight(arguments, player, false, "");
         ASSERT_FALSE(player.restart().has_value());
-        tool::reset_flight_records();
+        reset_flight_records();
         const tool::FlightRecording second = tool::record_flight(arguments, player, false, "");
         ASSERT_EQ(first.samples.size(), static_cast<std::size_t>(c.ticks) + 1);
         EXPECT_TRUE(same_samples(first, second));

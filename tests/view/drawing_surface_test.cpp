@@ -27,7 +27,7 @@ protected:
 TEST_F(DrawingSurfaceTest, CreateHandsOverThePageFlipSetting) {
     drawing_surface.page_flip = 1;
     create_surface();
-    EXPECT_EQ(drawing_surface.created, 1);
+    EXPECT_EQ(surface_created, 1);
     EXPECT_EQ(recording.calls, Calls{"create_surface 1"});
 }
 
@@ -39,7 +39,7 @@ TEST_F(DrawingSurfaceTest, ReleaseOnlyWhatWasCreated) {
     release_surface();
     release_surface();
     EXPECT_EQ(recording.calls, (Calls{"create_surface 0", "release_surface"}));
-    EXPECT_EQ(drawing_surface.created, 0);
+    EXPECT_EQ(surface_created, 0);
 }
 
 TEST_F(DrawingSurfaceTest, FillColourIsRememberedAndForwarded) {
@@ -79,7 +79,7 @@ TEST_F(DrawingSurfaceTest, WithoutAPlatformSurfaceNothingIsDrawn) {
     select_fill_colour(9);
     fill_screen();
     release_surface();
-    EXPECT_EQ(drawing_surface.created, 0);
+    EXPECT_EQ(surface_created, 0);
     EXPECT_EQ(drawing_surface.fill_colour, 9);
 }
 

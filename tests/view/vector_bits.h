@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "sim/vector3.h"
+#include "world/vector3.h"
 
 namespace avilo::testing {
 

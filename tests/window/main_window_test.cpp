@@ -704,7 +704,7 @@ TEST_F(MainWindowTest, EveryWayOfClosingShutsDownAndEndsTheLoopWithZero) {
         loop_did_not_end.start(wait_ms);
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_FALSE(window_->isVisible());
-        EXPECT_EQ(drawing_surface.created, 0);
+        EXPECT_EQ(surface_created, 0);
         EXPECT_EQ(frame_clock.frame_paused.load(), 1);
         const int flips = surface_->flips();
         QTest::qWait(200);

@@ -68,7 +68,7 @@ TEST(ProgramTest, ALoopEndedWithoutAClosingStillShutsDownAndLeavesNoServices) {
     EXPECT_TRUE(was_up);
     // The shut-down ran: the clock stopped and the surface was released.
     EXPECT_EQ(frame_clock.frame_paused.load(), 1);
-    EXPECT_EQ(drawing_surface.created, 0);
+    EXPECT_EQ(surface_created, 0);
     const platform::Services& left = platform::services();
     EXPECT_EQ(left.surface, nullptr);
     EXPECT_EQ(left.joystick, nullptr);

@@ -7,7 +7,7 @@
 #include "game/frame_clock.h"
 #include "pilot_rules.h"
 #include "sim/flight_state.h"
-#include "sim/vector3.h"
+#include "world/vector3.h"
 
 namespace avilo::tool {
 namespace {

@@ -6,12 +6,12 @@
 #include "aircraft/plane_file.h"
 #include "commands.h"
 #include "flight_recording.h"
-#include "flight_records.h"
 #include "plot_drawing.h"
 #include "plot_figure.h"
 #include "recording/flight_replay.h"
 #include "script_file.h"
 #include "script_player.h"
+#include "world/world.h"
 
 namespace avilo::tool {
 namespace {
@@ -41,6 +41,7 @@ int plot_recording(const Arguments& arguments, const Recording& recording) {
     }
     std::vector<FlightRecording> flights;
     std::optional<std::uint32_t> difference;
+    const FlightRecords at_start = world.flight;
     {
         FlightReplay replay(recording);
         replay.install();
@@ -50,9 +51,11 @@ int plot_recording(const Arguments& arguments, const Recording& recording) {
         difference = replay.first_difference();
     }
     if (arguments.has_compare_file) {
-        // The other plane's bytes as the reader reads them; a file that cannot be opened ends the
+        // The other plane flies in records of its own, from those before the recording's plane.
+        // Its bytes are read as the reader reads them; a file that cannot be opened ends the
         // tool as for a script.
-        reset_flight_records();
+        FlightRecords other_records = at_start;
+        const CurrentFlightRecords current(other_records);
         read_plane_file(arguments.compare_file.c_str());
         Recording other = recording;
         other.header.plane = plane_file_bytes;
@@ -88,13 +91,16 @@ int run_plot_command(const Arguments& arguments) {
         return *status;
     }
     std::vector<FlightRecording> flights;
+    const FlightRecords at_start = world.flight;
     flights.push_back(record_flight(arguments, player, arguments.has_plane_file, arguments.plane_file));
     if (arguments.has_compare_file) {
-        // The second flight starts as in a program of its own, under the same script.
+        // The second flight starts as in a program of its own, under the same script: in records
+        // of its own, made from those before the first flight's set-up.
         if (auto status = player.restart()) {
             return *status;
         }
-        reset_flight_records();
+        FlightRecords second = at_start;
+        const CurrentFlightRecords current(second);
         flights.push_back(record_flight(arguments, player, true, arguments.compare_file));
     }
     return write_figure(arguments, flights);

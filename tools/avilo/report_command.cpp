@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "commands.h"
-#include "flight_records.h"
 #include "flight_report.h"
 #include "report_table.h"
 #include "standard_output.h"
 #include "start_up.h"
+#include "world/world.h"
 
 namespace avilo::tool {
 namespace {
@@ -17,9 +17,12 @@ constexpr const char* built_in_name = "built-in trainer";
 
 int run_report_command(const Arguments& arguments) {
     std::vector<ReportColumn> columns;
-    // Each aircraft goes through the start-up of avilo fly, as in a program of its own.
+    // Each aircraft goes through the start-up of avilo fly in records of its own, made from the
+    // records as they stand before any set-up, as in a program of its own.
+    const FlightRecords at_start = world.flight;
     const auto fly_one = [&](bool from_file, const std::string& file) {
-        reset_flight_records();
+        FlightRecords records = at_start;
+        const CurrentFlightRecords current(records);
         Arguments one = arguments;
         one.has_plane_file = from_file;
         one.plane_file = file;

@@ -1,7 +1,0 @@
-#include "game/recording_hooks.h"
-
-namespace avilo {
-
-RecordingHooks recording_hooks{};
-
-}  // namespace avilo

@@ -1,7 +1,0 @@
-#include "sim/flight_state.h"
-
-namespace avilo {
-
-FlightState flight_state{};
-
-}  // namespace avilo

@@ -1,7 +1,0 @@
-#include "view/scene_colours.h"
-
-namespace avilo {
-
-SceneColours scene_colours{};
-
-}  // namespace avilo

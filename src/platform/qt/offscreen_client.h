@@ -15,9 +15,10 @@ namespace avilo::platform {
 void ensure_gui_application();
 
 // A client area with no window around it, for the tool and for tests: its frames are recorded
-// as the window records them, and each is replayed at flip_page into an image of the given
-// size as the window's paint replays it, so that a picture made here has the window's pixels.
-// Page flipping changes nothing, as in the window.
+// as the window records them, and each is replayed at flip_page with the painter drawing, as the
+// window's paint replays it, into an image of the given size. With page flipping that image is
+// the top-left part of a back page, the larger of the client size and 1920 by 1080 in each
+// direction.
 class OffscreenClient {
 public:
     OffscreenClient(int width, int height);

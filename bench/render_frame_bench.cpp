@@ -21,7 +21,7 @@
 #include "platform/controls_file.h"
 #include "platform/qt/offscreen_client.h"
 #include "platform/qt/window_frames.h"
-#include "platform/sdl/joystick_sdl.h"
+#include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"

@@ -12,10 +12,10 @@
 #include "app/flight_recorder.h"
 #include "app/main_window.h"
 #include "platform/controls_file.h"
-#include "platform/qt/question_box_qmessagebox.h"
-#include "platform/sdl/joystick_sdl.h"
+#include "platform/periodic_timer_std_thread.h"
+#include "platform/qt/question_box.h"
+#include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
-#include "platform/timer_std_thread.h"
 
 namespace avilo {
 

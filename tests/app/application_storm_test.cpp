@@ -8,8 +8,8 @@
 #include "app/application.h"
 #include "app/frame_clock.h"
 #include "app_test_doubles.h"
+#include "platform/periodic_timer_std_thread.h"
 #include "platform/services.h"
-#include "platform/timer_std_thread.h"
 #include "sim/aircraft_params.h"
 
 namespace avilo {

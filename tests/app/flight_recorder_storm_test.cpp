@@ -9,8 +9,8 @@
 #include "app/frame_clock.h"
 #include "app/state_hash.h"
 #include "app_test_doubles.h"
+#include "platform/periodic_timer_std_thread.h"
 #include "platform/services.h"
-#include "platform/timer_std_thread.h"
 #include "test_support/capture_sink.h"
 
 namespace avilo {

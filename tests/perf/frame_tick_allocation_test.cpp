@@ -12,7 +12,7 @@
 #include "perf/counting_allocator.h"
 #include "platform/controls_file.h"
 #include "platform/qt/offscreen_client.h"
-#include "platform/sdl/joystick_sdl.h"
+#include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
 #include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"

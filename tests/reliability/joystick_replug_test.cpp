@@ -16,7 +16,7 @@
 #include "app/app_test_doubles.h"
 #include "app/application.h"
 #include "app/frame_clock.h"
-#include "platform/sdl/joystick_sdl.h"
+#include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
 #include "sim/aircraft_params.h"
 #include "sim/flight_state.h"

@@ -1,8 +1,8 @@
 // The frame of the offscreen client (avilo render), recorded and replayed into its image, at
 // window sizes from the logical screen's own to 4K, beside the one fill of an image of that size
-// that every frame must pay; the window's frame as the tick
-// records it and the paint replays it; the whole frame tick, with and without a joystick, with
-// the flight recorder on and off; and the joystick's read alone.
+// that every frame must pay; the window's frame as the tick records it and the paint replays it;
+// the whole frame tick, with and without a joystick, with the flight recorder on and off; and
+// the joystick's read alone.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -38,10 +38,11 @@ constexpr int ticks_per_rewind = 256;  // as the flight step benchmark, to stay 
 
 // Installs the surface and creates it as start-up creates it, with the aircraft in a climb;
 // false if the flight did not reach it.
-bool climb_on(platform::Surface& surface, bool cloudy) {
+bool climb_on(platform::Surface& surface, bool page_flip, bool cloudy) {
     scene_colours.sky_colour = cloudy ? 7 : 9;
     scene_colours.ground_colour = cloudy ? 7 : 10;
     scene_colours.line_colour = cloudy ? 8 : 0;
+    drawing_surface.page_flip = page_flip ? 1 : 0;
     platform::services().surface = &surface;
     create_surface();
     select_fill_colour(scene_colours.sky_colour);
@@ -55,8 +56,8 @@ bool climb_on(platform::Surface& surface, bool cloudy) {
 // The offscreen client (avilo render) of the given size, its surface installed.
 class BenchWindow {
 public:
-    BenchWindow(int width, int height, bool cloudy) : client_(width, height) {
-        reached_ = climb_on(client_.surface(), cloudy);
+    BenchWindow(int width, int height, bool page_flip, bool cloudy) : client_(width, height) {
+        reached_ = climb_on(client_.surface(), page_flip, cloudy);
     }
     ~BenchWindow() {
         release_surface();
@@ -178,7 +179,7 @@ int width_of(const benchmark::State& state) { return static_cast<int>(state.rang
 int height_of(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
 
 void BM_render_frame(benchmark::State& state) {
-    const BenchWindow window(width_of(state), height_of(state), state.range(2) != 0);
+    const BenchWindow window(width_of(state), height_of(state), state.range(2) != 0, state.range(3) != 0);
     if (!window.reached()) {
         state.SkipWithError("the flight did not reach the climb");
         return;
@@ -191,7 +192,7 @@ void BM_render_frame(benchmark::State& state) {
 // of the client's size with a painter begun for each paint, as the window's backing store gets.
 void BM_record_frame(benchmark::State& state) {
     platform::WindowFrames frames;
-    if (!climb_on(frames.surface(), state.range(0) != 0)) {
+    if (!climb_on(frames.surface(), false, state.range(0) != 0)) {
         state.SkipWithError("the flight did not reach the climb");
         return;
     }
@@ -204,7 +205,7 @@ void BM_record_frame(benchmark::State& state) {
 
 void BM_replay_frame(benchmark::State& state) {
     platform::WindowFrames frames;
-    if (!climb_on(frames.surface(), state.range(2) != 0)) {
+    if (!climb_on(frames.surface(), false, state.range(2) != 0)) {
         state.SkipWithError("the flight did not reach the climb");
         return;
     }
@@ -245,7 +246,7 @@ void BM_frame_tick(benchmark::State& state) {
             return;
         }
     }
-    const BenchWindow window(width_of(state), height_of(state), true);
+    const BenchWindow window(width_of(state), height_of(state), false, true);
     if (!window.reached()) {
         state.SkipWithError("the flight did not reach the climb");
         return;
@@ -308,8 +309,22 @@ void BM_read_joystick(benchmark::State& state) {
 
 constexpr int sizes[][2] = {{640, 350}, {1280, 700}, {1920, 1080}, {3840, 2160}};
 
-// The sizes, cloudy and clear; page flipping changes nothing in a recorded frame.
+// The offscreen client's frames: with page flipping they are replayed onto a back page of a
+// full-screen client area.
 void frames(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h", "page_flip", "cloudy"});
+    for (const auto& size : sizes) {
+        for (int page_flip : {0, 1}) {
+            for (int cloudy : {1, 0}) {
+                b->Args({size[0], size[1], page_flip, cloudy});
+            }
+        }
+    }
+    b->Unit(benchmark::kMicrosecond);
+}
+
+// The window's frames, which page flipping does not change.
+void replays(benchmark::internal::Benchmark* b) {
     b->ArgNames({"w", "h", "cloudy"});
     for (const auto& size : sizes) {
         for (int cloudy : {1, 0}) {
@@ -342,7 +357,7 @@ void ticks(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_image_fill)->Apply(fills);
 BENCHMARK(BM_render_frame)->Apply(frames);
 BENCHMARK(BM_record_frame)->ArgName("cloudy")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_replay_frame)->Apply(frames);
+BENCHMARK(BM_replay_frame)->Apply(replays);
 BENCHMARK(BM_frame_tick)->Apply(ticks);
 BENCHMARK(BM_record_tick)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_read_joystick)->ArgName("axes")->Arg(3)->Arg(8)->Arg(32)->Unit(benchmark::kNanosecond);

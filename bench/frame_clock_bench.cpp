@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "game/frame_clock.h"
+#include "platform/periodic_timer_std_thread.h"
 #include "platform/services.h"
-#include "platform/timer_std_thread.h"
 
 namespace avilo::bench {
 namespace {

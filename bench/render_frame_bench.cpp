@@ -1,7 +1,8 @@
-// The frame on the real Qt surface at window sizes from the logical screen's own to 4K, beside
-// the one fill of the client image that every frame must pay; the window's frame as the tick
-// records it and the paint replays it; the whole frame tick, with and without a joystick, with
-// the flight recorder on and off; and the joystick's read alone.
+// The frame of the offscreen client (avilo render), recorded and replayed into its image, at
+// window sizes from the logical screen's own to 4K, beside the one fill of an image of that size
+// that every frame must pay; the window's frame as the tick records it and the paint replays it;
+// the whole frame tick, with and without a joystick, with the flight recorder on and off; and
+// the joystick's read alone.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -18,9 +19,8 @@
 #include "game/frame_clock.h"
 #include "platform/controls_file.h"
 #include "platform/qt/offscreen_client.h"
-#include "platform/qt/surface_qpainter.h"
 #include "platform/qt/window_frames.h"
-#include "platform/sdl/joystick_sdl.h"
+#include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
 #include "recording/flight_recorder.h"
 #include "view/drawing_surface.h"
@@ -53,14 +53,11 @@ bool climb_on(platform::Surface& surface, bool page_flip, bool cloudy) {
     return reached;
 }
 
-// The client image and surface of the offscreen client (avilo render) of the given size.
+// The offscreen client (avilo render) of the given size, its surface installed.
 class BenchWindow {
 public:
-    BenchWindow(int width, int height, bool page_flip, bool cloudy)
-        : client_(QSize(width, height)),
-          // As OffscreenClient: the back page is the larger of the client and 1920 by 1080.
-          surface_(client_, QSize(std::max(width, 1920), std::max(height, 1080))) {
-        reached_ = climb_on(surface_, page_flip, cloudy);
+    BenchWindow(int width, int height, bool page_flip, bool cloudy) : client_(width, height) {
+        reached_ = climb_on(client_.surface(), page_flip, cloudy);
     }
     ~BenchWindow() {
         release_surface();
@@ -72,8 +69,7 @@ public:
     bool reached() const { return reached_; }
 
 private:
-    platform::ClientImage client_;
-    platform::QPainterSurface surface_;
+    platform::OffscreenClient client_;
     bool reached_ = false;
 };
 
@@ -224,12 +220,6 @@ void BM_replay_frame(benchmark::State& state) {
     platform::services().surface = nullptr;
 }
 
-// The page flip alone: the copy of the back page, with page flipping, and the presentation.
-void BM_flip_page(benchmark::State& state) {
-    const BenchWindow window(width_of(state), height_of(state), state.range(2) != 0, true);
-    time_frames(state, width_of(state), height_of(state), [] { flip_page(); });
-}
-
 void BM_image_fill(benchmark::State& state) {
     QImage image(QSize(width_of(state), height_of(state)), QImage::Format_RGB32);
     std::uint32_t colour = 0xffc8c8c8u;
@@ -319,6 +309,8 @@ void BM_read_joystick(benchmark::State& state) {
 
 constexpr int sizes[][2] = {{640, 350}, {1280, 700}, {1920, 1080}, {3840, 2160}};
 
+// The offscreen client's frames: with page flipping they are replayed onto a back page of a
+// full-screen client area.
 void frames(benchmark::internal::Benchmark* b) {
     b->ArgNames({"w", "h", "page_flip", "cloudy"});
     for (const auto& size : sizes) {
@@ -331,16 +323,7 @@ void frames(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMicrosecond);
 }
 
-void flips(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"w", "h", "page_flip"});
-    for (const auto& size : sizes) {
-        for (int page_flip : {0, 1}) {
-            b->Args({size[0], size[1], page_flip});
-        }
-    }
-    b->Unit(benchmark::kMicrosecond);
-}
-
+// The window's frames, which page flipping does not change.
 void replays(benchmark::internal::Benchmark* b) {
     b->ArgNames({"w", "h", "cloudy"});
     for (const auto& size : sizes) {
@@ -375,7 +358,6 @@ BENCHMARK(BM_image_fill)->Apply(fills);
 BENCHMARK(BM_render_frame)->Apply(frames);
 BENCHMARK(BM_record_frame)->ArgName("cloudy")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_replay_frame)->Apply(replays);
-BENCHMARK(BM_flip_page)->Apply(flips);
 BENCHMARK(BM_frame_tick)->Apply(ticks);
 BENCHMARK(BM_record_tick)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_read_joystick)->ArgName("axes")->Arg(3)->Arg(8)->Arg(32)->Unit(benchmark::kNanosecond);

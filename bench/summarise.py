@@ -46,23 +46,17 @@ def main(paths):
         print()
 
     fills = {(int(args(r["name"])["w"]), int(args(r["name"])["h"])): seconds(r) for r in by_kind.get("BM_image_fill", [])}
-    flips = {}
-    for r in by_kind.get("BM_flip_page", []):
-        a = args(r["name"])
-        flips[(int(a["w"]), int(a["h"]), int(a["page_flip"]))] = seconds(r)
     if by_kind.get("BM_render_frame"):
-        table_head("Client size", "Page flip", "Weather", "render_frame", "of which flip_page", "one plain fill",
-                   "frame / fill", "of 30 ms")
+        table_head("Client size", "Page flip", "Weather", "render_frame", "one plain fill", "frame / fill", "of 30 ms")
         for r in by_kind["BM_render_frame"]:
             a = args(r["name"])
             w, h, pf = int(a["w"]), int(a["h"]), int(a["page_flip"])
             weather = "cloudy" if int(a["cloudy"]) else "clear"
             t = seconds(r)
             fill = fills.get((w, h), 0.0)
-            flip = flips.get((w, h, pf), 0.0)
             ratio = t / fill if fill > 0 else 0.0
-            print(f"| {w}x{h} | {'on' if pf else 'off'} | {weather} | {t * 1e6:.0f} µs | {flip * 1e6:.0f} µs | "
-                  f"{fill * 1e6:.0f} µs | {ratio:.2f} | {100 * t / 0.030:.2f} % |")
+            print(f"| {w}x{h} | {'on' if pf else 'off'} | {weather} | {t * 1e6:.0f} µs | {fill * 1e6:.0f} µs | "
+                  f"{ratio:.2f} | {100 * t / 0.030:.2f} % |")
         print()
 
     records = {int(args(r["name"])["cloudy"]): seconds(r) for r in by_kind.get("BM_record_frame", [])}

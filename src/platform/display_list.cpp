@@ -20,7 +20,7 @@ void DisplayList::add(Op op, std::int32_t a, std::int32_t b, std::int32_t c, std
 }
 
 // A polygon without points keeps its count only when it is not positive, so that a replay
-// never reads points that were not recorded; the Qt surface draws neither.
+// never reads points that were not recorded; the painter drawing draws neither.
 void DisplayList::add_polygon(std::int32_t count, const ScreenPoint* points) {
     const std::size_t n = points != nullptr && count > 0 ? static_cast<std::size_t>(count) : 0;
     if (commands_used_ == command_capacity || n > point_capacity - points_used_) {

@@ -6,11 +6,11 @@
 
 namespace avilo::platform {
 
-// Three display lists that take turns, as the window's three client images do: the tick
-// records the next frame into one, the latest finished frame is another, and the window
-// replays the third, the one it showed last. Handing a frame over only swaps which list is
-// which, under a mutex held for that swap alone, so the tick never waits for a paint, a paint
-// never waits for a tick, and the tick never writes the list a paint may be reading.
+// Three display lists that take turns: the tick records the next frame into one, the latest
+// finished frame is another, and the window replays the third, the one it showed last. Handing
+// a frame over only swaps which list is which, under a mutex held for that swap alone, so the
+// tick never waits for a paint, a paint never waits for a tick, and the tick never writes the
+// list a paint may be reading.
 class DisplayListRing {
 public:
     static constexpr int list_count = 3;

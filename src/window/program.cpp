@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/controls_file.h"
-#include "platform/qt/question_box_qmessagebox.h"
-#include "platform/sdl/joystick_sdl.h"
+#include "platform/periodic_timer_std_thread.h"
+#include "platform/qt/question_box.h"
+#include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
-#include "platform/timer_std_thread.h"
 #include "recording/flight_file_sink.h"
 #include "recording/flight_files.h"
 #include "recording/flight_recorder.h"

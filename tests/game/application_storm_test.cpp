@@ -7,8 +7,8 @@
 
 #include "game/application.h"
 #include "game/frame_clock.h"
+#include "platform/periodic_timer_std_thread.h"
 #include "platform/services.h"
-#include "platform/timer_std_thread.h"
 #include "sim/aircraft_params.h"
 #include "test_support/game_doubles.h"
 

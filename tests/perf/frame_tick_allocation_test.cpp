@@ -11,7 +11,7 @@
 #include "perf/counting_allocator.h"
 #include "platform/controls_file.h"
 #include "platform/qt/offscreen_client.h"
-#include "platform/sdl/joystick_sdl.h"
+#include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
 #include "recording/flight_recorder.h"
 #include "sim/flight_state.h"

@@ -15,7 +15,7 @@
 
 #include "game/application.h"
 #include "game/frame_clock.h"
-#include "platform/sdl/joystick_sdl.h"
+#include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
 #include "sim/aircraft_params.h"
 #include "sim/flight_state.h"

@@ -4,7 +4,7 @@ namespace avilo::testing {
 
 // Frames that carry state from one to the next: the later frames draw with the pen, brush and
 // fill colour the first left. Every frame covers the screen, as the program's frames do: what a
-// frame leaves untouched would show whichever older frame its client image held.
+// frame leaves untouched would show whichever older frame its pixels held.
 void draw_scripted_frame(platform::Surface& s, int frame) {
     const ScreenPoint wing[] = {{100, 200}, {300, 180}, {520, 240}, {310, 260}};
     switch (frame) {

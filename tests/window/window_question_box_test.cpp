@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "platform/qt/question_box_qmessagebox.h"
+#include "platform/qt/question_box.h"
 #include "test_support/platform_doubles.h"
 
 namespace avilo {

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "game/frame_clock.h"
+#include "platform/periodic_timer_std_thread.h"
 #include "platform/qt/window_frames.h"
-#include "platform/sdl/joystick_sdl.h"
+#include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
-#include "platform/timer_std_thread.h"
 #include "recording/flight_file_sink.h"
 #include "recording/flight_files.h"
 #include "recording/flight_recorder.h"

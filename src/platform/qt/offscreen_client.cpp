@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QImageWriter>
+#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/display_list.h"
-#include "platform/qt/surface_qpainter.h"
+#include "platform/qt/painter_drawing.h"
 
 namespace avilo::platform {
 
@@ -28,21 +31,52 @@ void ensure_gui_application() {
     (void)application;
 }
 
-// The frames are recorded into a display list and drawn from it at flip_page, as the window
-// draws them, so that every PNG of the tool is made the way the window makes its frames.
+// Each frame is replayed at its flip_page onto a page that a painter stays open on from frame to
+// frame, so that a frame makes no painter and no painter state. Without page flipping the page
+// is the client area; with it, the page is as large as a full-screen client area and the client
+// area shows its top-left part, as when a back page of that size is drawn and copied: a line
+// that runs off the client area is clipped at the page's edge, which can move its pixels inside.
 struct OffscreenClient::Parts {
-    ClientImage client;
-    QPainterSurface painter;
+    QSize client;
+    QSize full_screen;
+    PainterDrawing drawing;
     DisplayList list;
-    RecordingDisplaySurface surface;
+    RecordingDisplaySurface recorder{&drawing, list, &frame_done, this};
+    QImage page;
+    QImage shown;  // the client area: the page's top-left part, sharing its pixels
+    QPainter painter;
 
-    Parts(QSize size, QSize full_screen)
-        : client(size), painter(client, full_screen), surface(&painter, list, &frame_done, this) {}
+    Parts(QSize client_size, QSize full_screen_size) : client(client_size), full_screen(full_screen_size) {
+        turn_page(client);
+    }
+
+    // Makes a page of the size, with the client area's pixels so far, and shows it.
+    void turn_page(QSize size) {
+        QImage next(size, QImage::Format_RGB32);
+        next.fill(Qt::black);
+        if (painter.isActive()) {
+            painter.end();
+        }
+        if (!shown.isNull()) {
+            QPainter copy(&next);
+            copy.drawImage(0, 0, shown);
+        }
+        page = std::move(next);
+        if (page.isNull()) {
+            shown = QImage();
+            return;
+        }
+        painter.begin(&page);
+        shown = QImage(page.constBits(), client.width(), client.height(), page.bytesPerLine(), QImage::Format_RGB32);
+    }
 
     static DisplayList* frame_done(void* context, DisplayList& finished) {
         auto* parts = static_cast<Parts*>(context);
-        replay(finished, parts->painter);
-        parts->painter.flip_page();
+        const QSize page_size = parts->drawing.page_flip() ? parts->full_screen : parts->client;
+        if (parts->page.size() != page_size) {
+            parts->turn_page(page_size);
+        }
+        parts->drawing.replay_onto(parts->painter, parts->client, finished);
         return &finished;
     }
 };
@@ -56,18 +90,18 @@ OffscreenClient::OffscreenClient(int width, int height) {
 
 OffscreenClient::~OffscreenClient() = default;
 
-Surface& OffscreenClient::surface() { return parts_->surface; }
+Surface& OffscreenClient::surface() { return parts_->recorder; }
 
-int OffscreenClient::width() const { return parts_->client.image().width(); }
+int OffscreenClient::width() const { return parts_->client.width(); }
 
-int OffscreenClient::height() const { return parts_->client.image().height(); }
+int OffscreenClient::height() const { return parts_->client.height(); }
 
 bool OffscreenClient::save_png(const char* path, std::string& error) const {
     if (path == nullptr || path[0] == '\0') {
         error = "no file name given";
         return false;
     }
-    const QImage frame = parts_->client.presented();
+    const QImage& frame = parts_->shown;
     if (frame.isNull()) {
         error = "the client area is empty";
         return false;
@@ -91,29 +125,19 @@ bool OffscreenClient::save_png(const char* path, std::string& error) const {
 }
 
 std::uint32_t OffscreenClient::pixel(int x, int y) const {
-    std::uint32_t value = 0;
-    parts_->client.with_presented([&](const QImage& frame) {
-        if (x >= 0 && y >= 0 && x < frame.width() && y < frame.height()) {
-            value = static_cast<std::uint32_t>(frame.pixel(x, y)) & 0xffffffu;
-        }
-    });
-    return value;
+    const QImage& frame = parts_->shown;
+    if (x < 0 || y < 0 || x >= frame.width() || y >= frame.height()) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(frame.pixel(x, y)) & 0xffffffu;
 }
 
 void OffscreenClient::read_presented(PixelReader read, void* context) const {
-    parts_->client.with_presented([&](const QImage& frame) {
-        if (frame.isNull()) {
-            return;
-        }
-        // The client images are RGB32, whose pixels are the words read wants; any other is
-        // converted into a picture of its own.
-        if (frame.format() != QImage::Format_RGB32) {
-            const QImage words = frame.convertToFormat(QImage::Format_RGB32);
-            read(context, reinterpret_cast<const std::uint32_t*>(words.constBits()), words.bytesPerLine() / 4);
-            return;
-        }
+    // The image is RGB32, whose pixels are the words read wants.
+    const QImage& frame = parts_->shown;
+    if (!frame.isNull()) {
         read(context, reinterpret_cast<const std::uint32_t*>(frame.constBits()), frame.bytesPerLine() / 4);
-    });
+    }
 }
 
 }  // namespace avilo::platform

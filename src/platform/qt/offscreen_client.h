@@ -14,9 +14,11 @@ namespace avilo::platform {
 // thread, before any other use of Qt's drawing.
 void ensure_gui_application();
 
-// A client area with no window around it: the Qt drawing surface over an image of the given
-// size, for the tool and for tests. Its back page, with page flipping, is the larger of the
-// client size and 1920 by 1080 in each direction.
+// A client area with no window around it, for the tool and for tests: its frames are recorded
+// as the window records them, and each is replayed at flip_page with the painter drawing, as the
+// window's paint replays it, into an image of the given size. With page flipping that image is
+// the top-left part of a back page, the larger of the client size and 1920 by 1080 in each
+// direction.
 class OffscreenClient {
 public:
     OffscreenClient(int width, int height);
@@ -37,7 +39,7 @@ public:
 
     // Calls read with the latest presented frame, without copying it: its rows of pixels
     // 0xffRRGGBB, each a 32-bit word in the machine's byte order, one row words_per_row words
-    // after the one above. Not called while no frame has been presented.
+    // after the one above. Not called for a client area of no pixels.
     using PixelReader = void (*)(void* context, const std::uint32_t* pixels, std::ptrdiff_t words_per_row);
     void read_presented(PixelReader read, void* context) const;
 

@@ -22,7 +22,7 @@ bool is_colour_index(std::int32_t colour) { return colour >= 0 && colour < palet
 
 }  // namespace
 
-void PainterDrawing::create_surface(std::int32_t) {
+void PainterDrawing::create_surface(std::int32_t page_flip) {
     for (int i = 0; i < palette_size; ++i) {
         colours_[i] = palette_colour(palette[i]);
         brushes_[i] = QBrush(colours_[i], Qt::SolidPattern);
@@ -48,6 +48,7 @@ void PainterDrawing::create_surface(std::int32_t) {
     brush_ = 15;
     fill_ = -1;
     painter_ = nullptr;
+    page_flip_ = page_flip != 0;
     created_ = true;
 }
 

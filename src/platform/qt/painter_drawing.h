@@ -21,17 +21,19 @@ class DisplayList;
 
 // The drawing of the 640 by 350 logical screen with a QPainter: the 16 brushes and pens, the
 // 12-unit "Arial" font, the rounding of logical points to device pixels and the drawing calls.
-// The Qt surface draws its frames with it and the window replays recorded frames with it, so
-// that a frame has the same pixels wherever it is drawn. Which painter it draws with is its
-// owner's choice, so fit_to_client and flip_page do nothing here.
+// The window and the offscreen client replay recorded frames with it, so that a frame has the
+// same pixels wherever it is drawn. Which painter it draws with is its owner's choice, so
+// fit_to_client and flip_page do nothing here.
 class PainterDrawing final : public Surface {
 public:
     // Makes the pens, brushes and font, and selects a black pen, a white brush and no fill
-    // colour, as a fresh device context has; page flipping is the owner's concern.
+    // colour, as a fresh device context has; page flipping is the owner's concern, and
+    // page_flip() tells it what was asked for.
     void create_surface(std::int32_t page_flip) override;
     // Lets the pens, brushes, font and buffers go; the owner has ended its painters first.
     void release_surface() override;
     bool created() const { return created_; }
+    bool page_flip() const { return page_flip_; }
     // The font and its ascent in logical units, for drawing a text as draw_text does.
     const QFont& font() const { return font_; }
     double font_ascent() const { return font_ascent_; }
@@ -69,6 +71,7 @@ private:
     QPointF to_device(std::int32_t x, std::int32_t y) const;
 
     bool created_ = false;
+    bool page_flip_ = false;
     QPainter* painter_ = nullptr;            // the painter drawn with, if any
     QSize target_;                           // its device's size, in pixels
     QColor colours_[palette_size];

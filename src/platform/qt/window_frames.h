@@ -18,10 +18,11 @@ namespace avilo::platform {
 // the list becomes the latest frame and the frame-ready callback runs. The window's paint then
 // replays the latest list with its own painter, straight into the pixels that go to the screen,
 // so a frame's pixels are made once. Three lists take turns, so neither thread waits for the
-// other beyond the swap of an index, and no frame is shown half-recorded.
+// other beyond the swap of an index, and no frame is shown half-recorded. The offscreen client
+// replays its frames the same way, into an image.
 //
 // Page flipping changes nothing here: a replay inside one paint is never seen half-drawn, and
-// its pixels are the back page's.
+// it has the pixels that a back page copied at flip_page would have.
 class WindowFrames {
 public:
     // Makes the window thread's pens, brushes and font; needs the application object.

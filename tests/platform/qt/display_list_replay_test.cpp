@@ -7,10 +7,8 @@
 #include <memory>
 
 #include "platform/display_list.h"
-#include "platform/qt/client_image.h"
 #include "platform/qt/offscreen_client.h"
 #include "platform/qt/painter_drawing.h"
-#include "platform/qt/surface_qpainter.h"
 #include "test_support/platform_doubles.h"
 #include "test_support/scripted_frames.h"
 
@@ -35,6 +33,25 @@ struct PainterReplay {
     }
 };
 
+// The frames drawn straight onto an image by the painter drawing, with no list between, through
+// one painter that stays open on it from frame to frame.
+struct StraightDrawing {
+    PainterDrawing drawing;
+    QImage target;
+    QPainter painter;
+
+    explicit StraightDrawing(QSize size) : target(size, QImage::Format_RGB32) {
+        target.fill(Qt::black);
+        painter.begin(&target);
+    }
+    void create_surface(std::int32_t page_flip) {
+        drawing.create_surface(page_flip);
+        drawing.prepare(painter);
+        drawing.map_logical_screen(painter, target.size());
+        drawing.draw_with(&painter, target.size());
+    }
+};
+
 int differing_pixels(const QImage& a, const QImage& b) {
     int differing = 0;
     for (int y = 0; y < a.height(); ++y) {
@@ -45,10 +62,11 @@ int differing_pixels(const QImage& a, const QImage& b) {
     return differing;
 }
 
-// Both ways of replaying: the offscreen client's, on its own client images at flip_page, and a
-// paint's, with a painter of its own onto an image of the client's size. With page flipping a
-// paint's replay skips the back page, and must still give the frame the back page gives.
-TEST(DisplayListReplayTest, ReplayedFramesMatchTheFramesDrawnDirectly) {
+// Both ways of replaying: the offscreen client's, into its image at flip_page through a painter
+// that stays open, and a paint's, with a painter of its own for each frame. Each must give the
+// frames that the painter drawing gives when it draws them straight, with or without page
+// flipping, and whatever the frames before left selected.
+TEST(DisplayListReplayTest, ReplayedFramesMatchTheFramesDrawnStraight) {
     avilo::testing::reset_program_state();
     struct Case {
         const char* name;
@@ -66,21 +84,20 @@ TEST(DisplayListReplayTest, ReplayedFramesMatchTheFramesDrawnDirectly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QSize size(c.width, c.height);
-        ClientImage direct_image(size);
-        QPainterSurface direct(direct_image, size.expandedTo(QSize(1920, 1080)));
+        StraightDrawing straight(size);
         OffscreenClient offscreen(c.width, c.height);
         PainterReplay painted(size);
-        Surface* const surfaces[] = {&direct, &offscreen.surface(), &painted.recorder};
-        for (Surface* s : surfaces) {
-            s->create_surface(c.page_flip);
-        }
+        straight.create_surface(c.page_flip);
+        offscreen.surface().create_surface(c.page_flip);
+        painted.recorder.create_surface(c.page_flip);
+        Surface* const surfaces[] = {&straight.drawing, &offscreen.surface(), &painted.recorder};
         for (int frame = 0; frame < 4; ++frame) {
             SCOPED_TRACE(frame);
             for (Surface* s : surfaces) {
                 avilo::testing::draw_scripted_frame(*s, frame);
                 s->flip_page();
             }
-            const QImage expected = direct_image.presented();
+            const QImage& expected = straight.target;
             QImage replayed(size, QImage::Format_RGB32);
             for (int y = 0; y < c.height; ++y) {
                 for (int x = 0; x < c.width; ++x) {
@@ -90,6 +107,7 @@ TEST(DisplayListReplayTest, ReplayedFramesMatchTheFramesDrawnDirectly) {
             EXPECT_EQ(differing_pixels(replayed, expected), 0) << "offscreen client";
             EXPECT_EQ(differing_pixels(painted.target, expected), 0) << "painter of a paint";
         }
+        straight.painter.end();
         for (Surface* s : surfaces) {
             s->release_surface();
         }

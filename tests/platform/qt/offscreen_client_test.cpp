@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <cstdio>
 #include <string>
+
+#include "platform/qt/painter_drawing.h"
 
 #include "test_support/platform_doubles.h"
 
@@ -31,6 +34,48 @@ TEST_F(OffscreenClientTest, PixelReadsThePresentedFrame) {
     EXPECT_EQ(client.pixel(640, 350), 0x007f00u);
     EXPECT_EQ(client.pixel(641, 0), 0u);
     EXPECT_EQ(client.pixel(-1, 0), 0u);
+}
+
+// A long line drawn straight with the painter drawing onto an image of the page size, seen
+// through the top-left 640 by 350 pixels.
+QImage line_on_page(QSize page) {
+    QImage image(page, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    PainterDrawing drawing;
+    drawing.create_surface(0);
+    QPainter painter(&image);
+    drawing.prepare(painter);
+    drawing.map_logical_screen(painter, QSize(640, 350));
+    drawing.draw_with(&painter, page);
+    drawing.select_colour(15);
+    drawing.draw_line(-1000, 173, 1500, 160);
+    painter.end();
+    drawing.release_surface();
+    return image.copy(0, 0, 640, 350);
+}
+
+// With page flipping the frame is drawn as onto a back page of a full-screen client area and
+// copied, so a line running far off the client area is clipped at the back page's edge; this one
+// has pixels inside the client area that the clipping at the client's own edge would move.
+TEST_F(OffscreenClientTest, PageFlippingDrawsAsOntoAFullScreenBackPage) {
+    for (std::int32_t page_flip : {0, 1}) {
+        SCOPED_TRACE(page_flip);
+        OffscreenClient client(640, 350);
+        Surface& surface = client.surface();
+        surface.create_surface(page_flip);
+        surface.select_colour(15);
+        surface.draw_line(-1000, 173, 1500, 160);
+        surface.flip_page();
+        const QImage expected = line_on_page(page_flip != 0 ? QSize(1920, 1080) : QSize(640, 350));
+        int differing = 0;
+        for (int y = 0; y < 350; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                differing += client.pixel(x, y) != (expected.pixel(x, y) & 0xffffffu) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+    EXPECT_NE(line_on_page(QSize(1920, 1080)), line_on_page(QSize(640, 350))) << "the line must show the difference";
 }
 
 TEST_F(OffscreenClientTest, SavePngWritesThePresentedFrame) {

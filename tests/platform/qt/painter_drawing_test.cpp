@@ -1,12 +1,14 @@
-#include "platform/qt/surface_qpainter.h"
+// The drawing calls as a picture shows them: each frame recorded and replayed with the painter
+// drawing through the offscreen client, as the window and the tool's pictures draw them.
+#include "platform/qt/painter_drawing.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/qt/offscreen_client.h"
 #include "test_support/platform_doubles.h"
@@ -14,7 +16,7 @@
 namespace avilo::platform {
 namespace {
 
-// The colour of a palette index as the client image holds it.
+// The colour of a palette index as a picture holds it.
 QRgb rgb(int index) {
     const std::uint32_t value = palette[index];
     return qRgb(static_cast<int>(value & 0xffu), static_cast<int>((value >> 8) & 0xffu),
@@ -59,7 +61,7 @@ bool rows_all(const QImage& image, int top, int bottom, QRgb colour) {
     return true;
 }
 
-class SurfaceTest : public ::testing::Test {
+class PainterDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         avilo::testing::reset_program_state();
@@ -68,41 +70,58 @@ protected:
 };
 
 struct Screen {
-    ClientImage client;
-    QPainterSurface surface;
+    OffscreenClient client;
+    Surface& surface;
 
-    Screen(QSize size, std::int32_t page_flip) : client(size), surface(client, QSize(3840, 2160)) {
+    Screen(QSize size, std::int32_t page_flip) : client(size.width(), size.height()), surface(client.surface()) {
         surface.create_surface(page_flip);
     }
-    const QImage& live() { return client.image(); }
+    // The latest frame the client presented, as an image of its own.
+    QImage presented() const {
+        QImage image(client.width(), client.height(), QImage::Format_RGB32);
+        client.read_presented(&copy_rows, &image);
+        return image;
+    }
+    // Ends the frame drawn so far and gives the picture of it.
+    QImage shown() {
+        surface.flip_page();
+        return presented();
+    }
     void grey_background() {
         surface.select_fill_colour(7);
         surface.fill_screen();
     }
+
+    static void copy_rows(void* context, const std::uint32_t* pixels, std::ptrdiff_t words_per_row) {
+        auto& image = *static_cast<QImage*>(context);
+        for (int y = 0; y < image.height(); ++y) {
+            std::memcpy(image.scanLine(y), pixels + y * words_per_row, static_cast<std::size_t>(image.width()) * 4u);
+        }
+    }
 };
 
-TEST_F(SurfaceTest, RectangleCoversUpToButNotIncludingItsRightAndBottomCorner) {
+TEST_F(PainterDrawingTest, RectangleCoversUpToButNotIncludingItsRightAndBottomCorner) {
     Screen screen(QSize(640, 350), 0);
-    const QImage& image = screen.live();
     screen.surface.select_colour(0);
     screen.surface.select_brush(15);
     screen.grey_background();
     screen.surface.draw_rectangle(10, 20, 16, 24);
+    const QImage image = screen.shown();
     const std::initializer_list<Key> keys{{'p', rgb(0)}, {'b', rgb(15)}, {'-', rgb(7)}};
     EXPECT_EQ(pixel_letters(image, 9, 21, 1, 0, 8, keys), "-pbbbbp-");
     EXPECT_EQ(pixel_letters(image, 9, 20, 1, 0, 8, keys), "-pppppp-");
     EXPECT_EQ(pixel_letters(image, 11, 19, 0, 1, 6, keys), "-pbbp-");
 }
 
-TEST_F(SurfaceTest, FillScreenDrawsNoOutline) {
+TEST_F(PainterDrawingTest, FillScreenDrawsNoOutline) {
     Screen screen(QSize(640, 350), 0);
     screen.surface.select_colour(4);
     screen.surface.select_fill_colour(10);
     screen.surface.fill_screen();
-    EXPECT_TRUE(rows_all(screen.live(), 0, 350, rgb(10)));
+    EXPECT_TRUE(rows_all(screen.shown(), 0, 350, rgb(10)));
 }
 
-TEST_F(SurfaceTest, LineLeavesOutItsLastPoint) {
+TEST_F(PainterDrawingTest, LineLeavesOutItsLastPoint) {
     struct Case {
         const char* name;
         std::int32_t x1, y1, x2, y2;
@@ -123,13 +142,13 @@ TEST_F(SurfaceTest, LineLeavesOutItsLastPoint) {
         Screen screen(QSize(640, 350), 0);
         screen.surface.select_colour(15);
         screen.surface.draw_line(c.x1, c.y1, c.x2, c.y2);
-        EXPECT_EQ(pixel_letters(screen.live(), c.start_x, c.start_y, c.dx, c.dy,
+        EXPECT_EQ(pixel_letters(screen.shown(), c.start_x, c.start_y, c.dx, c.dy,
                                 static_cast<int>(std::string(c.letters).size()), {{'l', rgb(15)}}),
                   c.letters);
     }
 }
 
-TEST_F(SurfaceTest, PolygonIsOutlinedWithThePenOfTheLastSelectColourAndFilledAlternately) {
+TEST_F(PainterDrawingTest, PolygonIsOutlinedWithThePenOfTheLastSelectColourAndFilledAlternately) {
     Screen screen(QSize(640, 350), 0);
     screen.grey_background();
     screen.surface.select_colour(4);
@@ -139,15 +158,16 @@ TEST_F(SurfaceTest, PolygonIsOutlinedWithThePenOfTheLastSelectColourAndFilledAlt
     // A five-pointed star drawn in one stroke covers its centre twice.
     const ScreenPoint star[] = {{100, 10}, {130, 100}, {50, 40}, {150, 40}, {70, 100}};
     screen.surface.draw_polygon(5, star);
+    const QImage image = screen.shown();
     const std::initializer_list<Key> keys{{'p', rgb(4)}, {'b', rgb(15)}, {'-', rgb(7)}};
-    EXPECT_EQ(pixel_letters(screen.live(), 9, 12, 1, 0, 9, keys), "-pbbbbbp-");
-    EXPECT_EQ(pixel_letters(screen.live(), 9, 14, 1, 0, 9, keys), "-ppppppp-");
-    EXPECT_EQ(pixel_letters(screen.live(), 12, 9, 0, 1, 7, keys), "-pbbbp-");
-    EXPECT_EQ(screen.live().pixel(100, 55), rgb(7));
-    EXPECT_EQ(screen.live().pixel(100, 25), rgb(15));
+    EXPECT_EQ(pixel_letters(image, 9, 12, 1, 0, 9, keys), "-pbbbbbp-");
+    EXPECT_EQ(pixel_letters(image, 9, 14, 1, 0, 9, keys), "-ppppppp-");
+    EXPECT_EQ(pixel_letters(image, 12, 9, 0, 1, 7, keys), "-pbbbp-");
+    EXPECT_EQ(image.pixel(100, 55), rgb(7));
+    EXPECT_EQ(image.pixel(100, 25), rgb(15));
 }
 
-TEST_F(SurfaceTest, TextHasNoBackgroundAndIsStretchedWithTheScreen) {
+TEST_F(PainterDrawingTest, TextHasNoBackgroundAndIsStretchedWithTheScreen) {
     struct Case {
         const char* name;
         int width, height;
@@ -160,7 +180,7 @@ TEST_F(SurfaceTest, TextHasNoBackgroundAndIsStretchedWithTheScreen) {
         screen.grey_background();
         screen.surface.select_colour(4);
         screen.surface.draw_text(560, 5, "speed: 123");
-        const QImage& image = screen.live();
+        const QImage image = screen.shown();
         int ink_top = c.height;
         int ink_bottom = -1;
         int ink_left = c.width;
@@ -186,7 +206,7 @@ TEST_F(SurfaceTest, TextHasNoBackgroundAndIsStretchedWithTheScreen) {
 
 // The sky and ground rectangles of a frame, and fill_screen, cover every pixel of any client
 // size; the boundary falls on the device row that the painter's mapping rounds the logical row to.
-TEST_F(SurfaceTest, LogicalScreenCoversTheWholeClientAtAnySize) {
+TEST_F(PainterDrawingTest, LogicalScreenCoversTheWholeClientAtAnySize) {
     struct Case {
         const char* name;
         int width, height;
@@ -206,18 +226,16 @@ TEST_F(SurfaceTest, LogicalScreenCoversTheWholeClientAtAnySize) {
             Screen screen(QSize(c.width, c.height), page_flip);
             screen.surface.select_fill_colour(8);
             screen.surface.fill_screen();
-            screen.surface.flip_page();
-            EXPECT_TRUE(rows_all(screen.client.presented(), 0, c.height, rgb(8)));
+            EXPECT_TRUE(rows_all(screen.shown(), 0, c.height, rgb(8)));
             for (std::int32_t row : rows) {
                 SCOPED_TRACE(row);
                 screen.surface.select_colour(9);
                 screen.surface.draw_rectangle(0, 0, 640, row);
                 screen.surface.select_colour(10);
                 screen.surface.draw_rectangle(0, row, 640, 350);
-                screen.surface.flip_page();
                 const double scale = static_cast<double>(c.height) / 350.0;
                 const int boundary = static_cast<int>(std::floor(row * scale + 0.5));
-                const QImage frame = screen.client.presented();
+                const QImage frame = screen.shown();
                 EXPECT_TRUE(rows_all(frame, 0, boundary, rgb(9)));
                 EXPECT_TRUE(rows_all(frame, boundary, c.height, rgb(10)));
             }
@@ -225,157 +243,35 @@ TEST_F(SurfaceTest, LogicalScreenCoversTheWholeClientAtAnySize) {
     }
 }
 
-TEST_F(SurfaceTest, PageFlippingShowsNothingUntilFlipPage) {
-    Screen screen(QSize(800, 600), 1);
-    int frames = 0;
-    screen.client.set_frame_ready([&frames] { ++frames; });
-    screen.grey_background();
-    screen.surface.select_colour(4);
-    screen.surface.draw_rectangle(100, 100, 200, 200);
-    screen.surface.draw_line(0, 300, 640, 300);
-    screen.surface.draw_text(10, 10, "alt:    12");
-    EXPECT_TRUE(rows_all(screen.live(), 0, 600, black));
-    EXPECT_TRUE(rows_all(screen.client.presented(), 0, 600, black));
-    EXPECT_EQ(frames, 0);
-
-    screen.surface.flip_page();
-    EXPECT_EQ(frames, 1);
-    const QImage frame = screen.client.presented();
-    EXPECT_EQ(frame.pixel(0, 0), rgb(7));
-    EXPECT_EQ(frame.pixel(799, 599), rgb(7));
-    EXPECT_EQ(frame.pixel(200, 200), rgb(4));
-}
-
-TEST_F(SurfaceTest, WithoutPageFlippingEachPrimitiveShowsAtOnce) {
-    Screen screen(QSize(640, 350), 0);
-    int frames = 0;
-    screen.client.set_frame_ready([&frames] { ++frames; });
-    screen.grey_background();
-    EXPECT_EQ(screen.live().pixel(320, 175), rgb(7));
-    screen.surface.select_colour(4);
-    screen.surface.draw_rectangle(10, 10, 20, 20);
-    EXPECT_EQ(screen.live().pixel(15, 15), rgb(4));
-    const ScreenPoint triangle[] = {{30, 10}, {40, 10}, {30, 20}};
-    screen.surface.draw_polygon(3, triangle);
-    EXPECT_EQ(screen.live().pixel(32, 12), rgb(4));
-    screen.surface.draw_line(50, 10, 60, 10);
-    EXPECT_EQ(screen.live().pixel(55, 10), rgb(4));
-    EXPECT_EQ(frames, 0);
-    EXPECT_EQ(screen.client.presented().pixel(320, 175), black);
-
-    screen.surface.flip_page();
-    EXPECT_EQ(frames, 1);
-    const QImage frame = screen.client.presented();
-    EXPECT_EQ(frame.pixel(320, 175), rgb(7));
-    EXPECT_EQ(frame.pixel(15, 15), rgb(4));
-    EXPECT_EQ(frame.pixel(32, 12), rgb(4));
-    EXPECT_EQ(frame.pixel(55, 10), rgb(4));
-}
-
-// The window paints the frame it took last while the surface draws on; the surface never draws
-// into that frame, and the window's next paint takes the latest one.
-TEST_F(SurfaceTest, ShownFrameStaysUntilTheWindowTakesALaterOne) {
+// A frame shows whole at its flip_page, with page flipping or without, as in the window.
+TEST_F(PainterDrawingTest, AFrameShowsNothingUntilFlipPage) {
     for (std::int32_t page_flip : {0, 1}) {
         SCOPED_TRACE(page_flip);
-        Screen screen(QSize(640, 350), page_flip);
-        screen.surface.select_fill_colour(2);
-        screen.surface.fill_screen();
-        screen.surface.flip_page();
-        const QImage& shown = screen.client.show_latest();
-        for (std::int32_t colour : {3, 4, 5, 6}) {
-            SCOPED_TRACE(colour);
-            screen.surface.select_fill_colour(colour);
-            screen.surface.fill_screen();
-            screen.surface.flip_page();
-            EXPECT_TRUE(rows_all(shown, 0, 350, rgb(2)));
-            EXPECT_TRUE(rows_all(screen.client.presented(), 0, 350, rgb(colour)));
-        }
-        EXPECT_TRUE(rows_all(screen.client.show_latest(), 0, 350, rgb(6)));
+        Screen screen(QSize(800, 600), page_flip);
+        screen.grey_background();
+        screen.surface.select_colour(4);
+        screen.surface.draw_rectangle(100, 100, 200, 200);
+        screen.surface.draw_line(0, 300, 640, 300);
+        screen.surface.draw_text(10, 10, "alt:    12");
+        EXPECT_TRUE(rows_all(screen.presented(), 0, 600, black));
+
+        const QImage frame = screen.shown();
+        EXPECT_EQ(frame.pixel(0, 0), rgb(7));
+        EXPECT_EQ(frame.pixel(799, 599), rgb(7));
+        EXPECT_EQ(frame.pixel(200, 200), rgb(4));
     }
 }
 
-TEST_F(SurfaceTest, ResizeThenFitToClientStillCoversTheWholeClient) {
-    struct Case {
-        const char* name;
-        int width, height;
-    };
-    const Case cases[] = {{"smaller", 300, 200}, {"larger", 1280, 1001}, {"odd", 777, 333}};
-    for (std::int32_t page_flip : {0, 1}) {
-        SCOPED_TRACE(page_flip);
-        Screen screen(QSize(640, 350), page_flip);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            screen.client.resize(QSize(c.width, c.height));
-            screen.surface.fit_to_client();
-            screen.surface.select_fill_colour(10);
-            screen.surface.fill_screen();
-            screen.surface.flip_page();
-            EXPECT_TRUE(rows_all(screen.client.presented(), 0, c.height, rgb(10)));
-            screen.surface.select_fill_colour(9);
-            screen.surface.fill_screen();
-            screen.surface.flip_page();
-            EXPECT_TRUE(rows_all(screen.client.presented(), 0, c.height, rgb(9)));
-        }
-    }
-}
-
-TEST_F(SurfaceTest, PenStaysOnePixelWideWhenStretched) {
+TEST_F(PainterDrawingTest, PenStaysOnePixelWideWhenStretched) {
     Screen screen(QSize(3840, 2160), 0);
     screen.surface.select_colour(15);
     screen.surface.draw_line(10, 100, 600, 100);
     screen.surface.draw_line(300, 10, 300, 340);
-    const QImage& image = screen.live();
+    const QImage image = screen.shown();
     const int row = static_cast<int>(std::floor(100 * (2160.0 / 350.0) + 0.5));
     const int column = 300 * 6;
     EXPECT_EQ(pixel_letters(image, 1000, row - 2, 0, 1, 5, {{'l', rgb(15)}}), "..l..");
     EXPECT_EQ(pixel_letters(image, column - 2, 1000, 1, 0, 5, {{'l', rgb(15)}}), "..l..");
-}
-
-// The window thread creates and refits the surface; the timer thread draws the frames.
-TEST_F(SurfaceTest, FramesDrawnOnAnotherThreadArePresented) {
-    Screen screen(QSize(640, 350), 1);
-    const auto draw_frame = [&screen] {
-        std::thread timer([&screen] {
-            screen.surface.select_fill_colour(7);
-            screen.surface.fill_screen();
-            screen.surface.select_colour(4);
-            screen.surface.draw_text(10, 10, "alt:    12");
-            screen.surface.flip_page();
-        });
-        timer.join();
-    };
-    draw_frame();
-    screen.client.resize(QSize(1280, 700));
-    screen.surface.fit_to_client();
-    draw_frame();
-    const QImage frame = screen.client.presented();
-    ASSERT_EQ(frame.size(), QSize(1280, 700));
-    EXPECT_EQ(frame.pixel(1279, 699), rgb(7));
-    bool ink = false;
-    for (int y = 20; y < 60 && !ink; ++y) {
-        for (int x = 20; x < 200 && !ink; ++x) {
-            ink = frame.pixel(x, y) == rgb(4);
-        }
-    }
-    EXPECT_TRUE(ink);
-}
-
-TEST_F(SurfaceTest, ReleaseIsSafeBeforeCreateAndTwice) {
-    ClientImage client(QSize(640, 350));
-    QPainterSurface surface(client, QSize(1920, 1080));
-    surface.release_surface();
-    surface.select_fill_colour(7);
-    surface.fill_screen();
-    surface.flip_page();
-    EXPECT_TRUE(rows_all(client.presented(), 0, 350, black));
-
-    surface.create_surface(0);
-    surface.release_surface();
-    surface.release_surface();
-    surface.select_colour(4);
-    surface.draw_rectangle(0, 0, 640, 350);
-    surface.flip_page();
-    EXPECT_TRUE(rows_all(client.image(), 0, 350, black));
 }
 
 }  // namespace

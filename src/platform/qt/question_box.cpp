@@ -1,4 +1,4 @@
-#include "platform/qt/question_box_qmessagebox.h"
+#include "platform/qt/question_box.h"
 
 #include <QAbstractButton>
 #include <QIcon>

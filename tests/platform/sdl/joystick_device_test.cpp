@@ -1,4 +1,4 @@
-#include "platform/sdl/joystick_sdl.h"
+#include "platform/sdl/joystick_device.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/timer_std_thread.h"
+#include "platform/periodic_timer_std_thread.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "arguments.h"
-#include "flight_records.h"
-#include "flight_report.h"
-#include "start_up.h"
+#include "cli/arguments.h"
+#include "report/flight_report.h"
+#include "run/flight_records.h"
+#include "run/start_up.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 #include "app/recording_reader.h"
 #include "app/recording_text.h"
 #include "fuzz_file.h"
-#include "input_script.h"
+#include "script/input_script.h"
 
 using avilo::fuzz::require;
 

@@ -15,10 +15,10 @@
 
 #include "app/flight_replay.h"
 #include "app/recording_reader.h"
-#include "flight_records.h"
-#include "flight_recording.h"
-#include "plot_figure.h"
-#include "script_player.h"
+#include "plot/flight_recording.h"
+#include "plot/plot_figure.h"
+#include "run/flight_records.h"
+#include "script/script_player.h"
 #include "test_support/platform_doubles.h"
 #include "tool_runner.h"
 

@@ -1,0 +1,39 @@
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/standard_output.h"
+#include "report/flight_report.h"
+#include "report/report_table.h"
+#include "run/flight_records.h"
+#include "run/start_up.h"
+
+namespace avilo::tool {
+namespace {
+
+constexpr const char* built_in_name = "built-in trainer";
+
+}  // namespace
+
+int run_report_command(const Arguments& arguments) {
+    std::vector<ReportColumn> columns;
+    // Each aircraft goes through the start-up of avilo fly, as in a program of its own.
+    const auto fly_one = [&](bool from_file, const std::string& file) {
+        reset_flight_records();
+        Arguments one = arguments;
+        one.has_plane_file = from_file;
+        one.plane_file = file;
+        start_up(one);
+        columns.push_back(ReportColumn{from_file ? file : built_in_name, fly_test_flights(arguments.moves)});
+    };
+    if (arguments.with_default) {
+        fly_one(false, "");
+    }
+    for (const std::string& file : arguments.report_files) {
+        fly_one(true, file);
+    }
+    const Timing timing{arguments.period_ms, arguments.moves};
+    return write_output(report_table(columns, timing, arguments.csv)) ? 0 : 1;
+}
+
+}  // namespace avilo::tool

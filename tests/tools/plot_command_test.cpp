@@ -9,16 +9,17 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/flight_replay.h"
 #include "app/recording_reader.h"
 #include "plot/flight_recording.h"
 #include "plot/plot_figure.h"
 #include "run/flight_records.h"
-#include "script/script_player.h"
+#include "run/headless_run.h"
 #include "test_support/platform_doubles.h"
 #include "tool_runner.h"
 
@@ -169,12 +170,15 @@ TEST_F(PlotCommandTest, TheSecondFlightHearsTheScriptFromItsStart) {
         tool::Arguments arguments;
         arguments.input_file = source_path(c.script);
         arguments.ticks = c.ticks;
-        tool::ScriptPlayer player;
-        ASSERT_FALSE(player.load(arguments).has_value());
-        const tool::FlightRecording first = tool::record_flight(arguments, player, false, "");
-        ASSERT_FALSE(player.restart().has_value());
+        tool::HeadlessRun run(arguments);
+        ASSERT_FALSE(run.read_input().has_value());
+        ASSERT_FALSE(run.set_up().has_value());
+        run.start();
+        const tool::FlightRecording first = tool::record_flight(run, arguments.period_ms, "");
+        ASSERT_FALSE(run.restart().has_value());
         tool::reset_flight_records();
-        const tool::FlightRecording second = tool::record_flight(arguments, player, false, "");
+        run.start();
+        const tool::FlightRecording second = tool::record_flight(run, arguments.period_ms, "");
         ASSERT_EQ(first.samples.size(), static_cast<std::size_t>(c.ticks) + 1);
         EXPECT_TRUE(same_samples(first, second));
         const bool crashed = std::any_of(first.events.begin(), first.events.end(), [](const tool::FlightEvent& e) {
@@ -197,19 +201,26 @@ TEST_F(PlotCommandTest, ARecordingIsPlottedAsItFlewAndComparedUnderItsInputs) {
     tool::Arguments arguments;
     arguments.input_file = script;
     arguments.ticks = 900;
-    tool::ScriptPlayer player;
-    ASSERT_FALSE(player.load(arguments).has_value());
-    const tool::FlightRecording scripted = tool::record_flight(arguments, player, false, "");
+    std::optional<tool::FlightRecording> scripted;
+    {
+        tool::HeadlessRun run(arguments);
+        ASSERT_FALSE(run.read_input().has_value());
+        ASSERT_FALSE(run.set_up().has_value());
+        run.start();
+        scripted = tool::record_flight(run, arguments.period_ms, "");
+    }
     reset_program_state();
     Recording recording;
     ASSERT_FALSE(parse_recording(read_file(path), recording).has_value());
-    FlightReplay replay(recording);
-    replay.install();
-    replay.start_up();
-    const tool::FlightRecording replayed = tool::record_replay(replay, recording, "built-in trainer");
+    tool::HeadlessRun replay(recording, path);
+    ASSERT_FALSE(replay.set_up().has_value());
+    replay.start();
+    const tool::FlightRecording replayed =
+        tool::record_flight(replay, static_cast<std::uint32_t>(recording.header.settings.frame_period_ms), "");
+    replay.finish();
     EXPECT_FALSE(replay.first_difference().has_value());
-    EXPECT_TRUE(same_samples(scripted, replayed));
-    EXPECT_EQ(replayed.events.size(), scripted.events.size());
+    EXPECT_TRUE(same_samples(*scripted, replayed));
+    EXPECT_EQ(replayed.events.size(), scripted->events.size());
 
     const std::string svg = files.write("");
     const ToolRun compared = run_avilo({"plot", "--input", path, "--compare", "data/glider.pla", "--out", svg + ".svg"});

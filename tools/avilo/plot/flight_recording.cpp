@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include "app/frame_clock.h"
 #include "report/report_table.h"
-#include "run/start_up.h"
 #include "sim/flight_state.h"
 
 namespace avilo::tool {
@@ -59,55 +58,31 @@ struct Recorder {
     }
 };
 
-struct StepContext {
+// The ticks from the start-up on, the steps sampled.
+struct SampledFlight : TickFlight {
     Recorder& recorder;
-    bool last_tick;
+    std::uint32_t ticks;
     std::uint32_t moves;
+    bool observes_steps() const { return true; }
+    void after_step(std::uint32_t tick, std::uint32_t step) { recorder.after_step(tick == ticks && step == moves); }
 };
 
-// The ticks from the start-up on, each after its events, the steps sampled.
-template <typename BeforeTick>
-void sample_ticks(FlightRecording& recording, std::uint32_t ticks, const Timing& timing, BeforeTick before_tick) {
+}  // namespace
+
+FlightRecording record_flight(HeadlessRun& run, std::uint32_t period_ms, std::string name) {
+    FlightRecording recording;
+    recording.name = std::move(name);
+    const Timing timing{period_ms, run.steps_per_tick()};
+    const std::uint32_t ticks = run.ticks();
     const double total_steps = static_cast<double>(ticks) * timing.moves;
     Recorder recorder{recording, timing.steps_per_second(),
                       std::max(1.0, std::ceil(total_steps / most_recorded_samples)), 0.0,
                       flight_state.airborne != 0, flight_state.position.z == runway_height,
                       flight_state.crashed != 0};
     recorder.sample();
-    for (std::uint32_t tick = 1; tick <= ticks && tick != 0; ++tick) {
-        before_tick(tick);
-        StepContext context{recorder, tick == ticks, timing.moves};
-        frame_tick(timing.moves, [](std::uint32_t step, void* opaque) {
-            auto& c = *static_cast<StepContext*>(opaque);
-            c.recorder.after_step(c.last_tick && step == c.moves);
-        }, &context);
-    }
-}
-
-}  // namespace
-
-FlightRecording record_flight(const Arguments& arguments, ScriptPlayer& player, bool from_file,
-                              const std::string& plane_file) {
-    FlightRecording recording;
-    recording.name = from_file ? plane_file : "built-in trainer";
-    Arguments one = arguments;
-    one.has_plane_file = from_file;
-    one.plane_file = plane_file;
-    start_up(one);
-    sample_ticks(recording, arguments.ticks, Timing{arguments.period_ms, arguments.moves},
-                 [&player](std::uint32_t tick) { player.before_tick(tick); });
+    SampledFlight flight{{}, recorder, ticks, timing.moves};
+    run.fly(flight);
     return recording;
-}
-
-FlightRecording record_replay(FlightReplay& replay, const Recording& recording, std::string name) {
-    FlightRecording sampled;
-    sampled.name = std::move(name);
-    const std::int32_t period = recording.header.settings.frame_period_ms;
-    sample_ticks(sampled, replay.ticks(),
-                 Timing{period < 0 ? 0u : static_cast<std::uint32_t>(period), replay.steps_per_tick()},
-                 [](std::uint32_t) {});
-    replay.finish();
-    return sampled;
 }
 
 }  // namespace avilo::tool

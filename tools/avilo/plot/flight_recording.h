@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/flight_replay.h"
-#include "app/recording_reader.h"
-#include "cli/arguments.h"
-#include "script/script_player.h"
+#include "run/headless_run.h"
 
 namespace avilo::tool {
 
@@ -40,13 +38,8 @@ struct FlightRecording {
 
 inline constexpr std::size_t most_recorded_samples = 20000;
 
-// Flies as avilo fly does, the aircraft of this plane file (none: the built-in trainer) under the
-// player's script, and records it. A plane file that cannot be opened ends the tool (status 1).
-FlightRecording record_flight(const Arguments& arguments, ScriptPlayer& player, bool from_file,
-                              const std::string& plane_file);
-
-// Samples a replay that has started, for its ticks at its own pace, with the given name. The
-// replay is then finished.
-FlightRecording record_replay(FlightReplay& replay, const Recording& recording, std::string name);
+// Flies the run, which has started, for its ticks, and samples it with the given name; the
+// seconds go by at period_ms a tick.
+FlightRecording record_flight(HeadlessRun& run, std::uint32_t period_ms, std::string name);
 
 }  // namespace avilo::tool

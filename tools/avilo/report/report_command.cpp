@@ -6,7 +6,7 @@
 #include "report/flight_report.h"
 #include "report/report_table.h"
 #include "run/flight_records.h"
-#include "run/start_up.h"
+#include "run/headless_run.h"
 
 namespace avilo::tool {
 namespace {
@@ -18,12 +18,11 @@ constexpr const char* built_in_name = "built-in trainer";
 int run_report_command(const Arguments& arguments) {
     std::vector<ReportColumn> columns;
     // Each aircraft goes through the start-up of avilo fly, as in a program of its own.
+    HeadlessRun run(arguments);
+    run.set_up();
     const auto fly_one = [&](bool from_file, const std::string& file) {
         reset_flight_records();
-        Arguments one = arguments;
-        one.has_plane_file = from_file;
-        one.plane_file = file;
-        start_up(one);
+        run.start(from_file, file);
         columns.push_back(ReportColumn{from_file ? file : built_in_name, fly_test_flights(arguments.moves)});
     };
     if (arguments.with_default) {

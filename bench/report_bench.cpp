@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/arguments.h"
 #include "report/flight_report.h"
+#include "run/flight_options.h"
 #include "run/flight_records.h"
 #include "run/start_up.h"
 
@@ -61,7 +61,7 @@ BENCHMARK(BM_report_command)->Name("BM_report_command/files:3")
     ->MinTime(3.0);
 
 void BM_test_flights(benchmark::State& state) {
-    tool::Arguments arguments;
+    tool::FlightOptions arguments;
     arguments.has_plane_file = true;
     arguments.plane_file = source_path(sample_files[state.range(0)]);
     for (auto _ : state) {

@@ -29,6 +29,8 @@ namespace {
 using tool::PlotColour;
 using tool::PlotRect;
 
+constexpr std::uint32_t plot_period_ms = 30;  // as a plot without --period flies
+
 class PlotCommandTest : public ::testing::Test {
 protected:
     void SetUp() override { reset_program_state(); }
@@ -167,18 +169,18 @@ TEST_F(PlotCommandTest, TheSecondFlightHearsTheScriptFromItsStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset_program_state();
-        tool::Arguments arguments;
+        tool::FlightOptions arguments;
         arguments.input_file = source_path(c.script);
         arguments.ticks = c.ticks;
         tool::HeadlessRun run(arguments);
         ASSERT_FALSE(run.read_input().has_value());
         ASSERT_FALSE(run.set_up().has_value());
         run.start();
-        const tool::FlightRecording first = tool::record_flight(run, arguments.period_ms, "");
+        const tool::FlightRecording first = tool::record_flight(run, plot_period_ms, "");
         ASSERT_FALSE(run.restart().has_value());
         tool::reset_flight_records();
         run.start();
-        const tool::FlightRecording second = tool::record_flight(run, arguments.period_ms, "");
+        const tool::FlightRecording second = tool::record_flight(run, plot_period_ms, "");
         ASSERT_EQ(first.samples.size(), static_cast<std::size_t>(c.ticks) + 1);
         EXPECT_TRUE(same_samples(first, second));
         const bool crashed = std::any_of(first.events.begin(), first.events.end(), [](const tool::FlightEvent& e) {
@@ -198,7 +200,7 @@ TEST_F(PlotCommandTest, ARecordingIsPlottedAsItFlewAndComparedUnderItsInputs) {
     const ToolRun made = run_avilo({"fly", "--ticks", "900", "--input", script, "--record", path});
     ASSERT_EQ(made.exit_status, 0) << made.err;
 
-    tool::Arguments arguments;
+    tool::FlightOptions arguments;
     arguments.input_file = script;
     arguments.ticks = 900;
     std::optional<tool::FlightRecording> scripted;
@@ -207,7 +209,7 @@ TEST_F(PlotCommandTest, ARecordingIsPlottedAsItFlewAndComparedUnderItsInputs) {
         ASSERT_FALSE(run.read_input().has_value());
         ASSERT_FALSE(run.set_up().has_value());
         run.start();
-        scripted = tool::record_flight(run, arguments.period_ms, "");
+        scripted = tool::record_flight(run, plot_period_ms, "");
     }
     reset_program_state();
     Recording recording;

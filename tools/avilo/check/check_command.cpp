@@ -1,6 +1,8 @@
+#include "check/check_command.h"
+
 #include <string>
 
-#include "cli/commands.h"
+#include "cli/option_reader.h"
 #include "cli/standard_output.h"
 #include "run/headless_run.h"
 #include "script/script_file.h"
@@ -16,12 +18,16 @@ struct CheckFlight : TickFlight {
 
 }  // namespace
 
-int run_check_command(const Arguments& arguments) {
+std::optional<std::string> parse_check_options(std::span<const std::string_view> words, CheckOptions& options) {
+    return read_one_file(words, "check needs exactly one FILE, a flight recording", options.recording_file);
+}
+
+int run_check_command(const CheckOptions& options) {
     Recording recording;
-    if (auto status = load_recording(arguments.input_file, recording)) {
+    if (auto status = load_recording(options.recording_file, recording)) {
         return *status;
     }
-    HeadlessRun run(recording, arguments.input_file);
+    HeadlessRun run(recording, options.recording_file);
     run.set_up();
     run.start();
     CheckFlight flight{{}, run};

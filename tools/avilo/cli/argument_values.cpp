@@ -3,8 +3,6 @@
 #include <charconv>
 #include <system_error>
 
-#include "cli/arguments.h"
-
 namespace avilo::tool {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }

@@ -6,6 +6,8 @@
 
 namespace avilo::tool {
 
+inline constexpr int max_picture_side = 8192;  // pixels; larger pictures are refused
+
 // A word of the command line in single quotes, as the messages quote it.
 std::string quoted(std::string_view text);
 

@@ -1,6 +1,7 @@
+#include "fly/fly_command.h"
+
 #include <string>
 
-#include "cli/commands.h"
 #include "cli/standard_output.h"
 #include "fly/csv_row.h"
 #include "run/headless_run.h"
@@ -38,18 +39,18 @@ struct CsvFlight : TickFlight {
 
 }  // namespace
 
-int run_fly_command(const Arguments& arguments) {
-    HeadlessRun run(arguments);
+int run_fly_command(const FlyOptions& options) {
+    HeadlessRun run(options.flight);
     if (auto status = run.read_input()) {
         return *status;
     }
     if (auto status = run.set_up()) {
         return *status;
     }
-    RecordOption record(arguments);
+    RecordOption record(options.record_file);
     run.start();
-    record.started(run.replays() ? run.recording().header : flight_header(arguments));
-    CsvFlight flight{{}, arguments.row_every_step, arguments.scene};
+    record.started(run.replays() ? run.recording().header : flight_header(options.flight));
+    CsvFlight flight{{}, options.row_every_step, options.scene};
     run.fly(flight);
     if (flight.written) {
         flight.write_out();

@@ -1,3 +1,5 @@
+#include "plane/plane_command.h"
+
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -5,7 +7,7 @@
 
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/plane_file.h"
-#include "cli/commands.h"
+#include "cli/option_reader.h"
 #include "plane/plane_warnings.h"
 #include "platform/services.h"
 #include "run/plane_question.h"
@@ -31,10 +33,18 @@ void print_value(const char* name, const std::string& value, int value_index) {
 
 }  // namespace
 
-int run_plane_command(const Arguments& arguments) {
-    PlaneFileQuestion question{arguments.plane_file};
+std::optional<std::string> parse_plane_options(std::span<const std::string_view> words, PlaneOptions& options) {
+    if (!words.empty() && words.front() == "--strict") {
+        options.strict = true;
+        words = words.subspan(1);
+    }
+    return read_one_file(words, "plane needs exactly one FILE", options.plane_file);
+}
+
+int run_plane_command(const PlaneOptions& options) {
+    PlaneFileQuestion question{options.plane_file};
     platform::services().question = &question;
-    set_up_aircraft(arguments.plane_file.c_str());
+    set_up_aircraft(options.plane_file.c_str());
     platform::services().question = nullptr;
 
     const AircraftParams& p = aircraft_params;
@@ -57,11 +67,11 @@ int run_plane_command(const Arguments& arguments) {
     }
 
     const std::vector<PlaneWarning> warnings =
-        plane_warnings(read_plane_file_head(arguments.plane_file.c_str()), p, plane_file_values_read);
+        plane_warnings(read_plane_file_head(options.plane_file.c_str()), p, plane_file_values_read);
     for (const PlaneWarning& warning : warnings) {
-        std::fprintf(stderr, "warning: %s:%d: %s\n", arguments.plane_file.c_str(), warning.line, warning.text.c_str());
+        std::fprintf(stderr, "warning: %s:%d: %s\n", options.plane_file.c_str(), warning.line, warning.text.c_str());
     }
-    return arguments.strict && !warnings.empty() ? 1 : 0;
+    return options.strict && !warnings.empty() ? 1 : 0;
 }
 
 }  // namespace avilo::tool

@@ -1,8 +1,9 @@
+#include "render/render_command.h"
+
 #include <cstdio>
 #include <optional>
 
 #include "app/settings.h"
-#include "cli/commands.h"
 #include "platform/qt/offscreen_client.h"
 #include "platform/services.h"
 #include "render/render_outputs.h"
@@ -25,35 +26,35 @@ struct RenderFlight : TickFlight {
 
 // A recording is drawn as it flew: its own plane, settings, pace, picture and ticks, replayed
 // as avilo fly replays it, and checked on the way.
-int run_render_command(const Arguments& given) {
-    HeadlessRun run(given);
+int run_render_command(const RenderOptions& given) {
+    HeadlessRun run(given.flight);
     if (auto status = run.read_input()) {
         return *status;
     }
-    Arguments arguments = given;
-    arguments.ticks = run.ticks();
+    RenderOptions options = given;
+    options.flight.ticks = run.ticks();
     if (run.replays()) {
-        arguments.period_ms = static_cast<std::uint32_t>(run.recording().header.settings.frame_period_ms);
+        options.period_ms = static_cast<std::uint32_t>(run.recording().header.settings.frame_period_ms);
     }
     // A --tick that the flight never reaches is known once its ticks are: the recording's or --ticks.
-    if (arguments.out_tick > arguments.ticks) {
+    if (options.out_tick > options.flight.ticks) {
         std::fprintf(stderr, "avilo: --tick %u is beyond the last tick flown, %u\n",
-                     static_cast<unsigned>(arguments.out_tick), static_cast<unsigned>(arguments.ticks));
+                     static_cast<unsigned>(options.out_tick), static_cast<unsigned>(options.flight.ticks));
         return 2;
     }
     if (auto status = run.set_up()) {
         return *status;
     }
-    platform::OffscreenClient client{arguments.width, arguments.height};
+    platform::OffscreenClient client{options.width, options.height};
     platform::services().surface = &client.surface();
     if (!run.replays()) {
         // The colour indices are still the built-in ones, so the settings file's rule applies as is.
-        set_weather(arguments.weather.c_str());
-        drawing_surface.page_flip = arguments.page_flip ? 1 : 0;
+        set_weather(options.weather.c_str());
+        drawing_surface.page_flip = options.page_flip ? 1 : 0;
     }
     run.start();
-    RenderOutputs outputs{arguments, client};
-    RenderFlight flight{{}, outputs, outputs.start(arguments.period_ms)};
+    RenderOutputs outputs{options, client};
+    RenderFlight flight{{}, outputs, outputs.start(options.period_ms)};
     run.fly(flight);
     int result = flight.status ? *flight.status : outputs.finish();
     run.finish();

@@ -20,20 +20,20 @@ struct FrameToVideo {
 
 }  // namespace
 
-RenderOutputs::RenderOutputs(const Arguments& arguments, const platform::OffscreenClient& client)
-    : arguments_(arguments),
+RenderOutputs::RenderOutputs(const RenderOptions& options, const platform::OffscreenClient& client)
+    : options_(options),
       client_(client),
-      png_tick_(arguments.out_tick != 0 ? arguments.out_tick : arguments.ticks),
-      progress_(arguments.video_file.empty() ? 0 : arguments.ticks) {}
+      png_tick_(options.out_tick != 0 ? options.out_tick : options.flight.ticks),
+      progress_(options.video_file.empty() ? 0 : options.flight.ticks) {}
 
 std::optional<int> RenderOutputs::start(std::uint32_t frame_period_ms) {
-    if (arguments_.video_file.empty()) {
+    if (options_.video_file.empty()) {
         return std::nullopt;
     }
     std::string error;
     const VideoFormat format{client_.width(), client_.height(), frame_period_ms};
-    if (!video_.open(arguments_.video_file, format, error)) {
-        return fail(arguments_.video_file, error);
+    if (!video_.open(options_.video_file, format, error)) {
+        return fail(options_.video_file, error);
     }
     filming_ = true;
     return std::nullopt;
@@ -44,7 +44,7 @@ std::optional<int> RenderOutputs::after_tick(std::uint32_t tick) {
         FrameToVideo frame{video_, {}, false};
         client_.read_presented(&FrameToVideo::add, &frame);
         if (!frame.added) {
-            return fail(arguments_.video_file, frame.error.empty() ? "no frame was drawn" : frame.error);
+            return fail(options_.video_file, frame.error.empty() ? "no frame was drawn" : frame.error);
         }
         progress_.show(tick);
     }
@@ -62,7 +62,7 @@ int RenderOutputs::finish() {
         filming_ = false;
         std::string error;
         if (!video_.finish(error)) {
-            return *fail(arguments_.video_file, error);
+            return *fail(options_.video_file, error);
         }
         progress_.end();
     }
@@ -70,13 +70,13 @@ int RenderOutputs::finish() {
 }
 
 std::optional<int> RenderOutputs::write_png() {
-    if (arguments_.out_file.empty() || png_written_) {
+    if (options_.out_file.empty() || png_written_) {
         return std::nullopt;
     }
     png_written_ = true;
     std::string error;
-    if (!client_.save_png(arguments_.out_file.c_str(), error)) {
-        return fail(arguments_.out_file, error);
+    if (!client_.save_png(options_.out_file.c_str(), error)) {
+        return fail(options_.out_file, error);
     }
     return std::nullopt;
 }

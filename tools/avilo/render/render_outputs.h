@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/arguments.h"
+#include "render/render_command.h"
 #include "render/progress_bar.h"
 #include "render/video_encoder.h"
 
@@ -20,7 +20,7 @@ namespace avilo::tool {
 // the exit status 1; a video that fails leaves no file.
 class RenderOutputs {
 public:
-    RenderOutputs(const Arguments& arguments, const platform::OffscreenClient& client);
+    RenderOutputs(const RenderOptions& options, const platform::OffscreenClient& client);
 
     // Starts the video, if there is one, with frames of the flight's period.
     std::optional<int> start(std::uint32_t frame_period_ms);
@@ -33,7 +33,7 @@ private:
     std::optional<int> write_png();
     std::optional<int> fail(const std::string& path, const std::string& reason);
 
-    const Arguments& arguments_;
+    const RenderOptions& options_;
     const platform::OffscreenClient& client_;
     std::uint32_t png_tick_;  // the tick whose frame --out shows
     bool png_written_ = false;

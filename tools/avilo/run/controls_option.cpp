@@ -27,14 +27,14 @@ void print_warning(const std::string& path, std::string_view note) {
 
 }  // namespace
 
-std::optional<int> load_controls_option(const Arguments& arguments, platform::ControlsFile& controls) {
+std::optional<int> load_controls_option(const FlightOptions& options, platform::ControlsFile& controls) {
     controls = platform::ControlsFile{};
-    if (!arguments.has_controls_file) {
+    if (!options.has_controls_file) {
         return std::nullopt;
     }
     // The reader takes a file that cannot be opened for no file at all, as the program must;
     // the tool was asked for this file, so it opens it first to say why it cannot.
-    const std::string& path = arguments.controls_file;
+    const std::string& path = options.controls_file;
     int error = 0;
     std::FILE* const file = platform::open_regular_file(path.c_str(), error);
     if (file != nullptr) {

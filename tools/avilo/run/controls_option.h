@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "cli/arguments.h"
+#include "run/flight_options.h"
 #include "platform/controls_file.h"
 
 namespace avilo::tool {
@@ -11,6 +11,6 @@ namespace avilo::tool {
 // under which every device reads as the program reads it without a controls file). A file that
 // cannot be opened ends the tool: it prints why and returns status 1. What the reader could not
 // read is printed as warnings on standard error, "warning: FILE:LINE: ...", and the rest is used.
-std::optional<int> load_controls_option(const Arguments& arguments, platform::ControlsFile& controls);
+std::optional<int> load_controls_option(const FlightOptions& options, platform::ControlsFile& controls);
 
 }  // namespace avilo::tool

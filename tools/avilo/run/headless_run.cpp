@@ -7,7 +7,7 @@
 
 namespace avilo::tool {
 
-HeadlessRun::HeadlessRun(const Arguments& arguments) : arguments_(&arguments), file_(arguments.input_file) {}
+HeadlessRun::HeadlessRun(const FlightOptions& options) : options_(&options), file_(options.input_file) {}
 
 HeadlessRun::HeadlessRun(const Recording& recording, std::string file)
     : file_(std::move(file)), recording_(&recording) {
@@ -15,13 +15,13 @@ HeadlessRun::HeadlessRun(const Recording& recording, std::string file)
 }
 
 std::optional<int> HeadlessRun::read_input() {
-    if (auto status = load_flight_input(*arguments_, input_)) {
+    if (auto status = load_flight_input(*options_, input_)) {
         return status;
     }
     if (!input_.is_recording) {
         return std::nullopt;
     }
-    if (auto status = refuse_options_beside_recording(*arguments_)) {
+    if (auto status = refuse_options_beside_recording(*options_)) {
         return status;
     }
     recording_ = &input_.recording;
@@ -29,16 +29,16 @@ std::optional<int> HeadlessRun::read_input() {
     return std::nullopt;
 }
 
-std::uint32_t HeadlessRun::ticks() const { return replay_ ? replay_->ticks() : arguments_->ticks; }
+std::uint32_t HeadlessRun::ticks() const { return replay_ ? replay_->ticks() : options_->ticks; }
 
-std::uint32_t HeadlessRun::steps_per_tick() const { return replay_ ? replay_->steps_per_tick() : arguments_->moves; }
+std::uint32_t HeadlessRun::steps_per_tick() const { return replay_ ? replay_->steps_per_tick() : options_->moves; }
 
 std::optional<int> HeadlessRun::set_up() {
     if (replay_) {
         replay_->install();
         return std::nullopt;
     }
-    return player_.load(*arguments_, std::move(input_.script));
+    return player_.load(*options_, std::move(input_.script));
 }
 
 void HeadlessRun::start() {
@@ -46,11 +46,11 @@ void HeadlessRun::start() {
         replay_->start_up();
         return;
     }
-    start(arguments_->has_plane_file, arguments_->plane_file);
+    start(options_->has_plane_file, options_->plane_file);
 }
 
 void HeadlessRun::start(bool from_file, const std::string& plane_file) {
-    Arguments one = *arguments_;
+    FlightOptions one = *options_;
     one.has_plane_file = from_file;
     one.plane_file = plane_file;
     start_up(one);

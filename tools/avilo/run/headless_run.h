@@ -7,7 +7,7 @@
 #include "app/flight_replay.h"
 #include "app/frame_clock.h"
 #include "app/recording_reader.h"
-#include "cli/arguments.h"
+#include "run/flight_options.h"
 #include "script/script_file.h"
 #include "script/script_player.h"
 
@@ -29,8 +29,9 @@ struct TickFlight {
 // work between them.
 class HeadlessRun {
 public:
-    // A flight of the command line's options; read_input tells a script from a recording.
-    explicit HeadlessRun(const Arguments& arguments);
+    // A flight of these options, which must outlive the run; read_input tells a script from a
+    // recording.
+    explicit HeadlessRun(const FlightOptions& options);
     // The replay of this recording, which must outlive the run; file names it in the messages.
     HeadlessRun(const Recording& recording, std::string file);
     HeadlessRun(const HeadlessRun&) = delete;
@@ -79,7 +80,7 @@ private:
         std::uint32_t tick;
     };
 
-    const Arguments* arguments_ = nullptr;  // a flight of the command line's options
+    const FlightOptions* options_ = nullptr;  // none for the replay of a recording given whole
     std::string file_;                      // what the messages name: the --input file
     FlightInput input_;
     const Recording* recording_ = nullptr;

@@ -1,6 +1,7 @@
 #include "run/record_option.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "aircraft/plane_file.h"
 #include "app/recording_text.h"
@@ -24,7 +25,7 @@ std::string RecordOption::MemorySink::text() const {
     return text;
 }
 
-RecordOption::RecordOption(const Arguments& arguments) : path_(arguments.record_file) {
+RecordOption::RecordOption(std::string record_file) : path_(std::move(record_file)) {
     if (path_.empty()) {
         return;
     }
@@ -60,9 +61,9 @@ std::optional<int> RecordOption::finish() {
     return std::nullopt;
 }
 
-RecordingHeader flight_header(const Arguments& arguments) {
-    RecordingHeader header{arguments.has_plane_file ? arguments.plane_file : std::string(), plane_file_bytes, {}};
-    header.settings.moves_per_frame = static_cast<std::int32_t>(arguments.moves);
+RecordingHeader flight_header(const FlightOptions& options) {
+    RecordingHeader header{options.has_plane_file ? options.plane_file : std::string(), plane_file_bytes, {}};
+    header.settings.moves_per_frame = static_cast<std::int32_t>(options.moves);
     return header;
 }
 

@@ -7,7 +7,7 @@
 
 #include "app/flight_record.h"
 #include "app/flight_recorder.h"
-#include "cli/arguments.h"
+#include "run/flight_options.h"
 
 namespace avilo::tool {
 
@@ -19,7 +19,7 @@ class RecordOption {
 public:
     // With --record, the joystick installed now is read through the recorder, and the recorder
     // begins: make it right before the start-up.
-    explicit RecordOption(const Arguments& arguments);
+    explicit RecordOption(std::string record_file);
     ~RecordOption();
     RecordOption(const RecordOption&) = delete;
     RecordOption& operator=(const RecordOption&) = delete;
@@ -51,8 +51,8 @@ private:
     platform::JoystickDevice* replaced_ = nullptr;  // the joystick installed before
 };
 
-// The header of a flight of the tool: the plane of the arguments as the start-up read it, and
+// The header of a flight of the tool: the plane of the options as the start-up read it, and
 // the settings the tool flies with (moves_per_frame from --moves, every other as by default).
-RecordingHeader flight_header(const Arguments& arguments);
+RecordingHeader flight_header(const FlightOptions& options);
 
 }  // namespace avilo::tool

@@ -15,10 +15,10 @@ constexpr const char* built_in_aircraft = "";
 
 }  // namespace
 
-void start_up(const Arguments& arguments) {
-    PlaneFileQuestion question{arguments.plane_file};
-    platform::services().question = arguments.has_plane_file ? &question : nullptr;
-    load_aircraft(arguments.has_plane_file ? arguments.plane_file.c_str() : built_in_aircraft);
+void start_up(const FlightOptions& options) {
+    PlaneFileQuestion question{options.plane_file};
+    platform::services().question = options.has_plane_file ? &question : nullptr;
+    load_aircraft(options.has_plane_file ? options.plane_file.c_str() : built_in_aircraft);
     platform::services().question = nullptr;
     calibrate_joystick();
 }

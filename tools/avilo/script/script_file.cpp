@@ -131,22 +131,22 @@ std::optional<int> read_input(const std::string& path, const char* kind, FlightI
 
 }  // namespace
 
-std::optional<int> load_flight_input(const Arguments& arguments, FlightInput& input) {
+std::optional<int> load_flight_input(const FlightOptions& options, FlightInput& input) {
     input = FlightInput{};
-    if (arguments.input_file.empty()) {
+    if (options.input_file.empty()) {
         return std::nullopt;
     }
-    return read_input(arguments.input_file, "input script", input);
+    return read_input(options.input_file, "input script", input);
 }
 
-std::optional<int> load_input_script(const Arguments& arguments, InputScript& script) {
+std::optional<int> load_input_script(const FlightOptions& options, InputScript& script) {
     FlightInput input;
-    if (auto status = load_flight_input(arguments, input)) {
+    if (auto status = load_flight_input(options, input)) {
         return status;
     }
     if (input.is_recording) {
         std::fprintf(stderr, "avilo: %s: a flight recording, which avilo fly and avilo check replay\n",
-                     arguments.input_file.c_str());
+                     options.input_file.c_str());
         return 2;
     }
     script = std::move(input.script);
@@ -167,17 +167,17 @@ std::optional<int> load_recording(const std::string& path, Recording& recording)
     return std::nullopt;
 }
 
-std::optional<int> refuse_options_beside_recording(const Arguments& arguments) {
-    const char* option = arguments.has_plane_file      ? "--plane"
-                         : arguments.ticks_given       ? "--ticks"
-                         : arguments.moves_given       ? "--moves"
-                         : arguments.has_controls_file ? "--controls"
+std::optional<int> refuse_options_beside_recording(const FlightOptions& options) {
+    const char* option = options.has_plane_file      ? "--plane"
+                         : options.ticks_given       ? "--ticks"
+                         : options.moves_given       ? "--moves"
+                         : options.has_controls_file ? "--controls"
                                                        : nullptr;
     if (option == nullptr) {
         return std::nullopt;
     }
     std::fprintf(stderr, "avilo: %s: a flight recording flies its own plane, settings and ticks, so %s does not go "
-                 "with it\n", arguments.input_file.c_str(), option);
+                 "with it\n", options.input_file.c_str(), option);
     return 2;
 }
 

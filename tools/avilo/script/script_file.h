@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/recording_reader.h"
-#include "cli/arguments.h"
+#include "run/flight_options.h"
 #include "script/input_script.h"
 
 namespace avilo::tool {
@@ -19,14 +19,14 @@ struct FlightInput {
 
 // Reads and parses the --input file, if any. On failure prints the message and returns the exit
 // status: 1 when the file cannot be read, 2 for a bad line.
-std::optional<int> load_flight_input(const Arguments& arguments, FlightInput& input);
+std::optional<int> load_flight_input(const FlightOptions& options, FlightInput& input);
 
 // A recording brings its own plane, settings, devices and ticks: --plane, --ticks, --moves and
 // --controls beside it are refused with status 2, with the message printed.
-std::optional<int> refuse_options_beside_recording(const Arguments& arguments);
+std::optional<int> refuse_options_beside_recording(const FlightOptions& options);
 
 // The same for a command that takes only a script: a recording is refused with status 2.
-std::optional<int> load_input_script(const Arguments& arguments, InputScript& script);
+std::optional<int> load_input_script(const FlightOptions& options, InputScript& script);
 
 // The same for a command that takes only a recording: a script is refused with status 2.
 std::optional<int> load_recording(const std::string& path, Recording& recording);

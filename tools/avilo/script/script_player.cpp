@@ -31,18 +31,18 @@ ScriptPlayer::~ScriptPlayer() {
     }
 }
 
-std::optional<int> ScriptPlayer::load(const Arguments& arguments) {
+std::optional<int> ScriptPlayer::load(const FlightOptions& options) {
     InputScript script;
-    if (auto status = load_input_script(arguments, script)) {
+    if (auto status = load_input_script(options, script)) {
         return status;
     }
-    return load(arguments, std::move(script));
+    return load(options, std::move(script));
 }
 
-std::optional<int> ScriptPlayer::load(const Arguments& arguments, InputScript script) {
+std::optional<int> ScriptPlayer::load(const FlightOptions& options, InputScript script) {
     script_ = std::move(script);
     platform::ControlsFile controls;
-    if (auto status = load_controls_option(arguments, controls)) {
+    if (auto status = load_controls_option(options, controls)) {
         return status;
     }
     if (!script_.has_joystick && !script_.has_new_devices) {
@@ -51,7 +51,7 @@ std::optional<int> ScriptPlayer::load(const Arguments& arguments, InputScript sc
     stick_ = make_virtual_stick_reader(controls);
     if (!stick_) {
         std::fprintf(stderr, "avilo: %s: the script attaches a joystick, and this avilo was built without one\n",
-                     arguments.input_file.c_str());
+                     options.input_file.c_str());
         return 1;
     }
     if (auto status = restart()) {

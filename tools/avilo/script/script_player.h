@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/arguments.h"
+#include "run/flight_options.h"
 #include "platform/joystick_device.h"
 #include "script/input_script.h"
 
@@ -24,10 +24,10 @@ public:
     // Reads the --input script and the --controls file, if any. When the script has a device,
     // installs the program's joystick with those controls and attaches the script's joystick, if
     // it has one. On failure prints why and returns the tool's exit status.
-    std::optional<int> load(const Arguments& arguments);
+    std::optional<int> load(const FlightOptions& options);
 
     // The same with a script already read.
-    std::optional<int> load(const Arguments& arguments, InputScript script);
+    std::optional<int> load(const FlightOptions& options, InputScript script);
 
     // Applies, in script order, every event of the given tick and of earlier ticks not yet applied.
     void before_tick(std::uint32_t tick);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/recording_reader.h"
-#include "plot/flight_recording.h"
+#include "plot/flight_samples.h"
 #include "plot/plot_figure.h"
 #include "run/flight_records.h"
 #include "run/headless_run.h"
@@ -37,7 +37,7 @@ protected:
 };
 
 // Two flights' samples, bit for bit.
-::testing::AssertionResult same_samples(const tool::FlightRecording& first, const tool::FlightRecording& second) {
+::testing::AssertionResult same_samples(const tool::FlightSamples& first, const tool::FlightSamples& second) {
     if (first.samples.size() != second.samples.size()) {
         return ::testing::AssertionFailure() << first.samples.size() << " samples against " << second.samples.size();
     }
@@ -176,11 +176,11 @@ TEST_F(PlotCommandTest, TheSecondFlightHearsTheScriptFromItsStart) {
         ASSERT_FALSE(run.read_input().has_value());
         ASSERT_FALSE(run.set_up().has_value());
         run.start();
-        const tool::FlightRecording first = tool::record_flight(run, plot_period_ms, "");
+        const tool::FlightSamples first = tool::sample_flight(run, plot_period_ms, "");
         ASSERT_FALSE(run.restart().has_value());
         tool::reset_flight_records();
         run.start();
-        const tool::FlightRecording second = tool::record_flight(run, plot_period_ms, "");
+        const tool::FlightSamples second = tool::sample_flight(run, plot_period_ms, "");
         ASSERT_EQ(first.samples.size(), static_cast<std::size_t>(c.ticks) + 1);
         EXPECT_TRUE(same_samples(first, second));
         const bool crashed = std::any_of(first.events.begin(), first.events.end(), [](const tool::FlightEvent& e) {
@@ -203,13 +203,13 @@ TEST_F(PlotCommandTest, ARecordingIsPlottedAsItFlewAndComparedUnderItsInputs) {
     tool::FlightOptions arguments;
     arguments.input_file = script;
     arguments.ticks = 900;
-    std::optional<tool::FlightRecording> scripted;
+    std::optional<tool::FlightSamples> scripted;
     {
         tool::HeadlessRun run(arguments);
         ASSERT_FALSE(run.read_input().has_value());
         ASSERT_FALSE(run.set_up().has_value());
         run.start();
-        scripted = tool::record_flight(run, plot_period_ms, "");
+        scripted = tool::sample_flight(run, plot_period_ms, "");
     }
     reset_program_state();
     Recording recording;
@@ -217,8 +217,8 @@ TEST_F(PlotCommandTest, ARecordingIsPlottedAsItFlewAndComparedUnderItsInputs) {
     tool::HeadlessRun replay(recording, path);
     ASSERT_FALSE(replay.set_up().has_value());
     replay.start();
-    const tool::FlightRecording replayed =
-        tool::record_flight(replay, static_cast<std::uint32_t>(recording.header.settings.frame_period_ms), "");
+    const tool::FlightSamples replayed =
+        tool::sample_flight(replay, static_cast<std::uint32_t>(recording.header.settings.frame_period_ms), "");
     replay.finish();
     EXPECT_FALSE(replay.first_difference().has_value());
     EXPECT_TRUE(same_samples(*scripted, replayed));

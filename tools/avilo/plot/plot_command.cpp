@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "aircraft/plane_file.h"
-#include "plot/flight_recording.h"
+#include "plot/flight_samples.h"
 #include "plot/plot_drawing.h"
 #include "plot/plot_figure.h"
 #include "run/flight_records.h"
@@ -15,7 +15,7 @@
 namespace avilo::tool {
 namespace {
 
-int write_figure(const PlotOptions& options, const std::vector<FlightRecording>& flights) {
+int write_figure(const PlotOptions& options, const std::vector<FlightSamples>& flights) {
     std::string error;
     if (!write_plot(plot_figure(flights, options.width, options.height), options.out_file, error)) {
         std::fprintf(stderr, "avilo: cannot write '%s': %s\n", options.out_file.c_str(), error.c_str());
@@ -42,7 +42,7 @@ std::optional<int> refuse_timeless(const PlotOptions& options, const FlightSetti
 // other plane flies the recording's keys and joystick readings, as if the pilot had flown the
 // same circuit with it; its replay naturally differs from the recording's checkpoints.
 int run_plot_command(const PlotOptions& options) {
-    std::vector<FlightRecording> flights;
+    std::vector<FlightSamples> flights;
     std::optional<Recording> replayed;  // the --input recording, once flown
     std::optional<std::uint32_t> difference;
     {
@@ -64,7 +64,7 @@ int run_plot_command(const PlotOptions& options) {
         run.start();
         const bool from_file = run.replays() ? run.recording().header.plane.from_file : options.flight.has_plane_file;
         const std::string& file = run.replays() ? run.recording().header.plane_name : options.flight.plane_file;
-        flights.push_back(record_flight(run, period_ms, from_file ? file : "built-in trainer"));
+        flights.push_back(sample_flight(run, period_ms, from_file ? file : "built-in trainer"));
         run.finish();
         difference = run.first_difference();
         if (run.replays()) {
@@ -76,7 +76,7 @@ int run_plot_command(const PlotOptions& options) {
             }
             reset_flight_records();
             run.start(true, options.compare_file);
-            flights.push_back(record_flight(run, period_ms, options.compare_file));
+            flights.push_back(sample_flight(run, period_ms, options.compare_file));
         }
     }
     if (replayed && options.has_compare_file) {
@@ -90,7 +90,7 @@ int run_plot_command(const PlotOptions& options) {
         HeadlessRun compared(other, options.compare_file);
         compared.set_up();
         compared.start();
-        flights.push_back(record_flight(compared, static_cast<std::uint32_t>(other.header.settings.frame_period_ms),
+        flights.push_back(sample_flight(compared, static_cast<std::uint32_t>(other.header.settings.frame_period_ms),
                                         options.compare_file));
         compared.finish();
     }

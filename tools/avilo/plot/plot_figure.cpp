@@ -235,7 +235,7 @@ PlotLayout plot_layout(int width, int height) {
                       inside(split, top, width, height, font)};
 }
 
-PlotFigure plot_figure(const std::vector<FlightRecording>& flights, int width, int height) {
+PlotFigure plot_figure(const std::vector<FlightSamples>& flights, int width, int height) {
     Builder b(width, height);
     const double font = b.font();
     const PlotLayout layout = plot_layout(width, height);
@@ -251,7 +251,7 @@ PlotFigure plot_figure(const std::vector<FlightRecording>& flights, int width, i
         x.take(m.position.x);
         y.take(m.position.y);
     }
-    for (const FlightRecording& f : flights) {
+    for (const FlightSamples& f : flights) {
         for (const FlightSample& s : f.samples) {
             time.take(s.seconds);
             altitude.take(s.altitude);

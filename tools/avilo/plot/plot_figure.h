@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/flight_recording.h"
+#include "plot/flight_samples.h"
 
 namespace avilo::tool {
 
@@ -93,6 +93,6 @@ inline constexpr PlotColour aileron_colour{140, 86, 75};
 // The altitude and speed against time, the controls against time and the ground track seen from
 // above with the runway markers, the eye and every lift-off, touchdown and crash; one or two
 // flights.
-PlotFigure plot_figure(const std::vector<FlightRecording>& flights, int width, int height);
+PlotFigure plot_figure(const std::vector<FlightSamples>& flights, int width, int height);
 
 }  // namespace avilo::tool

@@ -1,4 +1,4 @@
-#include "plot/flight_recording.h"
+#include "plot/flight_samples.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,8 @@ constexpr float runway_height = -1.8f;         // where a launch on the runway p
 constexpr double altitude_text_units = 5.0;
 constexpr double speed_text_units = 100.0;
 
-struct Recorder {
-    FlightRecording& recording;
+struct Sampler {
+    FlightSamples& flight;
     double steps_per_second;
     double keep_every;      // steps between kept samples
     double steps = 0.0;     // since the start-up
@@ -26,14 +26,14 @@ struct Recorder {
 
     void sample() {
         const FlightState& s = flight_state;
-        recording.samples.push_back(FlightSample{
+        flight.samples.push_back(FlightSample{
             steps / steps_per_second, (static_cast<double>(s.position.z) + ground_contact_height) * altitude_text_units,
             s.speed * speed_text_units, s.throttle, s.elevator, s.aileron, s.position.x, s.position.y});
     }
 
     void event(FlightEventKind kind) {
         const FlightState& s = flight_state;
-        recording.events.push_back(FlightEvent{kind, steps / steps_per_second, s.position.x, s.position.y});
+        flight.events.push_back(FlightEvent{kind, steps / steps_per_second, s.position.x, s.position.y});
     }
 
     void after_step(bool last) {
@@ -59,30 +59,30 @@ struct Recorder {
 };
 
 // The ticks from the start-up on, the steps sampled.
-struct SampledFlight : TickFlight {
-    Recorder& recorder;
+struct SamplingFlight : TickFlight {
+    Sampler& sampler;
     std::uint32_t ticks;
     std::uint32_t moves;
     bool observes_steps() const { return true; }
-    void after_step(std::uint32_t tick, std::uint32_t step) { recorder.after_step(tick == ticks && step == moves); }
+    void after_step(std::uint32_t tick, std::uint32_t step) { sampler.after_step(tick == ticks && step == moves); }
 };
 
 }  // namespace
 
-FlightRecording record_flight(HeadlessRun& run, std::uint32_t period_ms, std::string name) {
-    FlightRecording recording;
-    recording.name = std::move(name);
+FlightSamples sample_flight(HeadlessRun& run, std::uint32_t period_ms, std::string name) {
+    FlightSamples sampled;
+    sampled.name = std::move(name);
     const Timing timing{period_ms, run.steps_per_tick()};
     const std::uint32_t ticks = run.ticks();
     const double total_steps = static_cast<double>(ticks) * timing.moves;
-    Recorder recorder{recording, timing.steps_per_second(),
-                      std::max(1.0, std::ceil(total_steps / most_recorded_samples)), 0.0,
-                      flight_state.airborne != 0, flight_state.position.z == runway_height,
-                      flight_state.crashed != 0};
-    recorder.sample();
-    SampledFlight flight{{}, recorder, ticks, timing.moves};
+    Sampler sampler{sampled, timing.steps_per_second(),
+                    std::max(1.0, std::ceil(total_steps / most_kept_samples)), 0.0,
+                    flight_state.airborne != 0, flight_state.position.z == runway_height,
+                    flight_state.crashed != 0};
+    sampler.sample();
+    SamplingFlight flight{{}, sampler, ticks, timing.moves};
     run.fly(flight);
-    return recording;
+    return sampled;
 }
 
 }  // namespace avilo::tool

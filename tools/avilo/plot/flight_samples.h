@@ -30,16 +30,16 @@ struct FlightEvent {
     double y;
 };
 
-struct FlightRecording {
+struct FlightSamples {
     std::string name;  // the plane file as given, or the built-in trainer
     std::vector<FlightSample> samples;  // the start, then steps; a long flight keeps every n-th step
     std::vector<FlightEvent> events;    // every one, in the order they happened
 };
 
-inline constexpr std::size_t most_recorded_samples = 20000;
+inline constexpr std::size_t most_kept_samples = 20000;
 
 // Flies the run, which has started, for its ticks, and samples it with the given name; the
 // seconds go by at period_ms a tick.
-FlightRecording record_flight(HeadlessRun& run, std::uint32_t period_ms, std::string name);
+FlightSamples sample_flight(HeadlessRun& run, std::uint32_t period_ms, std::string name);
 
 }  // namespace avilo::tool

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "arguments.h"
-#include "flight_report.h"
-#include "start_up.h"
+#include "report/flight_report.h"
+#include "run/flight_options.h"
+#include "run/start_up.h"
 #include "world/world.h"
 
 extern char** environ;
@@ -61,12 +61,12 @@ BENCHMARK(BM_report_command)->Name("BM_report_command/files:3")
     ->MinTime(3.0);
 
 void BM_test_flights(benchmark::State& state) {
-    tool::Arguments arguments;
-    arguments.has_plane_file = true;
-    arguments.plane_file = source_path(sample_files[state.range(0)]);
+    tool::FlightOptions options;
+    options.has_plane_file = true;
+    options.plane_file = source_path(sample_files[state.range(0)]);
     for (auto _ : state) {
         reset_flight_records();
-        tool::start_up(arguments);
+        tool::start_up(options);
         benchmark::DoNotOptimize(tool::fly_test_flights(1));
     }
 }

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "fuzz_file.h"
-#include "input_script.h"
 #include "recording/recording_reader.h"
 #include "recording/recording_text.h"
+#include "script/input_script.h"
 
 using avilo::fuzz::require;
 

@@ -14,7 +14,7 @@
 #include "controls/key_commands.h"
 #include "fuzz_file.h"
 #include "game/frame_clock.h"
-#include "plane_warnings.h"
+#include "plane/plane_warnings.h"
 #include "platform/services.h"
 #include "platform/surface.h"
 #include "sim/aircraft_params.h"

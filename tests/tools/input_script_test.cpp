@@ -1,4 +1,4 @@
-#include "input_script.h"
+#include "script/input_script.h"
 
 #include <gtest/gtest.h>
 

@@ -9,15 +9,17 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "flight_recording.h"
-#include "plot_figure.h"
+#include "plot/flight_samples.h"
+#include "plot/plot_figure.h"
 #include "recording/flight_replay.h"
 #include "recording/recording_reader.h"
-#include "script_player.h"
+#include "run/headless_run.h"
 #include "test_support/platform_doubles.h"
 #include "tool_runner.h"
 #include "world/world.h"
@@ -28,13 +30,15 @@ namespace {
 using tool::PlotColour;
 using tool::PlotRect;
 
+constexpr std::uint32_t plot_period_ms = 30;  // as a plot without --period flies
+
 class PlotCommandTest : public ::testing::Test {
 protected:
     void SetUp() override { reset_program_state(); }
 };
 
 // Two flights' samples, bit for bit.
-::testing::AssertionResult same_samples(const tool::FlightRecording& first, const tool::FlightRecording& second) {
+::testing::AssertionResult same_samples(const tool::FlightSamples& first, const tool::FlightSamples& second) {
     if (first.samples.size() != second.samples.size()) {
         return ::testing::AssertionFailure() << first.samples.size() << " samples against " << second.samples.size();
     }
@@ -166,15 +170,18 @@ TEST_F(PlotCommandTest, TheSecondFlightHearsTheScriptFromItsStart) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset_program_state();
-        tool::Arguments arguments;
+        tool::FlightOptions arguments;
         arguments.input_file = source_path(c.script);
         arguments.ticks = c.ticks;
-        tool::ScriptPlayer player;
-        ASSERT_FALSE(player.load(arguments).has_value());
-        const tool::FlightRecording first = tool::record_flight(arguments, player, false, "");
-        ASSERT_FALSE(player.restart().has_value());
+        tool::HeadlessRun run(arguments);
+        ASSERT_FALSE(run.read_input().has_value());
+        ASSERT_FALSE(run.set_up().has_value());
+        run.start();
+        const tool::FlightSamples first = tool::sample_flight(run, plot_period_ms, "");
+        ASSERT_FALSE(run.restart().has_value());
         reset_flight_records();
-        const tool::FlightRecording second = tool::record_flight(arguments, player, false, "");
+        run.start();
+        const tool::FlightSamples second = tool::sample_flight(run, plot_period_ms, "");
         ASSERT_EQ(first.samples.size(), static_cast<std::size_t>(c.ticks) + 1);
         EXPECT_TRUE(same_samples(first, second));
         const bool crashed = std::any_of(first.events.begin(), first.events.end(), [](const tool::FlightEvent& e) {
@@ -194,22 +201,29 @@ TEST_F(PlotCommandTest, ARecordingIsPlottedAsItFlewAndComparedUnderItsInputs) {
     const ToolRun made = run_avilo({"fly", "--ticks", "900", "--input", script, "--record", path});
     ASSERT_EQ(made.exit_status, 0) << made.err;
 
-    tool::Arguments arguments;
+    tool::FlightOptions arguments;
     arguments.input_file = script;
     arguments.ticks = 900;
-    tool::ScriptPlayer player;
-    ASSERT_FALSE(player.load(arguments).has_value());
-    const tool::FlightRecording scripted = tool::record_flight(arguments, player, false, "");
+    std::optional<tool::FlightSamples> scripted;
+    {
+        tool::HeadlessRun run(arguments);
+        ASSERT_FALSE(run.read_input().has_value());
+        ASSERT_FALSE(run.set_up().has_value());
+        run.start();
+        scripted = tool::sample_flight(run, plot_period_ms, "");
+    }
     reset_program_state();
     Recording recording;
     ASSERT_FALSE(parse_recording(read_file(path), recording).has_value());
-    FlightReplay replay(recording);
-    replay.install();
-    replay.start_up();
-    const tool::FlightRecording replayed = tool::record_replay(replay, recording, "built-in trainer");
+    tool::HeadlessRun replay(recording, path);
+    ASSERT_FALSE(replay.set_up().has_value());
+    replay.start();
+    const tool::FlightSamples replayed =
+        tool::sample_flight(replay, static_cast<std::uint32_t>(recording.header.settings.frame_period_ms), "");
+    replay.finish();
     EXPECT_FALSE(replay.first_difference().has_value());
-    EXPECT_TRUE(same_samples(scripted, replayed));
-    EXPECT_EQ(replayed.events.size(), scripted.events.size());
+    EXPECT_TRUE(same_samples(*scripted, replayed));
+    EXPECT_EQ(replayed.events.size(), scripted->events.size());
 
     const std::string svg = files.write("");
     const ToolRun compared = run_avilo({"plot", "--input", path, "--compare", "data/glider.pla", "--out", svg + ".svg"});

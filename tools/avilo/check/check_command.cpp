@@ -1,0 +1,48 @@
+#include "check/check_command.h"
+
+#include <string>
+
+#include "cli/option_reader.h"
+#include "cli/standard_output.h"
+#include "run/headless_run.h"
+#include "script/script_file.h"
+
+namespace avilo::tool {
+namespace {
+
+// The replay goes no further than its first difference: the rest could not change the answer.
+struct CheckFlight : TickFlight {
+    const HeadlessRun& run;
+    bool carry_on() const { return !run.first_difference(); }
+};
+
+}  // namespace
+
+std::optional<std::string> parse_check_options(std::span<const std::string_view> words, CheckOptions& options) {
+    return read_one_file(words, "check needs exactly one FILE, a flight recording", options.recording_file);
+}
+
+int run_check_command(const CheckOptions& options) {
+    Recording recording;
+    if (auto status = load_recording(options.recording_file, recording)) {
+        return *status;
+    }
+    HeadlessRun run(recording, options.recording_file);
+    run.set_up();
+    run.start();
+    CheckFlight flight{{}, run};
+    run.fly(flight);
+    run.finish();
+    if (auto tick = run.first_difference()) {
+        write_output(replay_difference_text(*tick) + "\n");
+        return 3;
+    }
+    // A recording that its program could not finish is checked as far as it goes.
+    write_output(std::to_string(run.ticks()) + " ticks, all checkpoints match" +
+                 (recording.unfinished ? "; the recording stops without its end line, as a program that "
+                                         "stopped before its end leaves it\n"
+                                       : "\n"));
+    return 0;
+}
+
+}  // namespace avilo::tool

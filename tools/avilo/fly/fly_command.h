@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/flight_options.h"
+
+namespace avilo::tool {
+
+struct FlyOptions {
+    FlightOptions flight;
+    bool row_every_step = true;  // one CSV row per flight step, else one per tick
+    bool scene = false;          // add the projected points to every row
+    std::string record_file;     // where the flight's recording goes; empty for none
+};
+
+// Reads the words after "fly". Returns the one-line reason when they are wrong.
+std::optional<std::string> parse_fly_options(std::span<const std::string_view> words, FlyOptions& options);
+std::vector<OptionReader> fly_options(FlyOptions& options);
+
+// Returns the tool's exit status.
+int run_fly_command(const FlyOptions& options);
+
+}  // namespace avilo::tool

@@ -1,0 +1,124 @@
+#include "render/pending_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace avilo::tool {
+
+PendingFile::~PendingFile() { discard(); }
+
+bool PendingFile::open(const std::string& path, std::string& error) {
+    discard();
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty()) {
+        error = std::strerror(EISDIR);
+        return false;
+    }
+    // The name is only ever given a regular file: renaming over a device, a FIFO or a link
+    // would replace that rather than write into it.
+    struct stat status {};
+    if (lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        error = "not a regular file";
+        return false;
+    }
+    std::string temporary = (slash == std::string::npos ? std::string() : folder) + "." + name + ".XXXXXX";
+    descriptor_ = mkostemp(temporary.data(), O_CLOEXEC);
+    if (descriptor_ < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    // mkostemp makes the file for its owner alone; the video gets the permissions of any new
+    // file, as the umask leaves them.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor_, 0666 & ~mask);
+    path_ = path;
+    temporary_ = temporary;
+    failure_.clear();
+    return true;
+}
+
+bool PendingFile::fail(int code) {
+    if (failure_.empty()) {
+        failure_ = std::strerror(code);
+    }
+    return false;
+}
+
+bool PendingFile::write(const std::uint8_t* bytes, std::size_t size) {
+    if (descriptor_ < 0 || !failure_.empty()) {
+        return fail(EBADF);
+    }
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor_, bytes, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return fail(written < 0 ? errno : ENOSPC);
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::int64_t PendingFile::seek(std::int64_t offset, int whence) {
+    const off_t at = descriptor_ < 0 || !failure_.empty() ? -1 : lseek(descriptor_, offset, whence);
+    if (at < 0) {
+        fail(descriptor_ < 0 ? EBADF : errno);
+        return -1;
+    }
+    return at;
+}
+
+std::int64_t PendingFile::size() {
+    struct stat status {};
+    return descriptor_ >= 0 && fstat(descriptor_, &status) == 0 ? status.st_size : -1;
+}
+
+bool PendingFile::keep(std::string& error) {
+    int code = descriptor_ < 0 ? EBADF : 0;
+    if (code == 0 && !failure_.empty()) {
+        error = failure_;
+        discard();
+        return false;
+    }
+    if (code == 0 && fsync(descriptor_) != 0) {
+        code = errno;
+    }
+    if (descriptor_ >= 0 && close(descriptor_) != 0 && code == 0) {
+        code = errno;
+    }
+    descriptor_ = -1;
+    if (code == 0 && std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        code = errno;
+    }
+    if (code != 0) {
+        error = std::strerror(code);
+        discard();
+        return false;
+    }
+    temporary_.clear();
+    return true;
+}
+
+void PendingFile::discard() {
+    if (descriptor_ >= 0) {
+        close(descriptor_);
+        descriptor_ = -1;
+    }
+    if (!temporary_.empty()) {
+        unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+}  // namespace avilo::tool

@@ -1,0 +1,69 @@
+#include "render/render_command.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "game/settings.h"
+#include "platform/qt/offscreen_client.h"
+#include "platform/services.h"
+#include "render/render_outputs.h"
+#include "run/headless_run.h"
+#include "view/drawing_surface.h"
+
+namespace avilo::tool {
+namespace {
+
+// Each tick's frame is handed to the outputs as soon as it is presented; the first failure ends
+// the flight.
+struct RenderFlight : TickFlight {
+    RenderOutputs& outputs;
+    std::optional<int> status;
+    bool carry_on() const { return !status; }
+    void after_tick(std::uint32_t tick) { status = outputs.after_tick(tick); }
+};
+
+}  // namespace
+
+// A recording is drawn as it flew: its own plane, settings, pace, picture and ticks, replayed
+// as avilo fly replays it, and checked on the way.
+int run_render_command(const RenderOptions& given) {
+    HeadlessRun run(given.flight);
+    if (auto status = run.read_input()) {
+        return *status;
+    }
+    RenderOptions options = given;
+    options.flight.ticks = run.ticks();
+    if (run.replays()) {
+        options.period_ms = static_cast<std::uint32_t>(run.recording().header.settings.frame_period_ms);
+    }
+    // A --tick that the flight never reaches is known once its ticks are: the recording's or --ticks.
+    if (options.out_tick > options.flight.ticks) {
+        std::fprintf(stderr, "avilo: --tick %u is beyond the last tick flown, %u\n",
+                     static_cast<unsigned>(options.out_tick), static_cast<unsigned>(options.flight.ticks));
+        return 2;
+    }
+    if (auto status = run.set_up()) {
+        return *status;
+    }
+    platform::OffscreenClient client{options.width, options.height};
+    platform::services().surface = &client.surface();
+    if (!run.replays()) {
+        // The colour indices are still the built-in ones, so the settings file's rule applies as is.
+        set_weather(options.weather.c_str());
+        drawing_surface.page_flip = options.page_flip ? 1 : 0;
+    }
+    run.start();
+    RenderOutputs outputs{options, client};
+    RenderFlight flight{{}, outputs, outputs.start(options.period_ms)};
+    run.fly(flight);
+    int result = flight.status ? *flight.status : outputs.finish();
+    run.finish();
+    if (result == 0) {
+        result = run.difference_status().value_or(0);
+    }
+    release_surface();
+    platform::services().surface = nullptr;
+    return result;
+}
+
+}  // namespace avilo::tool

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/flight_options.h"
+
+namespace avilo::tool {
+
+struct RenderOptions {
+    FlightOptions flight;
+    std::string weather = "CLOUDY";  // compared as the settings file's "weather"
+    bool page_flip = false;          // draw into an off-screen page and copy it at each flip
+    int width = 640;                 // picture width in pixels
+    int height = 350;                // picture height in pixels
+    std::string out_file;            // the PNG to write
+    std::uint32_t period_ms = 30;    // frame period, as the settings file's frame_period_ms
+    // The video of every tick, and the tick whose frame --out shows.
+    std::string video_file;          // the MP4 to write; empty for none
+    std::uint32_t out_tick = 0;      // from 1; 0 for the last tick flown
+};
+
+// Reads the words after "render". Returns the one-line reason when they are wrong.
+std::optional<std::string> parse_render_options(std::span<const std::string_view> words, RenderOptions& options);
+std::vector<OptionReader> render_options(RenderOptions& options);
+
+// Returns the tool's exit status.
+int run_render_command(const RenderOptions& options);
+
+}  // namespace avilo::tool

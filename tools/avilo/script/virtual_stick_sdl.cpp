@@ -1,0 +1,23 @@
+#include "platform/sdl/joystick_device.h"
+#include "script/virtual_stick.h"
+#include "virtual_stick.h"
+
+namespace avilo::tool {
+
+std::unique_ptr<platform::JoystickDevice> make_virtual_stick_reader(const platform::ControlsFile& controls) {
+    auto joystick = std::make_unique<platform::SdlJoystick>();
+    joystick->set_controls(controls);
+    return joystick;
+}
+
+bool attach_virtual_stick(int axes, int buttons, bool gamepad, const char* name) {
+    return platform::attach_virtual_joystick(platform::VirtualJoystickDesc{axes, buttons, gamepad, name});
+}
+
+void set_virtual_stick_axis(int axis, std::int16_t value) { platform::set_virtual_joystick_axis(axis, value); }
+
+void set_virtual_stick_button(int button, bool held) { platform::set_virtual_joystick_button(button, held); }
+
+void detach_virtual_stick() { platform::detach_virtual_joystick(); }
+
+}  // namespace avilo::tool

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints the benchmark figures of scripts/bench.sh as the Markdown tables of the README."""
+"""Prints the benchmark figures of scripts/bench.sh as the Markdown tables of bench/README.md."""
 import json
 import re
 import sys

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Runs every command that the README shows, in its order, in a fresh clone of this repository,
-# as a new user would, and fails on the first that fails. The commands are the README's indented
-# code blocks, a line ending in a backslash joined with the next, except the blocks that show a
-# file's content or a command's form (NOT_COMMANDS; each must still be found). Where running a
-# command as written does not fit into a test run, the walk-through runs it thus:
+# Runs every command that the README and the documents show, in a fresh clone of this repository,
+# as a new user would, and fails on the first that fails. The documents are read in the order of
+# DOCUMENTS, each file's commands in its own order: the README first, since it builds and installs
+# what the others use, then the manual, the file formats, the plane designer's guide, HACKING.md
+# and the benchmarks. Every Markdown file of the repository must be one of them, so that no new
+# document's commands go unrun. The commands are the indented code blocks, a line ending in a
+# backslash joined with the next, except the blocks that show a file's content or a command's
+# form (NOT_COMMANDS; each must still be found in some document). Where running a command as
+# written does not fit into a test run, the walk-through runs it thus:
 # - scripts/run.sh opens the window: it runs under Xvfb, and it has passed once the window is up
 #   (the program is then ended);
 # - scripts/test.sh is what runs this walk-through, so it is not run again inside it; the one
@@ -18,6 +22,9 @@
 # Usage: check_readme.sh
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+DOCUMENTS=(README.md docs/manual.md docs/formats/plane-file.md docs/formats/settings-file.md
+           docs/formats/controls-file.md docs/formats/input-script.md docs/formats/recording.md
+           docs/plane-authors.md HACKING.md bench/README.md)
 NOT_COMMANDS=('[controls]' 'joystick 3 2 ' 'avilo plane [--strict] FILE' 'avilo-recording 1')
 
 work=$(mktemp -d)
@@ -31,23 +38,28 @@ export HOME=$work/home
 mkdir -p "$HOME/.local/bin"
 export PATH=$HOME/.local/bin:$PATH
 
-# The README's commands, one a line, in order; blocks of NOT_COMMANDS are left out.
-python3 - "${NOT_COMMANDS[@]}" >"$work/commands" <<'PY'
-import re, sys
-skip = sys.argv[1:]
-blocks, block, previous = [], None, ""
-for line in open("README.md").read().splitlines() + [""]:
-    if line.startswith("    ") and (block is not None or previous == ""):
-        block = (block or []) + [line[4:]]
-    elif line.strip() == "" and block is not None:
-        block.append("")
-    else:
-        if block:
-            blocks.append("\n".join(block).strip())
-        block = None
-    previous = line.strip()
-if block:
-    blocks.append("\n".join(block).strip())
+# The documents' commands, one a line, in order; blocks of NOT_COMMANDS are left out.
+python3 - "${#DOCUMENTS[@]}" "${DOCUMENTS[@]}" "${NOT_COMMANDS[@]}" >"$work/commands" <<'PY'
+import re, subprocess, sys
+count = int(sys.argv[1])
+documents, skip = sys.argv[2:2 + count], sys.argv[2 + count:]
+tracked = subprocess.run(["git", "ls-files", "*.md"], capture_output=True, text=True, check=True).stdout.split()
+unknown = sorted(set(tracked) - set(documents))
+if unknown:
+    sys.exit(f"check_readme.sh does not know the documents {unknown}: add them to DOCUMENTS")
+blocks = []
+for document in documents:
+    block, previous = None, ""
+    for line in open(document).read().splitlines() + [""]:
+        if line.startswith("    ") and (block is not None or previous == ""):
+            block = (block or []) + [line[4:]]
+        elif line.strip() == "" and block is not None:
+            block.append("")
+        else:
+            if block:
+                blocks.append("\n".join(block).strip())
+            block = None
+        previous = line.strip()
 found = set()
 for text in blocks:
     first = text.splitlines()[0]
@@ -60,7 +72,7 @@ for text in blocks:
             print(command.strip())
 missing = set(skip) - found
 if missing:
-    sys.exit(f"README.md no longer has the blocks starting with {sorted(missing)}: update NOT_COMMANDS")
+    sys.exit(f"no document has the blocks starting with {sorted(missing)} any more: update NOT_COMMANDS")
 PY
 
 # Runs scripts/run.sh under Xvfb until the simulator's window is up.

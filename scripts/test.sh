@@ -2,7 +2,7 @@
 # Builds and runs every test: the whole suite normally, the suite of a build without Qt and SDL,
 # the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests
 # under ThreadSanitizer, each fuzz target for a bounded time, the checks of the Debian package,
-# and every command of the README in a fresh clone. Fails on any failure or sanitizer finding.
+# and every command of the documents in a fresh clone. Fails on any failure or sanitizer finding.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -42,6 +42,6 @@ if [ -x tests/fuzz/run.sh ]; then
   echo "== fuzzing"
   tests/fuzz/run.sh
 fi
-echo "== every command of the README, in a fresh clone"
+echo "== every command of the README and the documents, in a fresh clone"
 scripts/check_readme.sh
 echo "all test runs passed"

@@ -37,7 +37,7 @@ bool starts_recording(std::string_view first_line);
 
 // Reads a recording one line at a time into the recording it is given, which it first empties.
 // Any bytes are accepted as input; the first line that breaks the format gives the error, after
-// which no more lines should be given. The format (README, "Recording and replay"): the format
+// which no more lines should be given. The format (docs/formats/recording.md): the format
 // line with its version; the header, each of its lines once; then the records, ordered by their
 // ticks, the joystick's calls numbered upwards within their tick, a checkpoint after tick 0 and
 // every 100th tick, nothing of a tick before the checkpoint of an earlier one; last the end. A

@@ -10,7 +10,7 @@ struct KeyHelp {
     const char* what;
 };
 
-// The keyboard commands, as the README's table of keys lists them.
+// The keyboard commands, as the manual's table of keys (docs/manual.md) lists them.
 extern const KeyHelp key_help[];
 extern const int key_help_count;
 

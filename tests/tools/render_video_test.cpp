@@ -56,7 +56,7 @@ protected:
     std::string folder_;
 };
 
-// ffprobe's key=value lines of the video's first stream, as the README's check reads them.
+// ffprobe's key=value lines of the video's first stream, as the manual's check reads them.
 std::map<std::string, std::string> probe(const std::string& video) {
     const ToolRun run = run_shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
                                   "stream=codec_name,width,height,nb_read_frames,r_frame_rate -of default=nw=1 '" +

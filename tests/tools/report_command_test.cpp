@@ -1,5 +1,5 @@
 // avilo report: each figure for the built-in trainer and the glider against a flight of its own
-// here, flown step by step through frame_tick as the README defines it, without the tool's
+// here, flown step by step through frame_tick as docs/plane-authors.md defines it, without the tool's
 // code; the figures move the right way when one coefficient moves; times follow the timing.
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ Report run_report(const std::vector<std::string>& arguments) {
     return Report{parse_csv(run.out)};
 }
 
-// The test pilot's rules, restated from the README.
+// The test pilot's rules, restated from docs/plane-authors.md.
 struct Elevator {
     double elevator = 0.0;
     double last_vertical_speed = 0.0;

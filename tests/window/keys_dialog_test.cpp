@@ -10,13 +10,13 @@
 namespace avilo {
 namespace {
 
-// The rows of the README's table of keys, without the code marks around the keys.
-std::vector<std::vector<std::string>> readme_key_rows() {
-    std::ifstream readme(AVILO_README);
+// The rows of the manual's table of keys, without the code marks around the keys.
+std::vector<std::vector<std::string>> manual_key_rows() {
+    std::ifstream manual(AVILO_MANUAL);
     std::vector<std::vector<std::string>> rows;
     std::string line;
     bool in_table = false;
-    while (std::getline(readme, line)) {
+    while (std::getline(manual, line)) {
         if (line == "| Key | What it does |") {
             in_table = true;
             continue;
@@ -42,9 +42,9 @@ std::vector<std::vector<std::string>> readme_key_rows() {
     return rows;
 }
 
-TEST(KeysDialogTest, ShowsTheReadmesTableOfKeys) {
-    const std::vector<std::vector<std::string>> readme = readme_key_rows();
-    ASSERT_FALSE(readme.empty());
+TEST(KeysDialogTest, ShowsTheManualsTableOfKeys) {
+    const std::vector<std::vector<std::string>> manual = manual_key_rows();
+    ASSERT_FALSE(manual.empty());
     KeysDialog dialog(nullptr);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Keys");
     const auto* table = dialog.findChild<QTableWidget*>("keys");
@@ -53,7 +53,7 @@ TEST(KeysDialogTest, ShowsTheReadmesTableOfKeys) {
     for (int row = 0; row < table->rowCount(); ++row) {
         shown.push_back({table->item(row, 0)->text().toStdString(), table->item(row, 1)->text().toStdString()});
     }
-    EXPECT_EQ(shown, readme);
+    EXPECT_EQ(shown, manual);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ Commands:
       Flies the same test flights with each plane file through the simulator's
       own flight step (take-off, top and slowest level speed, best climb,
       glide and sink, roll, tightest level turn, touchdown) and prints a table
-      of their figures, a column a file. The README defines each figure.
+      of their figures, a column a file. The plane designer's guide
+      (docs/plane-authors.md) defines each figure.
   avilo plot [--plane FILE] [--compare FILE2] [--input FILE] [--controls FILE]
              [--ticks N] [--moves M] [--period MS] [--size WxH]
              --out FILE.svg|FILE.png
@@ -95,7 +96,7 @@ Input script, one event a line, '#' starts a comment:
   T restart                  File, Restart before tick T
 
 A flight recording is such a script with a header; its first line is
-"avilo-recording 1" (the README tells its format).
+"avilo-recording 1" (docs/formats/recording.md tells its format).
 
 Exit status: 0 done, 1 a file could not be read or written (or, with --strict, a
 warning), 2 bad arguments, script or recording, 3 a replay that differs from its

@@ -5,8 +5,8 @@
 namespace avilo::tool {
 
 // What the report's test flights found for one aircraft, in the flight model's own units:
-// flight steps, world units, and world units per step for speeds and vertical speeds. The
-// README defines each flight; report_table turns these into the units the pilot sees.
+// flight steps, world units, and world units per step for speeds and vertical speeds.
+// docs/plane-authors.md defines each flight; report_table turns these into the units the pilot sees.
 
 struct TakeOffFigure {
     bool on_runway = false;   // the launch put the model on the runway; a glider starts in the air

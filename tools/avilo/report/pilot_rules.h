@@ -4,7 +4,7 @@ namespace avilo::tool {
 
 // The rules by which the report's test pilot flies. Each acts after a flight step, on the state
 // that step left, and sets a control for the next step; none knows the flight model beyond the
-// plane file's own coefficients. The README states each rule as it is written here.
+// plane file's own coefficients. docs/plane-authors.md states each rule as it is written here.
 
 // Holds a vertical speed with the elevator. A change of the elevator by d changes the vertical
 // speed of the next step by -d x pitch_coef x speed x up_z, so the rule moves the elevator by

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "aircraft/aircraft_setup.h"
+#include "base/ascii_case.h"
 #include "controls/control_mapping.h"
 #include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
@@ -70,12 +71,9 @@ constexpr KeyCommand key_commands[] = {
 
 WindowRequest on_char(unsigned int character_code) {
     // The low 8 bits taken as a signed character: codes 128 to 255 become negative.
-    auto ch = static_cast<signed char>(character_code & 0xFFu);
+    const auto ch = static_cast<signed char>(character_code & 0xFFu);
     const WindowRequest request = ch == escape_key ? WindowRequest::minimise : WindowRequest::none;
-    if (ch >= 'A' && ch <= 'Z') {
-        ch = static_cast<signed char>(ch - 'A' + 'a');
-    }
-    key_command(static_cast<char>(ch));
+    key_command(ascii_lower(static_cast<char>(ch)));
     return request;
 }
 

@@ -1,5 +1,6 @@
 #include "game/settings.h"
 
+#include "base/ascii_case.h"
 #include "controls/joystick.h"
 #include "platform/profile_file.h"
 #include "view/drawing_surface.h"
@@ -10,21 +11,10 @@ namespace {
 
 constexpr const char* settings_section = "config";
 
-// Equal texts when only the letters A to Z are folded; no other character changes case.
-bool same_text_ignoring_case(const char* a, const char* b) {
-    const auto folded = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (folded(*a) != folded(*b)) {
-            return false;
-        }
-    }
-    return *a == *b;
-}
-
 }  // namespace
 
 void set_weather(const char* weather) {
-    if (!same_text_ignoring_case(weather, "CLOUDY")) {
+    if (!same_ignoring_ascii_case(weather, "CLOUDY")) {
         scene_colours.sky_colour = 9;
         scene_colours.ground_colour = 10;
         scene_colours.line_colour = 0;
@@ -61,7 +51,7 @@ Settings read_settings(const std::vector<std::string>& paths) {
             case SettingForm::flag:
                 platform::get_first_profile_string(settings_section, key.name, flight.*key.flag ? "YES" : "NO", text,
                                                    sizeof text, paths);
-                flight.*key.flag = !same_text_ignoring_case(text, "NO");
+                flight.*key.flag = !same_ignoring_ascii_case(text, "NO");
                 break;
         }
     }

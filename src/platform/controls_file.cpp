@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/ascii_case.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_text.h"
 #include "platform/regular_file.h"
@@ -14,12 +15,10 @@
 namespace avilo::platform {
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string lower_case(std::string_view text) {
     std::string result(text);
     for (char& c : result) {
-        c = lower(c);
+        c = ascii_lower(c);
     }
     return result;
 }
@@ -46,13 +45,13 @@ bool parse_integer(std::string_view text, std::int32_t low, std::int32_t high, s
 
 bool parse_flag(std::string_view text, bool& value) {
     for (const char* on : {"yes", "true", "on", "1"}) {
-        if (same_ini_name(text, on)) {
+        if (same_ignoring_ascii_case(text, on)) {
             value = true;
             return true;
         }
     }
     for (const char* off : {"no", "false", "off", "0"}) {
-        if (same_ini_name(text, off)) {
+        if (same_ignoring_ascii_case(text, off)) {
             value = false;
             return true;
         }
@@ -146,7 +145,7 @@ private:
         const std::string_view name = ini_trimmed(text.substr(1, close - 1));
         ControlsFile& controls = reading_.controls;
         section_ = Section::skipped;
-        if (same_ini_name(name, "any")) {
+        if (same_ignoring_ascii_case(name, "any")) {
             if (seen_any_) {
                 note("a second [any] section, skipped: the first one counts");
                 return;
@@ -154,7 +153,7 @@ private:
             seen_any_ = true;
             controls.has_any = true;
             begin_profile(Section::any);
-        } else if (same_ini_name(name, "controls")) {
+        } else if (same_ignoring_ascii_case(name, "controls")) {
             if (seen_controls_) {
                 note("a second [controls] section, skipped: the first one counts");
                 return;
@@ -204,7 +203,7 @@ private:
     }
 
     void take_controls_key(std::string_view key, std::string_view value) {
-        if (!same_ini_name(key, "device")) {
+        if (!same_ignoring_ascii_case(key, "device")) {
             note("an unknown key in [controls]");
             return;
         }
@@ -222,7 +221,7 @@ private:
 
     void take_profile_key(std::string_view key, std::string_view value) {
         std::size_t index = 0;
-        while (index < profile_key_count && !same_ini_name(key, profile_keys[index].key)) {
+        while (index < profile_key_count && !same_ignoring_ascii_case(key, profile_keys[index].key)) {
             ++index;
         }
         if (index == profile_key_count) {
@@ -254,7 +253,7 @@ private:
                 (p.*k.control).axis = number;
                 return;
             case ValueKind::throttle_axis:
-                if (same_ini_name(value, "none")) {
+                if (same_ignoring_ascii_case(value, "none")) {
                     (p.*k.control).axis = no_axis;
                     return;
                 }
@@ -281,7 +280,7 @@ private:
                 travel_line_[control_of(k.control)] = line_;
                 return;
             case ValueKind::button:
-                if (same_ini_name(value, "none")) {
+                if (same_ignoring_ascii_case(value, "none")) {
                     p.*k.button = no_button;
                     return;
                 }
@@ -456,7 +455,7 @@ bool is_device_guid(std::string_view text) {
         return false;
     }
     for (const char c : text) {
-        const char l = lower(c);
+        const char l = ascii_lower(c);
         if (!((l >= '0' && l <= '9') || (l >= 'a' && l <= 'f'))) {
             return false;
         }
@@ -466,7 +465,7 @@ bool is_device_guid(std::string_view text) {
 
 const ControllerSection* find_device_section(const ControlsFile& controls, std::string_view guid) {
     for (const ControllerSection& section : controls.devices) {
-        if (same_ini_name(section.guid, guid)) {
+        if (same_ignoring_ascii_case(section.guid, guid)) {
             return &section;
         }
     }

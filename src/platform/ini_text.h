@@ -4,15 +4,10 @@
 
 namespace avilo::platform {
 
-// The text rules that the settings file's reader and the controls file's reader share.
+// The text rule that the settings file's reader and the controls file's reader share; both
+// compare names with same_ignoring_ascii_case.
 
-// Spaces, tabs, carriage returns, vertical tabs and form feeds.
-bool is_ini_blank(char c);
-
-// The text without the blanks at either end.
+// The text without the blanks (is_blank) at either end.
 std::string_view ini_trimmed(std::string_view text);
-
-// Equal names when only the letters A to Z are folded; no other character changes case.
-bool same_ini_name(std::string_view a, std::string_view b);
 
 }  // namespace avilo::platform

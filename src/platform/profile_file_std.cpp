@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii_case.h"
+#include "base/is_blank.h"
 #include "platform/ini_text.h"
 #include "platform/regular_file.h"
 
@@ -37,12 +39,12 @@ public:
             }
             std::string_view name = text.substr(1);
             name = name.substr(0, name.find(']'));
-            in_section_ = same_ini_name(ini_trimmed(name), section_);
+            in_section_ = same_ignoring_ascii_case(ini_trimmed(name), section_);
             return LineResult::go_on;
         }
         const std::size_t equals = text.find('=');
         if (!in_section_ || equals == std::string_view::npos ||
-            !same_ini_name(ini_trimmed(text.substr(0, equals)), key_)) {
+            !same_ignoring_ascii_case(ini_trimmed(text.substr(0, equals)), key_)) {
             return LineResult::go_on;
         }
         std::string_view value = ini_trimmed(text.substr(equals + 1));
@@ -136,7 +138,7 @@ std::int32_t int_from_value(const std::string& value, std::int32_t default_value
         return default_value;
     }
     const char* p = value.c_str();
-    while (is_ini_blank(*p)) {
+    while (is_blank(*p)) {
         ++p;
     }
     const bool negative = *p == '-';

@@ -3,12 +3,12 @@
 #include <charconv>
 #include <system_error>
 
+#include "base/is_blank.h"
+
 namespace avilo {
 namespace {
 
 constexpr std::size_t shown_word_length = 40;  // longest piece of a bad line quoted in a message
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 }  // namespace
 

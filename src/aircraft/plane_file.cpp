@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <locale.h>
 
+#include "base/c_locale_scope.h"
 #include "platform/regular_file.h"
 #include "platform/services.h"
 #include "sim/aircraft_params.h"
@@ -75,18 +75,11 @@ bool read_line(ByteSource& file, char (&line)[line_buffer_size]) {
     return count > 0 && !file.error();
 }
 
-// The numbers are written with a full stop whatever locale the process runs in.
-locale_t c_locale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
 bool scan_number(const char* line, double& value) {
-    const locale_t previous = uselocale(c_locale());
+    // The numbers are written with a full stop whatever locale the process runs in.
+    const CLocaleScope c_locale;
     double scanned = 0.0;
-    const int fields = std::sscanf(line, "%lf", &scanned);
-    uselocale(previous);
-    if (fields != 1) {
+    if (std::sscanf(line, "%lf", &scanned) != 1) {
         return false;
     }
     value = scanned;

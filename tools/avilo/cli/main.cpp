@@ -1,6 +1,6 @@
 #include <csignal>
 
-#include "cli/c_locale.h"
+#include "base/c_locale_scope.h"
 #include "cli/command_line.h"
 #include "cli/standard_output.h"
 #include "platform/standard_descriptors.h"
@@ -12,6 +12,6 @@ int main(int argc, char** argv) {
     // A reader that goes away ends the tool as it ends other command-line tools, even when the
     // parent left SIGPIPE ignored.
     std::signal(SIGPIPE, SIG_DFL);
-    avilo::tool::CLocaleScope c_locale;
+    const avilo::CLocaleScope c_locale;
     return avilo::tool::finish_output(avilo::tool::run_command_line(argc, argv));
 }

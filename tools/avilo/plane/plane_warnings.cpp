@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cli/c_locale.h"
+#include "base/c_locale_scope.h"
 #include "platform/regular_file.h"
 
 namespace avilo::tool {

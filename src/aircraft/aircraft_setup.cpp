@@ -2,6 +2,7 @@
 
 #include "aircraft/airfield_markers.h"
 #include "aircraft/plane_file.h"
+#include "base/ground_contact.h"
 #include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 
@@ -78,7 +79,7 @@ void launch_aircraft() {
     s.velocity.z = 0.0f;
     if (aircraft_params.thrust_coef > glider_thrust_limit) {
         s.position.y = -4.0f;
-        s.position.z = -1.8f;
+        s.position.z = ground_contact_height;
         s.velocity.x = 0.0f;
         s.throttle = 0.0;
     } else {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/ground_contact.h"
 #include "sim/aircraft_params.h"
 #include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
@@ -9,9 +10,7 @@
 namespace avilo {
 namespace {
 
-constexpr double ground_contact_level = -1.8;
-constexpr float ground_contact_height = -1.8f;  // the ground contact level as stored in position.z
-constexpr double ground_drag_coef = 0.03;       // drag coefficient while rolling
+constexpr double ground_drag_coef = 0.03;  // drag coefficient while rolling
 constexpr double crash_drag_factor = 10.0;
 constexpr double crash_aileron = 1.0;
 

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/ground_contact.h"
 #include "sim/flight_state.h"
 #include "sim/truncate.h"
 
 namespace avilo {
 namespace {
 
-constexpr double ground_contact_height = 1.8;  // added to z so the aircraft at rest shows 0
-constexpr std::int32_t altitude_step = 5;      // the altitude text counts in fives
+constexpr std::int32_t altitude_step = 5;  // the altitude text counts in fives
 
 // a * b with the wrap-around of 32-bit machine arithmetic: the height is not bounded, and a
 // signed overflow must not be undefined.
@@ -26,7 +26,7 @@ void format_instrument_texts() {
     std::snprintf(texts.speed_text, sizeof texts.speed_text, "speed: %3d",
                   truncate_to_int32(flight_state.speed * 100.0));
     const std::int32_t height =
-        truncate_to_int32(static_cast<double>(flight_state.position.z) + ground_contact_height);
+        truncate_to_int32(static_cast<double>(flight_state.position.z) + above_ground_offset);
     std::snprintf(texts.altitude_text, sizeof texts.altitude_text, "alt:   %3d",
                   wrapping_product(altitude_step, height));
 }

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "base/ground_contact.h"
 #include "report/report_table.h"
 #include "sim/flight_state.h"
 
 namespace avilo::tool {
 namespace {
 
-constexpr double ground_contact_height = 1.8;  // added to z so the model at rest shows 0
-constexpr float runway_height = -1.8f;         // where a launch on the runway puts the model
 constexpr double altitude_text_units = 5.0;
 constexpr double speed_text_units = 100.0;
 
@@ -27,7 +26,7 @@ struct Sampler {
     void sample() {
         const FlightState& s = flight_state;
         flight.samples.push_back(FlightSample{
-            steps / steps_per_second, (static_cast<double>(s.position.z) + ground_contact_height) * altitude_text_units,
+            steps / steps_per_second, (static_cast<double>(s.position.z) + above_ground_offset) * altitude_text_units,
             s.speed * speed_text_units, s.throttle, s.elevator, s.aileron, s.position.x, s.position.y});
     }
 
@@ -77,7 +76,7 @@ FlightSamples sample_flight(HeadlessRun& run, std::uint32_t period_ms, std::stri
     const double total_steps = static_cast<double>(ticks) * timing.moves;
     Sampler sampler{sampled, timing.steps_per_second(),
                     std::max(1.0, std::ceil(total_steps / most_kept_samples)), 0.0,
-                    flight_state.airborne != 0, flight_state.position.z == runway_height,
+                    flight_state.airborne != 0, flight_state.position.z == ground_contact_height,
                     flight_state.crashed != 0};
     sampler.sample();
     SamplingFlight flight{{}, sampler, ticks, timing.moves};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "aircraft/aircraft_setup.h"
+#include "base/ground_contact.h"
 #include "game/frame_clock.h"
 #include "pilot_rules.h"
 #include "report/pilot_rules.h"
@@ -14,9 +15,8 @@ namespace avilo::tool {
 namespace {
 
 constexpr double pi = 3.141592653589793;
-constexpr float ground_contact_height = -1.8f;  // where a launch on the runway puts the model
-constexpr double air_start_height = 1000.0;     // above the ground contact level
-constexpr double level_tolerance = 0.2;         // world units, one unit of the altitude text
+constexpr double air_start_height = 1000.0;  // above the ground contact level
+constexpr double level_tolerance = 0.2;      // world units, one unit of the altitude text
 
 constexpr std::uint32_t take_off_step_limit = 3000;
 constexpr std::uint32_t steady_step_limit = 20000;

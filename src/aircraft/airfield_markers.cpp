@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/logical_screen.h"
 #include "sim/aircraft_params.h"
 #include "sim/truncate.h"
 
@@ -9,8 +10,6 @@ namespace avilo {
 namespace {
 
 constexpr double one_sixth = 0.16666666666666666;
-constexpr std::int32_t screen_width = 640;
-constexpr std::int32_t screen_height = 350;
 
 std::int32_t clamped(std::int32_t value, std::int32_t high) {
     if (value > high) {
@@ -33,8 +32,8 @@ void update_marker_sizes() {
     }
     for (int i = 0; i < pole_marker_count; ++i) {
         ScreenPoint& screen = airfield_markers[i].screen;
-        screen.x = clamped(screen.x, screen_width);
-        screen.y = clamped(screen.y, screen_height);
+        screen.x = clamped(screen.x, logical_width);
+        screen.y = clamped(screen.y, logical_height);
     }
 }
 

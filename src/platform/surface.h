@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/logical_screen.h"
 #include "platform/screen_point.h"
 
 namespace avilo::platform {
@@ -13,9 +14,6 @@ inline constexpr std::uint32_t palette[palette_size] = {
     0x02000000, 0x02ff0000, 0x0200ff00, 0x02ffff00, 0x020000ff, 0x02ff00ff, 0x02004080, 0x02c8c8c8,
     0x02525252, 0x02ff0000, 0x02007f00, 0x027f7f00, 0x0200007f, 0x027f007f, 0x0200ffff, 0x02ffffff,
 };
-
-inline constexpr int logical_width = 640;
-inline constexpr int logical_height = 350;
 
 // The drawing device: a palette of 16 brushes and pens, a 12-unit font and the 640 by 350
 // logical screen stretched over the window's client area. Coordinates are logical units.

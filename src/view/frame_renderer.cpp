@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "aircraft/airfield_markers.h"
+#include "base/logical_screen.h"
 #include "platform/surface.h"
 #include "sim/flight_state.h"
 #include "sim/truncate.h"
@@ -62,12 +63,12 @@ void draw_sky_and_ground() {
     } else if (scene_colours.sky_colour == scene_colours.ground_colour) {
         fill_screen();
         select_colour(horizon_line_colour);
-        draw_line(0, row, platform::logical_width, row);
+        draw_line(0, row, logical_width, row);
     } else {
         select_colour(scene_colours.sky_colour);
-        draw_rectangle(0, 0, platform::logical_width, row);
+        draw_rectangle(0, 0, logical_width, row);
         select_colour(scene_colours.ground_colour);
-        draw_rectangle(0, row, platform::logical_width, platform::logical_height);
+        draw_rectangle(0, row, logical_width, logical_height);
     }
 }
 
@@ -98,7 +99,7 @@ void draw_shadow() {
 }
 
 bool on_screen(const ScreenPoint& point) {
-    return point.x >= 0 && point.x <= platform::logical_width && point.y >= 0 && point.y <= platform::logical_height;
+    return point.x >= 0 && point.x <= logical_width && point.y >= 0 && point.y <= logical_height;
 }
 
 void draw_markers() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/logical_screen.h"
 #include "platform/display_list.h"
 #include "platform/qt/glyph_text.h"
 

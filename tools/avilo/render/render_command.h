@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/logical_screen.h"
 #include "run/flight_options.h"
 
 namespace avilo::tool {
@@ -15,8 +16,8 @@ struct RenderOptions {
     FlightOptions flight;
     std::string weather = "CLOUDY";  // compared as the settings file's "weather"
     bool page_flip = false;          // draw into an off-screen page and copy it at each flip
-    int width = 640;                 // picture width in pixels
-    int height = 350;                // picture height in pixels
+    int width = logical_width;       // picture width in pixels
+    int height = logical_height;     // picture height in pixels
     std::string out_file;            // the PNG to write
     std::uint32_t period_ms = 30;    // frame period, as the settings file's frame_period_ms
     // The video of every tick, and the tick whose frame --out shows.

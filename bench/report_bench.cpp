@@ -66,7 +66,10 @@ void BM_test_flights(benchmark::State& state) {
     options.plane_file = source_path(sample_files[state.range(0)]);
     for (auto _ : state) {
         reset_flight_records();
-        tool::start_up(options);
+        if (tool::start_up(options)) {
+            state.SkipWithError("the plane file cannot be opened");
+            break;
+        }
         benchmark::DoNotOptimize(tool::fly_test_flights(1));
     }
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "recording/recording_text.h"
+#include "recording/recording_words.h"
 #include "recording/script_words.h"
 
 namespace avilo {
@@ -29,8 +30,6 @@ std::string range_text(long long low, long long high) {
 
 // The header's lines: the plane's two, then one for each flight setting, each a bit of
 // RecordingParser::header_seen_ by its place here.
-constexpr const char* plane_word = "plane";
-constexpr const char* plane_bytes_word = "plane-bytes";
 constexpr unsigned plane_line = 1;
 constexpr unsigned plane_bytes_line = 2;
 constexpr unsigned first_setting_line = 4;
@@ -82,32 +81,21 @@ std::optional<std::string> setting_line_values(const std::vector<std::string_vie
 
 // "plane, plane-bytes, moves_per_frame, ...": every word a header line may begin with.
 std::string header_words() {
-    std::string words = std::string(plane_word) + ", " + plane_bytes_word;
+    std::string words = std::string(plane_word) + ", " + std::string(plane_bytes_word);
     for (const SettingKey& key : flight_setting_keys) {
         words += std::string(", ") + key.name;
     }
     return words;
 }
 
-struct RecordWord {
-    const char* word;
-    RecordKind kind;
-    ControlKind control;
-};
-
-constexpr RecordWord record_words[] = {
-    {"key", RecordKind::key, ControlKind::throttle},
-    {"restart", RecordKind::restart, ControlKind::throttle},
-    {"throttle", RecordKind::control, ControlKind::throttle},
-    {"elevator", RecordKind::control, ControlKind::elevator},
-    {"aileron", RecordKind::control, ControlKind::aileron},
-    {"read", RecordKind::read, ControlKind::throttle},
-    {"caps", RecordKind::caps, ControlKind::throttle},
-    {"plug", RecordKind::plug, ControlKind::throttle},
-    {"unplug", RecordKind::unplug, ControlKind::throttle},
-    {"checkpoint", RecordKind::checkpoint, ControlKind::throttle},
-    {"end", RecordKind::end, ControlKind::throttle},
-};
+// "key, restart, throttle, ...": every command word of a record line.
+std::string command_words() {
+    std::string words;
+    for (const RecordWord& word : record_words) {
+        words += (words.empty() ? "" : ", ") + std::string(word.word);
+    }
+    return words;
+}
 
 bool parse_hash(std::string_view word, std::uint64_t& hash) {
     if (word.size() != 16) {
@@ -121,20 +109,21 @@ bool parse_hash(std::string_view word, std::uint64_t& hash) {
 // The values of a read or caps line after its call number.
 std::optional<std::string> parse_device_result(const std::vector<std::string_view>& words, FlightRecord& record) {
     const bool read = record.kind == RecordKind::read;
-    const char* absent = read ? "fail" : "none";
+    const std::string name(record_word(record));
+    const std::string absent(read ? read_failed_word : no_caps_word);
     const std::size_t values = read ? 5 : 8;
     if (words.size() == 4 && words[3] == absent) {
         record.succeeded = false;
         return std::nullopt;
     }
     if (words.size() != 3 + values) {
-        return read ? "'read' needs its call number and 'fail', or X Y Z BUTTONS DEVICE"
-                    : "'caps' needs its call number and 'none', or XMIN XMAX YMIN YMAX ZMIN ZMAX AXES DEVICE";
+        return "'" + name + "' needs its call number and '" + absent + "', or " +
+               (read ? "X Y Z BUTTONS DEVICE" : "XMIN XMAX YMIN YMAX ZMIN ZMAX AXES DEVICE");
     }
     std::uint32_t number[8] = {};
     for (std::size_t i = 0; i < values; ++i) {
         if (!parse_unsigned(words[3 + i], number[i])) {
-            return std::string(read ? "read" : "caps") + " value " + shown_word(words[3 + i]) + " is not " +
+            return name + " value " + shown_word(words[3 + i]) + " is not " +
                    range_text(0, std::numeric_limits<std::uint32_t>::max());
         }
     }
@@ -264,11 +253,11 @@ std::optional<std::string> RecordingParser::header_line(const std::vector<std::s
     std::string text;
     switch (line) {
         case plane_line:
-            if (words.size() == 2 && words[1] == "built-in") {
+            if (words.size() == 2 && words[1] == plane_built_in_word) {
                 header.plane = PlaneFileBytes{};
                 return std::nullopt;
             }
-            if ((words.size() != 2 && words.size() != 3) || words[1] != "file") {
+            if ((words.size() != 2 && words.size() != 3) || words[1] != plane_file_word) {
                 return "'plane' needs 'built-in', or 'file' and the file's name";
             }
             header.plane.from_file = true;
@@ -304,7 +293,7 @@ std::optional<std::string> RecordingParser::header_line(const std::vector<std::s
 }
 
 std::optional<std::string> RecordingParser::header_complete() const {
-    const auto missing = [](const char* word) { return std::string("the header has no '") + word + "' line"; };
+    const auto missing = [](std::string_view word) { return "the header has no '" + std::string(word) + "' line"; };
     if ((header_seen_ & plane_line) == 0) {
         return missing(plane_word);
     }
@@ -342,15 +331,14 @@ std::optional<std::string> RecordingParser::record_line(const std::vector<std::s
         }
     }
     if (word == nullptr) {
-        return "unknown command " + shown_word(words[1]) +
-               " (known: key, restart, throttle, elevator, aileron, read, caps, plug, unplug, checkpoint, end)";
+        return "unknown command " + shown_word(words[1]) + " (known: " + command_words() + ")";
     }
     FlightRecord record;
     record.kind = word->kind;
     record.control = word->control;
     record.tick = static_cast<std::uint32_t>(tick);
     const std::size_t arguments = words.size() - 2;
-    const std::string name = word->word;
+    const std::string name(word->word);
 
     switch (record.kind) {
         case RecordKind::checkpoint:

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "recording/flight_record.h"
+#include "recording/text_lines.h"
 
 namespace avilo {
 
-inline constexpr std::size_t max_recording_line_bytes = std::size_t{1} << 20;  // without the line end
+inline constexpr std::size_t max_recording_line_bytes = max_text_line_bytes;
 inline constexpr std::size_t max_recording_record_mib = 256;  // held by a recording's records in memory
 
 // A recording as read: its header and its records in the order of the file, the end last.

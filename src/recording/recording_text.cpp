@@ -5,6 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "recording/recording_words.h"
+
 namespace avilo {
 namespace {
 
@@ -33,7 +35,7 @@ void append_formatted(std::string& out, const char* format, Values... values) {
     }
 }
 
-void append_word(std::string& out, const char* key, const std::string& text) {
+void append_word(std::string& out, std::string_view key, const std::string& text) {
     out += key;
     if (!text.empty()) {
         out += ' ';
@@ -126,9 +128,11 @@ std::string recording_header_text(const RecordingHeader& header) {
     out += "# A flight of AviloWin from its start-up: the plane and the settings it flew with, then each\n"
            "# event before the tick it came before, each read of the joystick whose result changed, and\n"
            "# the hash of the whole state after every 100th tick and at the end. avilo check replays it.\n";
+    const std::string plane = std::string(plane_word) + ' ';
     if (header.plane.from_file) {
-        append_word(out, "plane file", header.plane_name);
-        append_formatted(out, "plane-bytes %zu", header.plane.size);
+        append_word(out, plane + std::string(plane_file_word), header.plane_name);
+        out += plane_bytes_word;
+        append_formatted(out, " %zu", header.plane.size);
         const std::string bytes = escaped_text(std::string_view(header.plane.bytes, header.plane.size));
         if (!bytes.empty()) {
             out += ' ';
@@ -136,7 +140,7 @@ std::string recording_header_text(const RecordingHeader& header) {
         }
         out += '\n';
     } else {
-        out += "plane built-in\n";
+        append_word(out, plane + std::string(plane_built_in_word), "");
     }
     const FlightSettings& s = header.settings;
     for (const SettingKey& key : flight_setting_keys) {
@@ -149,29 +153,18 @@ std::string recording_header_text(const RecordingHeader& header) {
     return out;
 }
 
-const char* record_word(const FlightRecord& record) {
-    switch (record.kind) {
-        case RecordKind::key: return "key";
-        case RecordKind::restart: return "restart";
-        case RecordKind::control:
-            switch (record.control) {
-                case ControlKind::throttle: return "throttle";
-                case ControlKind::elevator: return "elevator";
-                case ControlKind::aileron: return "aileron";
-            }
-            return "throttle";
-        case RecordKind::read: return "read";
-        case RecordKind::caps: return "caps";
-        case RecordKind::plug: return "plug";
-        case RecordKind::unplug: return "unplug";
-        case RecordKind::checkpoint: return "checkpoint";
-        case RecordKind::end: return "end";
+std::string_view record_word(const FlightRecord& record) {
+    for (const RecordWord& word : record_words) {
+        if (word.kind == record.kind && (record.kind != RecordKind::control || word.control == record.control)) {
+            return word.word;
+        }
     }
-    return "";
+    return {};
 }
 
 void append_record_text(std::string& out, const FlightRecord& r) {
-    append_formatted(out, "%" PRIu32 " %s", r.tick, record_word(r));
+    append_formatted(out, "%" PRIu32 " ", r.tick);
+    out += record_word(r);
     switch (r.kind) {
         case RecordKind::key: {
             const char character = static_cast<char>(r.character);
@@ -182,7 +175,8 @@ void append_record_text(std::string& out, const FlightRecord& r) {
         case RecordKind::control: append_formatted(out, " %.17g", r.value); break;
         case RecordKind::read:
             if (!r.succeeded) {
-                append_formatted(out, " %" PRIu32 " fail", r.call);
+                append_formatted(out, " %" PRIu32 " ", r.call);
+                out += read_failed_word;
             } else {
                 const platform::JoystickPosition& p = r.position;
                 append_formatted(out, " %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32 " %" PRIu32, r.call,
@@ -191,7 +185,8 @@ void append_record_text(std::string& out, const FlightRecord& r) {
             break;
         case RecordKind::caps:
             if (!r.succeeded) {
-                append_formatted(out, " %" PRIu32 " none", r.call);
+                append_formatted(out, " %" PRIu32 " ", r.call);
+                out += no_caps_word;
             } else {
                 const platform::JoystickCaps& c = r.caps;
                 append_formatted(out, " %" PRIu32, r.call);

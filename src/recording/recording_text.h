@@ -8,9 +8,6 @@
 
 namespace avilo {
 
-// The first word of a recording's first line; the version follows it.
-inline constexpr std::string_view recording_format_word = "avilo-recording";
-
 // A text as one word of a recording: printable ASCII as it is, except the backslash (\\) and the
 // comment sign #; a space as \s, Escape as \e, a line feed as \n, every other byte as \xHH. The
 // empty text gives no word at all.
@@ -27,6 +24,6 @@ std::string recording_header_text(const RecordingHeader& header);
 void append_record_text(std::string& out, const FlightRecord& record);
 
 // The record's command word (key, restart, throttle, read, checkpoint, ...).
-const char* record_word(const FlightRecord& record);
+std::string_view record_word(const FlightRecord& record);
 
 }  // namespace avilo

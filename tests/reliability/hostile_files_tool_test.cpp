@@ -126,6 +126,10 @@ const Case cases[] = {
     {"fly_extreme", {"fly", "--plane", "@extreme.pla", "--ticks", "200", "--moves", "5", "--scene"}, 0, "", "", 1001},
     {"fly_million_ones", {"fly", "--plane", "@million.pla", "--ticks", "300", "--scene"}, 0, "", "", 301},
     {"fly_binary", {"fly", "--plane", "@binary.pla", "--ticks", "300", "--every", "tick"}, 0, "", "", 301},
+    {"plot_fifo", {"plot", "--plane", "@fifo.pla", "--out", "@plot.svg"}, 1,
+     "avilo: cannot open plane file '@fifo.pla': not a regular file\n", "", 0},
+    {"plot_compare_missing", {"plot", "--compare", "@none.pla", "--ticks", "50", "--out", "@plot.svg"}, 1,
+     "avilo: cannot open plane file '@none.pla': No such file or directory\n", "", 0},
     {"fly_replugged_stick", {"fly", "--plane", "@extreme.pla", "--ticks", "80", "--input", "@replug.txt"}, 0, "", "", 81},
     // A controls file read for the script's joystick: a line it cannot read is a warning, the
     // first 100 of them each on its own line, then one line for the rest.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/settings.h"
 #include "tool_runner.h"
 
 namespace avilo::testing {
@@ -212,6 +213,30 @@ TEST(UsageTest, HelpAndTheManPageNameTheSameCommandsOptionsAndEvents) {
         EXPECT_GE(c.usage.size(), 6u);
         EXPECT_EQ(missing_from(c.man, c.usage), Words{}) << "named by avilo --help, not by avilo(6)";
         EXPECT_EQ(missing_from(c.usage, c.man), Words{}) << "named by avilo(6), not by avilo --help";
+    }
+}
+
+// An option that stands for a flight setting says which, by the key the settings file and a
+// recording's header spell it with: every word joined by underscores that `avilo --help` or
+// avilo(6) writes is a key of flight_setting_keys.
+TEST(UsageTest, TheSettingsItNamesAreKeysOfTheSettingsTable) {
+    const ToolRun help = run_avilo({"--help"});
+    ASSERT_EQ(help.exit_status, 0);
+    const std::string page = read_file(source_path("docs/man/avilo.6.in"));
+    Words keys;
+    for (const SettingKey& key : flight_setting_keys) {
+        keys.insert(key.name);
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {{"avilo --help", help.out}, {"avilo(6)", page}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Words named = matches(c.text, "[a-z]+(?:_[a-z]+)+");
+        EXPECT_GE(named.size(), 2u) << "--moves and --period name their settings";
+        EXPECT_EQ(missing_from(keys, named), Words{}) << "not a key of the settings table";
     }
 }
 

@@ -29,7 +29,9 @@ int run_check_command(const CheckOptions& options) {
     }
     HeadlessRun run(recording, options.recording_file);
     run.set_up();
-    run.start();
+    if (auto status = run.start()) {
+        return *status;
+    }
     CheckFlight flight{{}, run};
     run.fly(flight);
     run.finish();

@@ -48,7 +48,9 @@ int run_fly_command(const FlyOptions& options) {
         return *status;
     }
     RecordOption record(options.record_file);
-    run.start();
+    if (auto status = run.start()) {
+        return *status;
+    }
     record.started(run.replays() ? run.recording().header : flight_header(options.flight));
     CsvFlight flight{{}, options.row_every_step, options.scene};
     run.fly(flight);

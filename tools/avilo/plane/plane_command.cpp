@@ -44,8 +44,11 @@ std::optional<std::string> parse_plane_options(std::span<const std::string_view>
 int run_plane_command(const PlaneOptions& options) {
     PlaneFileQuestion question{options.plane_file};
     platform::services().question = &question;
-    set_up_aircraft(options.plane_file.c_str());
+    const bool set_up = set_up_aircraft(options.plane_file.c_str());
     platform::services().question = nullptr;
+    if (!set_up) {
+        return plane_file_status;
+    }
 
     const AircraftParams& p = aircraft_params;
     const char* number_names[] = {"thrust_coef", "drag_coef", "lift_coef", "gravity",

@@ -10,6 +10,7 @@
 #include "plot/plot_drawing.h"
 #include "plot/plot_figure.h"
 #include "run/headless_run.h"
+#include "run/plane_question.h"
 #include "world/world.h"
 
 namespace avilo::tool {
@@ -63,7 +64,9 @@ int run_plot_command(const PlotOptions& options) {
             return *status;
         }
         at_start = world.flight;
-        run.start();
+        if (auto status = run.start()) {
+            return *status;
+        }
         const bool from_file = run.replays() ? run.recording().header.plane.from_file : options.flight.has_plane_file;
         const std::string& file = run.replays() ? run.recording().header.plane_name : options.flight.plane_file;
         flights.push_back(sample_flight(run, period_ms, from_file ? file : "built-in trainer"));
@@ -79,23 +82,29 @@ int run_plot_command(const PlotOptions& options) {
             }
             FlightRecords second = *at_start;
             const CurrentFlightRecords current(second);
-            run.start(true, options.compare_file);
+            if (auto status = run.start(true, options.compare_file)) {
+                return *status;
+            }
             flights.push_back(sample_flight(run, period_ms, options.compare_file));
         }
     }
     if (replayed && options.has_compare_file) {
         // The other plane flies in records of its own, from those before the recording's plane.
-        // Its bytes are read as the reader reads them; a file that cannot be opened ends the
-        // tool as for a script.
+        // Its bytes are read as the reader reads them. No question box is installed here, so the
+        // reader's question answers Yes and a file that cannot be opened flies the built-in trainer.
         FlightRecords other_records = *at_start;
         const CurrentFlightRecords current(other_records);
-        read_plane_file(options.compare_file.c_str());
+        if (!read_plane_file(options.compare_file.c_str())) {
+            return plane_file_status;
+        }
         Recording& other = *replayed;
         other.header.plane = plane_file_bytes;
         other.header.plane_name = options.compare_file;
         HeadlessRun compared(other, options.compare_file);
         compared.set_up();
-        compared.start();
+        if (auto status = compared.start()) {
+            return *status;
+        }
         flights.push_back(sample_flight(compared, static_cast<std::uint32_t>(other.header.settings.frame_period_ms),
                                         options.compare_file));
         compared.finish();

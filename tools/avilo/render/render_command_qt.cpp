@@ -52,7 +52,10 @@ int run_render_command(const RenderOptions& given) {
         set_weather(options.weather.c_str());
         drawing_surface.page_flip = options.page_flip ? 1 : 0;
     }
-    run.start();
+    if (auto status = run.start()) {
+        platform::services().surface = nullptr;
+        return *status;
+    }
     RenderOutputs outputs{options, client};
     RenderFlight flight{{}, outputs, outputs.start(options.period_ms)};
     run.fly(flight);

@@ -1,5 +1,6 @@
 #include "report/report_command.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,17 +25,24 @@ int run_report_command(const ReportOptions& options) {
     HeadlessRun run(aircraft);
     run.set_up();
     const FlightRecords at_start = world.flight;
-    const auto fly_one = [&](bool from_file, const std::string& file) {
+    const auto fly_one = [&](bool from_file, const std::string& file) -> std::optional<int> {
         FlightRecords records = at_start;
         const CurrentFlightRecords current(records);
-        run.start(from_file, file);
+        if (auto status = run.start(from_file, file)) {
+            return status;
+        }
         columns.push_back(ReportColumn{from_file ? file : built_in_name, fly_test_flights(options.moves)});
+        return std::nullopt;
     };
     if (options.with_default) {
-        fly_one(false, "");
+        if (auto status = fly_one(false, "")) {
+            return *status;
+        }
     }
     for (const std::string& file : options.plane_files) {
-        fly_one(true, file);
+        if (auto status = fly_one(true, file)) {
+            return *status;
+        }
     }
     const Timing timing{options.period_ms, options.moves};
     return write_output(report_table(columns, timing, options.csv)) ? 0 : 1;

@@ -41,19 +41,19 @@ std::optional<int> HeadlessRun::set_up() {
     return player_.load(*options_, std::move(input_.script));
 }
 
-void HeadlessRun::start() {
+std::optional<int> HeadlessRun::start() {
     if (replay_) {
         replay_->start_up();
-        return;
+        return std::nullopt;
     }
-    start(options_->has_plane_file, options_->plane_file);
+    return start(options_->has_plane_file, options_->plane_file);
 }
 
-void HeadlessRun::start(bool from_file, const std::string& plane_file) {
+std::optional<int> HeadlessRun::start(bool from_file, const std::string& plane_file) {
     FlightOptions one = *options_;
     one.has_plane_file = from_file;
     one.plane_file = plane_file;
-    start_up(one);
+    return start_up(one);
 }
 
 void HeadlessRun::finish() {

@@ -52,10 +52,10 @@ public:
 
     // The start-up: the aircraft of --plane set up and launched as by the simulator, or the
     // recording's own start-up and its check of tick 0. A plane file that cannot be opened ends
-    // the tool (status 1).
-    void start();
+    // the start-up with the reason printed: returns status 1, and the run goes no further.
+    std::optional<int> start();
     // The same with another plane file (none: the built-in aircraft) under the same script.
-    void start(bool from_file, const std::string& plane_file);
+    std::optional<int> start(bool from_file, const std::string& plane_file);
 
     // Flies the ticks while the flight carries on: before each, the script's events; then its
     // flight steps; then the flight's after_tick.

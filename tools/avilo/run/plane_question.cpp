@@ -1,7 +1,6 @@
 #include "run/plane_question.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "aircraft/plane_file.h"
 #include "platform/regular_file.h"
@@ -12,7 +11,7 @@ platform::Answer PlaneFileQuestion::ask_yes_no(const char*, const char*) {
     const char* reason = platform::open_error_text(plane_file_open_error);
     std::fflush(stdout);
     std::fprintf(stderr, "avilo: cannot open plane file '%s': %s\n", file_name_.c_str(), reason);
-    std::exit(1);
+    return platform::Answer::no;
 }
 
 }  // namespace avilo::tool

@@ -2,7 +2,6 @@
 
 #include "controls/joystick.h"
 #include "game/application.h"
-#include "plane_question.h"
 #include "platform/services.h"
 #include "run/plane_question.h"
 
@@ -16,12 +15,16 @@ constexpr const char* built_in_aircraft = "";
 
 }  // namespace
 
-void start_up(const FlightOptions& options) {
+std::optional<int> start_up(const FlightOptions& options) {
     PlaneFileQuestion question{options.plane_file};
     platform::services().question = options.has_plane_file ? &question : nullptr;
-    load_aircraft(options.has_plane_file ? options.plane_file.c_str() : built_in_aircraft);
+    const Loading loading = load_aircraft(options.has_plane_file ? options.plane_file.c_str() : built_in_aircraft);
     platform::services().question = nullptr;
+    if (loading == Loading::run_ends) {
+        return plane_file_status;
+    }
     calibrate_joystick();
+    return std::nullopt;
 }
 
 }  // namespace avilo::tool

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "recording/text_lines.h"
+
 namespace avilo::tool {
 
 inline constexpr int stick_axis_count = 3;    // x, y and the third axis
@@ -15,7 +17,7 @@ inline constexpr int max_joystick_axes = 16;
 inline constexpr int max_joystick_buttons = 32;
 inline constexpr int gamepad_axes = 6;      // SDL's standard mapping of a virtual game controller
 inline constexpr int gamepad_buttons = 15;  // needs these at least
-inline constexpr std::size_t max_script_line_bytes = std::size_t{1} << 20;  // without the line end
+inline constexpr std::size_t max_script_line_bytes = max_text_line_bytes;
 inline constexpr std::size_t max_script_event_mib = 256;  // held by a script's events, as event_bytes counts
 
 enum class InputKind { throttle, elevator, aileron, key, stick, axis, button, unplug, plug, restart };

@@ -8,15 +8,12 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "recording/recording_text.h"
+#include "recording/recording_words.h"
+#include "recording/text_lines.h"
 
 namespace avilo::tool {
 namespace {
-
-constexpr std::size_t read_size = 1 << 16;  // bytes asked for by each read
-static_assert(max_recording_line_bytes == max_script_line_bytes);
 
 // Takes the lines of a script or a recording: the first line says which.
 class InputParser {
@@ -25,7 +22,7 @@ public:
 
     std::optional<ScriptError> take_line(std::string_view line) {
         if (!script_ && !recording_) {
-            input_.is_recording = starts_recording(line.substr(0, max_script_line_bytes + 1));
+            input_.is_recording = starts_recording(line);
             if (input_.is_recording) {
                 recording_.emplace(input_.recording);
             } else {
@@ -55,55 +52,6 @@ private:
     std::optional<RecordingParser> recording_;
 };
 
-// Hands the file's lines to the parser as they come, so that neither an endless line nor an
-// endless file is ever held whole: a line goes over once its end is read or, when it is longer
-// than a script line may be, as soon as the parser has enough of it to refuse it. Sets
-// read_errno when the file cannot be read.
-std::optional<ScriptError> read_lines(int file, InputParser& parser, int& read_errno) {
-    std::vector<char> buffer(read_size);
-    std::string line;
-    for (;;) {
-        const ssize_t count = read(file, buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            read_errno = errno;
-            return std::nullopt;
-        }
-        if (count == 0) {
-            break;
-        }
-        std::string_view rest(buffer.data(), static_cast<std::size_t>(count));
-        while (!rest.empty()) {
-            const std::size_t end = rest.find('\n');
-            const std::size_t room = max_script_line_bytes + 1 - line.size();
-            if (std::min(end, rest.size()) > room) {
-                // The parser refuses a line of this length, so the rest of it is never read.
-                line.append(rest.substr(0, room));
-                return parser.take_line(line);
-            }
-            if (end == std::string_view::npos) {
-                line.append(rest);
-                break;
-            }
-            line.append(rest.substr(0, end));
-            if (auto error = parser.take_line(line)) {
-                return error;
-            }
-            line.clear();
-            rest.remove_prefix(end + 1);
-        }
-    }
-    const bool last_line_whole = line.empty();
-    if (!line.empty()) {
-        if (auto error = parser.take_line(line)) {
-            return error;
-        }
-    }
-    return parser.finish(last_line_whole);
-}
-
 // Reads the file named by path; what is a message names it with the kind of file it should be.
 std::optional<int> read_input(const std::string& path, const char* kind, FlightInput& input) {
     input = FlightInput{};
@@ -115,12 +63,18 @@ std::optional<int> read_input(const std::string& path, const char* kind, FlightI
         return 1;
     }
     InputParser parser(input);
-    int read_errno = 0;
-    std::optional<ScriptError> error = read_lines(file, parser, read_errno);
+    std::optional<ScriptError> error;
+    const TextLinesEnd end = read_text_lines(file, [&](std::string_view line) {
+        error = parser.take_line(line);
+        return !error;
+    });
     close(file);
-    if (read_errno != 0) {
-        std::fprintf(stderr, "avilo: cannot read %s '%s': %s\n", kind, name, std::strerror(read_errno));
+    if (end.read_errno != 0) {
+        std::fprintf(stderr, "avilo: cannot read %s '%s': %s\n", kind, name, std::strerror(end.read_errno));
         return 1;
+    }
+    if (!end.stopped) {
+        error = parser.finish(end.last_line_whole);
     }
     if (error) {
         std::fprintf(stderr, "avilo: %s:%d: %s\n", name, error->line, error->reason.c_str());

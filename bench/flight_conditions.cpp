@@ -4,9 +4,9 @@
 
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
-#include "sim/aircraft_params.h"
 #include "sim/flight_step.h"
 #include "view/scene_projection.h"
+#include "world/world.h"
 
 namespace avilo::bench {
 namespace {

@@ -2,10 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "flight_conditions.h"
-#include "sim/flight_state.h"
 #include "sim/flight_step.h"
 #include "view/scene_projection.h"
-#include "view/scene_view.h"
+#include "world/world.h"
 
 namespace avilo::bench {
 namespace {

@@ -26,7 +26,7 @@
 #include "view/drawing_surface.h"
 #include "view/frame_renderer.h"
 #include "view/instrument_texts.h"
-#include "view/scene_colours.h"
+#include "world/world.h"
 
 namespace avilo::bench {
 namespace {

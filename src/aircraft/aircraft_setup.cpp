@@ -3,8 +3,7 @@
 #include "aircraft/airfield_markers.h"
 #include "aircraft/plane_file.h"
 #include "base/ground_contact.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/logical_screen.h"
-#include "sim/aircraft_params.h"
 #include "sim/truncate.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

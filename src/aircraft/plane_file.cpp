@@ -10,7 +10,7 @@
 #include "base/c_locale_scope.h"
 #include "platform/regular_file.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

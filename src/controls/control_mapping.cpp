@@ -1,10 +1,9 @@
 #include "controls/control_mapping.h"
 
 #include "controls/joystick.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
 #include "view/camera.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -1,8 +1,8 @@
 #include "controls/joystick.h"
 
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
 #include "sim/truncate.h"
+#include "world/world.h"
 
 namespace avilo {
 

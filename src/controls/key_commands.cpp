@@ -5,9 +5,8 @@
 #include "aircraft/aircraft_setup.h"
 #include "base/ascii_case.h"
 #include "controls/control_mapping.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "view/camera.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -13,10 +13,7 @@
 #include "game/settings.h"
 #include "platform/regular_file.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "view/drawing_surface.h"
-#include "view/scene_colours.h"
 #include "world/world.h"
 
 namespace avilo {

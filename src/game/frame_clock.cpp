@@ -5,12 +5,11 @@
 #include "controls/control_mapping.h"
 #include "game/recording_hooks.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "sim/flight_step.h"
 #include "view/frame_renderer.h"
 #include "view/instrument_texts.h"
 #include "view/scene_projection.h"
+#include "world/world.h"
 
 namespace avilo {
 

@@ -4,7 +4,7 @@
 #include "controls/joystick.h"
 #include "platform/profile_file.h"
 #include "view/drawing_surface.h"
-#include "view/scene_colours.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -3,9 +3,8 @@
 #include <cmath>
 
 #include "base/ground_contact.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

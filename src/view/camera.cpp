@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "aircraft/airfield_markers.h"
-#include "sim/aircraft_params.h"
 #include "sim/truncate.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -5,12 +5,10 @@
 #include "aircraft/airfield_markers.h"
 #include "base/logical_screen.h"
 #include "platform/surface.h"
-#include "sim/flight_state.h"
 #include "sim/truncate.h"
 #include "view/drawing_surface.h"
 #include "view/instrument_texts.h"
-#include "view/scene_colours.h"
-#include "view/scene_view.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

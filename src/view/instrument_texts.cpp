@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "base/ground_contact.h"
-#include "sim/flight_state.h"
 #include "sim/truncate.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -4,13 +4,11 @@
 
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
-#include "sim/flight_state.h"
 #include "sim/truncate.h"
 #include "sim/vector_helpers.h"
 #include "view/camera.h"
 #include "view/drawing_surface.h"
-#include "view/scene_colours.h"
-#include "view/scene_view.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -9,11 +9,10 @@
 #include <string>
 
 #include "aircraft/airfield_markers.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "sim/flight_step.h"
 #include "temp_plane_file.h"
 #include "test_support/platform_doubles.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

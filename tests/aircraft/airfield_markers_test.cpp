@@ -6,8 +6,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "sim/aircraft_params.h"
 #include "test_support/platform_doubles.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "platform/regular_file.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
 #include "temp_plane_file.h"
 #include "test_support/platform_doubles.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

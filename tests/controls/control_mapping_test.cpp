@@ -7,9 +7,8 @@
 #include "controls/joystick.h"
 #include "controls/key_commands.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

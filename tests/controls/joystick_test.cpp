@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
 #include "test_support/platform_doubles.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -17,12 +17,10 @@
 #include "plane/plane_warnings.h"
 #include "platform/services.h"
 #include "platform/surface.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
-#include "view/scene_colours.h"
+#include "world/world.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/profile_file.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
-#include "view/scene_colours.h"
+#include "world/world.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "game/frame_clock.h"
 #include "platform/periodic_timer_std_thread.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
 #include "test_support/game_doubles.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -11,12 +11,11 @@
 #include "game/frame_clock.h"
 #include "game/settings.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "test_support/flight_text.h"
 #include "test_support/game_doubles.h"
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

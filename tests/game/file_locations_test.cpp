@@ -15,7 +15,7 @@
 #include "reliability/hostile_bytes.h"
 #include "test_support/game_doubles.h"
 #include "view/drawing_surface.h"
-#include "view/scene_colours.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

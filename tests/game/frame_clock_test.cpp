@@ -15,8 +15,6 @@
 #include "controls/control_mapping.h"
 #include "platform/periodic_timer_std_thread.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "sim/flight_step.h"
 #include "test_support/flight_text.h"
 #include "test_support/game_doubles.h"
@@ -25,7 +23,7 @@
 #include "view/frame_renderer.h"
 #include "view/instrument_texts.h"
 #include "view/scene_projection.h"
-#include "view/scene_view.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/program_path.h"
 #include "test_support/game_doubles.h"
 #include "view/drawing_surface.h"
-#include "view/scene_colours.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/flight_state.h"
+#include "world/world.h"
 
 namespace avilo::perf {
 

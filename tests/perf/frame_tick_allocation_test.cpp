@@ -14,9 +14,9 @@
 #include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
 #include "recording/flight_recorder.h"
-#include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -16,10 +16,10 @@
 #include "perf/counting_allocator.h"
 #include "platform/qt/window_frames.h"
 #include "platform/services.h"
-#include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
 #include "window/client_view.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -11,13 +11,12 @@
 #include "platform/services.h"
 #include "recording/flight_recorder.h"
 #include "recording/recording_text.h"
-#include "sim/flight_state.h"
 #include "test_support/capture_sink.h"
 #include "test_support/game_doubles.h"
 #include "test_support/platform_doubles.h"
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
-#include "view/scene_colours.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

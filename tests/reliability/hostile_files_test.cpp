@@ -26,14 +26,12 @@
 #include "hostile_bytes.h"
 #include "platform/periodic_timer_std_thread.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
 #include "test_support/game_doubles.h"
 #include "test_support/platform_doubles.h"
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
-#include "view/scene_colours.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -17,12 +17,11 @@
 #include "game/frame_clock.h"
 #include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
 #include "test_support/flight_text.h"
 #include "test_support/game_doubles.h"
 #include "test_support/platform_doubles.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -16,10 +16,9 @@
 #include "game/application.h"
 #include "game/frame_clock.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
 #include "test_support/platform_doubles.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

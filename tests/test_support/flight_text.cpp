@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
+#include "world/world.h"
 
 namespace avilo::testing {
 

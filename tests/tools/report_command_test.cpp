@@ -14,11 +14,10 @@
 #include "csv_table.h"
 #include "game/application.h"
 #include "game/frame_clock.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
 #include "test_support/platform_doubles.h"
 #include "tool_runner.h"
+#include "world/world.h"
 
 namespace avilo::testing {
 namespace {

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "aircraft/airfield_markers.h"
-#include "sim/aircraft_params.h"
 #include "test_support/platform_doubles.h"
 #include "view/vector_bits.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

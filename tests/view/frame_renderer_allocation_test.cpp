@@ -7,10 +7,10 @@
 
 #include "aircraft/airfield_markers.h"
 #include "platform/services.h"
-#include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "view/frame_renderer.h"
 #include "view/scene_projection.h"
+#include "world/world.h"
 
 namespace {
 

@@ -10,13 +10,11 @@
 
 #include "aircraft/airfield_markers.h"
 #include "platform/services.h"
-#include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
 #include "view/instrument_texts.h"
-#include "view/scene_colours.h"
-#include "view/scene_view.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -11,15 +11,12 @@
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "test_support/recording_surface.h"
 #include "view/camera.h"
 #include "view/drawing_surface.h"
-#include "view/scene_colours.h"
-#include "view/scene_view.h"
 #include "view/vector_bits.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

@@ -27,10 +27,9 @@
 #include "platform/periodic_timer_std_thread.h"
 #include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "test_support/game_doubles.h"
 #include "test_support/platform_doubles.h"
+#include "world/world.h"
 
 // The set-up dialog under Qt's offscreen platform, on SDL's virtual joystick: an 8-axis
 // transmitter whose channels 0, 1 and 2 are throttle, aileron and elevator over 80 % of the

@@ -32,14 +32,13 @@
 #include "platform/periodic_timer_std_thread.h"
 #include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
 #include "window/about_dialog.h"
 #include "window/main_window.h"
 #include "window/program.h"
 #include "window_modal_loop.h"
+#include "world/world.h"
 
 // The window tests run the real program's window, surface and timer under Qt's offscreen
 // platform. The settings file beside this test program asks for clear weather and page flipping;

@@ -23,10 +23,10 @@
 #include "recording/flight_file_sink.h"
 #include "recording/flight_files.h"
 #include "recording/flight_recorder.h"
-#include "sim/flight_state.h"
 #include "test_support/platform_doubles.h"
 #include "window/main_window.h"
 #include "window_modal_loop.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {

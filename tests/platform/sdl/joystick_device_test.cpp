@@ -18,10 +18,9 @@
 #include "game/frame_clock.h"
 #include "platform/controls_file.h"
 #include "platform/services.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "test_support/flight_text.h"
 #include "test_support/platform_doubles.h"
+#include "world/world.h"
 
 namespace avilo::platform {
 namespace {

@@ -5,11 +5,9 @@
 
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "view/drawing_surface.h"
 #include "view/instrument_texts.h"
-#include "view/scene_view.h"
+#include "world/world.h"
 
 namespace avilo::tool {
 namespace {

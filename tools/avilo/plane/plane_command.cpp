@@ -11,7 +11,7 @@
 #include "plane/plane_warnings.h"
 #include "platform/services.h"
 #include "run/plane_question.h"
-#include "sim/aircraft_params.h"
+#include "world/world.h"
 
 namespace avilo::tool {
 namespace {

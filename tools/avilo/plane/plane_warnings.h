@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "aircraft/plane_file.h"
-#include "sim/aircraft_params.h"
+#include "world/world.h"
 
 namespace avilo::tool {
 

@@ -6,7 +6,7 @@
 
 #include "base/ground_contact.h"
 #include "report/report_table.h"
-#include "sim/flight_state.h"
+#include "world/world.h"
 
 namespace avilo::tool {
 namespace {

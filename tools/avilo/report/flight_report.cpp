@@ -8,8 +8,8 @@
 #include "game/frame_clock.h"
 #include "pilot_rules.h"
 #include "report/pilot_rules.h"
-#include "sim/flight_state.h"
 #include "world/vector3.h"
+#include "world/world.h"
 
 namespace avilo::tool {
 namespace {

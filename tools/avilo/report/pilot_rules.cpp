@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "sim/aircraft_params.h"
-#include "sim/flight_state.h"
 #include "sim/vector_helpers.h"
+#include "world/world.h"
 
 namespace avilo::tool {
 namespace {

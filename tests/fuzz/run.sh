@@ -59,7 +59,7 @@ mkdir -p "$build/fuzzing"
 running=0
 for t in $targets; do
   if [ "$running" -ge "$at_once" ]; then wait -n || true; running=$((running - 1)); fi
-  (if fuzz_one "$t"; then echo 0; else echo 1; fi >"$build/fuzzing/$t.status") >"$build/fuzzing/$t.report" 2>&1 &
+  (status=0; fuzz_one "$t" || status=1; echo "$status" >"$build/fuzzing/$t.status") >"$build/fuzzing/$t.report" 2>&1 &
   running=$((running + 1))
 done
 wait

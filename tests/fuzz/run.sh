@@ -9,7 +9,6 @@
 #   FUZZ_BUILD     build folder (default build-fuzz)
 set -euo pipefail
 shopt -s nullglob
-shopt -s nullglob
 cd "$(dirname "$0")/../.."
 root=$PWD
 seconds=${FUZZ_SECONDS:-60}
@@ -23,13 +22,14 @@ cmake --build "$build" -j"$(nproc)" --target $(for t in $targets; do printf '%s_
 
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-status=0
-for t in $targets; do
-  run="$build/fuzzing/$t"   # the inputs this run found, its logs and its findings
+# Fuzzes one target and prints what it found; fails on a failed run or any finding.
+fuzz_one() {  # fuzz_one TARGET
+  local t=$1 status=0
+  local run="$build/fuzzing/$t"   # the inputs this run found, its logs and its findings
   rm -rf "$run/findings" "$run"/fuzz-*.log
   mkdir -p "$run/corpus" "$run/findings"
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1
-           -artifact_prefix="$run/findings/")
+  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1
+                 -artifact_prefix="$run/findings/")
   if [ -f "tests/fuzz/$t.dict" ]; then options+=(-dict="$root/tests/fuzz/$t.dict"); fi
   if [ "$workers" -gt 1 ]; then options+=(-jobs="$workers" -workers="$workers"); fi
   echo "-- fuzzing $t for ${seconds}s with $workers worker(s)"
@@ -48,5 +48,24 @@ for t in $targets; do
     ls "$run/findings"
     tail -n 40 "$run/run.log" "$run"/fuzz-*.log || true
   fi
+  return "$status"
+}
+
+# The targets fuzz side by side, as many at once as the cores give each worker one, so each
+# still has a core of its own for its whole time; their reports follow in the targets' order.
+at_once=$(( $(nproc) / workers ))
+[ "$at_once" -ge 1 ] || at_once=1
+mkdir -p "$build/fuzzing"
+running=0
+for t in $targets; do
+  if [ "$running" -ge "$at_once" ]; then wait -n || true; running=$((running - 1)); fi
+  (status=0; fuzz_one "$t" || status=1; echo "$status" >"$build/fuzzing/$t.status") >"$build/fuzzing/$t.report" 2>&1 &
+  running=$((running + 1))
+done
+wait
+status=0
+for t in $targets; do
+  cat "$build/fuzzing/$t.report"
+  [ "$(cat "$build/fuzzing/$t.status" 2>/dev/null)" = 0 ] || status=1
 done
 exit "$status"

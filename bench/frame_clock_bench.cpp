@@ -1,8 +1,9 @@
 // The period the frame clock's timer actually keeps, on an idle machine and with every core
 // busy, and what the clock costs while the window is minimised.
 //
-// AVILO_BENCH_CLOCK_FACTOR=N runs every measurement N times as long (default 1: 2000 ticks at
-// 5 ms, 1000 at 30 ms, 5 s paused).
+// AVILO_BENCH_CLOCK_FACTOR=F runs every measurement F times as long (default 1: 2000 ticks at
+// 5 ms, 1000 at 30 ms, 5 s paused); a factor below 1, down to 0.001, gives a quick run that
+// only shows the benchmark works, as the documents' walk-through runs it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -24,10 +25,16 @@ namespace {
 
 using clock = std::chrono::steady_clock;
 
-int length_factor() {
+double length_factor() {
     const char* text = std::getenv("AVILO_BENCH_CLOCK_FACTOR");
-    const long factor = text != nullptr ? std::strtol(text, nullptr, 10) : 1;
-    return factor >= 1 && factor <= 1000 ? static_cast<int>(factor) : 1;
+    const double factor = text != nullptr ? std::strtod(text, nullptr) : 1.0;
+    return factor >= 0.001 && factor <= 1000.0 ? factor : 1.0;
+}
+
+// A count of ticks under the factor, at least 2 so that one interval is measured.
+std::size_t scaled_ticks(std::int64_t ticks) {
+    const double scaled = static_cast<double>(ticks) * length_factor();
+    return scaled < 2.0 ? 2 : static_cast<std::size_t>(scaled);
 }
 
 // The moment of every firing, written by the timer's thread into room made before the start.
@@ -81,7 +88,7 @@ private:
 void BM_timer_period(benchmark::State& state) {
     const auto period_ms = static_cast<std::uint32_t>(state.range(0));
     const bool loaded = state.range(1) != 0;
-    const std::size_t ticks = static_cast<std::size_t>(state.range(2)) * static_cast<std::size_t>(length_factor());
+    const std::size_t ticks = scaled_ticks(state.range(2));
     for (auto _ : state) {
         const BusyCores load(loaded);
         TickRecorder recorder;
@@ -131,7 +138,7 @@ double process_cpu_seconds() {
 // minimised, in per cent of one core.
 void BM_paused_clock_cpu(benchmark::State& state) {
     const auto period_ms = static_cast<std::int32_t>(state.range(0));
-    const auto seconds = std::chrono::seconds(5 * length_factor());
+    const auto seconds = std::chrono::duration<double>(5.0 * length_factor());
     for (auto _ : state) {
         platform::ThreadTimer timer;
         platform::services().timer = &timer;

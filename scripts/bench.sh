@@ -4,7 +4,7 @@
 # avilo report of the three sample plane files; then the desktop benchmark (bench/desktop.sh), the
 # real program and a floor program under Xvfb with openbox.
 # Prints each program's table, keeps the JSON in build/bench-results/, and ends with the summary table
-# of bench/README.md. AVILO_BENCH_CLOCK_FACTOR=N makes the clock measurements N times as long;
+# of bench/README.md. AVILO_BENCH_CLOCK_FACTOR=F makes the clock measurements F times as long;
 # AVILO_BUILD_DIR names another build folder than build/. Further arguments go to every program
 # (for example --benchmark_filter=1920).
 set -euo pipefail

@@ -15,8 +15,8 @@
 #   clone as a link to this repository's, which scripts/test.sh has just built;
 # - long runs are shortened: FUZZ_SECONDS to 1, SOAK_STEPS to the suite's own 100000 (fewer
 #   steps fail the soak's own checks that the flight went somewhere), and scripts/bench.sh runs
-#   each benchmark for a minimum time of a millisecond and the desktop benchmark for one second
-#   at one size;
+#   each benchmark for a minimum time of a millisecond, the frame clock's runs a fiftieth as long
+#   (AVILO_BENCH_CLOCK_FACTOR) and the desktop benchmark for one second at one size;
 # - HOME is a folder of its own, so `cmake --install build --prefix ~/.local` installs there, and
 #   its .local/bin is on PATH, as Debian's login profile puts it when that folder exists.
 # Usage: check_readme.sh
@@ -100,7 +100,7 @@ while IFS= read -r command; do
   case "$command" in
     scripts/test.sh) echo "(this walk-through runs inside it: not run again)"; continue ;;
     scripts/run.sh) run_window "$command"; continue ;;
-    scripts/bench.sh) command="DESKTOP_SECONDS=1 DESKTOP_SIZES=640x350 $command --benchmark_min_time=0.001" ;;
+    scripts/bench.sh) command="DESKTOP_SECONDS=1 DESKTOP_SIZES=640x350 AVILO_BENCH_CLOCK_FACTOR=0.02 $command --benchmark_min_time=0.001" ;;
   esac
   command=$(sed -E 's/FUZZ_SECONDS=[0-9]+/FUZZ_SECONDS=1/; s/SOAK_STEPS=[0-9]+/SOAK_STEPS=100000/' <<<"$command")
   bash -euo pipefail -c "$command" </dev/null

@@ -142,12 +142,10 @@ void BM_paused_clock_cpu(benchmark::State& state) {
     for (auto _ : state) {
         platform::ThreadTimer timer;
         platform::services().timer = &timer;
-        {
-            // Paused under the tick lock as the clock starts, so no firing ever runs a tick.
-            const TickLock lock;
-            start_frame_clock(period_ms, 1);
-            frame_clock.frame_paused.store(1);
-        }
+        // The clock's timer, made paused, so that no firing ever runs a tick.
+        frame_clock.frame_paused.store(1);
+        frame_clock.frame_timer_id =
+            platform::timer().set_event(static_cast<std::uint32_t>(period_ms), frame_timer_proc, 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the timer's thread is running
         const double cpu_before = process_cpu_seconds();
         const auto wall_before = clock::now();

@@ -110,16 +110,11 @@ private:
 // as the window's writer empties its queue).
 class BenchRecording {
 public:
-    BenchRecording() : joystick_(platform::joystick(), recorder_) {
-        replaced_ = platform::services().joystick;
-        platform::services().joystick = &joystick_;
+    BenchRecording() {
         recorder_.begin();
         recorder_.start_up_done(RecordingHeader{});
     }
-    ~BenchRecording() {
-        recorder_.finish();
-        platform::services().joystick = replaced_;
-    }
+    ~BenchRecording() { recorder_.finish(); }
     BenchRecording(const BenchRecording&) = delete;
     BenchRecording& operator=(const BenchRecording&) = delete;
 
@@ -143,8 +138,6 @@ private:
 
     RingSink sink_;
     FlightRecorder recorder_{sink_};
-    RecordingJoystick joystick_;
-    platform::JoystickDevice* replaced_ = nullptr;
 };
 
 // Seconds of one QImage::fill of an image of the client's size and format, the mean of many.

@@ -33,6 +33,31 @@ std::int32_t scaled_reading(std::uint32_t raw, std::uint32_t minimum, std::uint3
     return truncate_to_int32(static_cast<double>(raw - minimum) * static_cast<double>(scale));
 }
 
+// The joystick layer's one way to the stick: a replay in force answers for the device while it
+// runs, and a recorder in force hears what every call gave, whoever answered it.
+void stick_caps(platform::JoystickCaps& caps) {
+    const platform::JoystickCaps before = caps;
+    Replay* replay = recording_hooks.replay;
+    if (replay != nullptr && replay->answers_stick()) {
+        replay->replay_caps(caps);
+    } else {
+        platform::joystick().get_caps(caps);
+    }
+    if (Recorder* recorder = recording_hooks.recorder) {
+        recorder->caps_got(before, caps);
+    }
+}
+
+int stick_position(platform::JoystickPosition& position) {
+    Replay* replay = recording_hooks.replay;
+    const int result = replay != nullptr && replay->answers_stick() ? replay->replay_position(position)
+                                                                    : platform::joystick().get_position(position);
+    if (Recorder* recorder = recording_hooks.recorder) {
+        recorder->position_got(result, position);
+    }
+    return result;
+}
+
 }  // namespace
 
 JoystickScales joystick_scales(const platform::JoystickCaps& caps, std::int32_t x_range, std::int32_t y_range) {
@@ -53,7 +78,7 @@ void calibrate_joystick() {
     JoystickState& j = joystick_state;
     // A device that is absent leaves the capabilities as they were; they then belong to none.
     j.joystick_caps.device = 0;
-    platform::joystick().get_caps(j.joystick_caps);
+    stick_caps(j.joystick_caps);
     const platform::JoystickCaps& caps = j.joystick_caps;
     const JoystickScales scales = joystick_scales(caps, j.joy_x_range, j.joy_y_range);
     j.joy_scale_x = scales.x;
@@ -66,7 +91,7 @@ void calibrate_joystick() {
 
 int read_joystick() {
     platform::JoystickPosition position{};
-    if (platform::joystick().get_position(position) != 0) {
+    if (stick_position(position) != 0) {
         return -1;
     }
     JoystickState& j = joystick_state;

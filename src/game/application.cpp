@@ -9,11 +9,11 @@
 #include "controls/key_commands.h"
 #include "game/file_locations.h"
 #include "game/frame_clock.h"
-#include "game/recording_hooks.h"
 #include "game/settings.h"
 #include "platform/regular_file.h"
 #include "platform/services.h"
 #include "view/drawing_surface.h"
+#include "world/recording_hooks.h"
 #include "world/world.h"
 
 namespace avilo {
@@ -116,16 +116,20 @@ void load_aircraft_from_bytes(const PlaneFileBytes& bytes) {
 
 void shut_down_application() {
     stop_frame_clock();
+    const TickLock lock;
     // A recording in force ends with the state after the last tick, before the surface goes.
     if (Recorder* recorder = recording_hooks.recorder) {
         recorder->finish();
     }
-    const TickLock lock;
     release_surface();
 }
 
 void restart_command() {
     const TickLock lock;
+    restart_flight();
+}
+
+void restart_flight() {
     if (Recorder* recorder = recording_hooks.recorder) {
         recorder->restarted();
     }
@@ -135,6 +139,10 @@ void restart_command() {
 
 WindowRequest char_command(unsigned int character_code) {
     const TickLock lock;
+    return type_char(character_code);
+}
+
+WindowRequest type_char(unsigned int character_code) {
     if (Recorder* recorder = recording_hooks.recorder) {
         recorder->key_typed(character_code);
     }
@@ -145,6 +153,10 @@ WindowRequest char_command(unsigned int character_code) {
 
 void control_command(ControlKind control, double value) {
     const TickLock lock;
+    set_control(control, value);
+}
+
+void set_control(ControlKind control, double value) {
     if (Recorder* recorder = recording_hooks.recorder) {
         recorder->control_set(control, value);
     }

@@ -7,8 +7,8 @@
 
 #include "aircraft/plane_file.h"
 #include "controls/key_commands.h"
-#include "game/recording_hooks.h"
 #include "platform/controller_devices.h"
+#include "world/recording_hooks.h"
 #include "world/world.h"
 
 namespace avilo {
@@ -64,6 +64,12 @@ WindowRequest char_command(unsigned int character_code);
 // A control put at a position, as the avilo tool's input script does, under the tick lock; a
 // flight recorder in force records it.
 void control_command(ControlKind control, double value);
+
+// What the three commands above do, for a caller that holds the tick lock already: a replay
+// applies its recorded events so, inside the tick.
+void restart_flight();
+WindowRequest type_char(unsigned int character_code);
+void set_control(ControlKind control, double value);
 
 // New controls from the set-up dialog, under the tick lock: the devices take them and the
 // joystick is calibrated again, as at start-up; the flight goes on.

@@ -3,40 +3,24 @@
 #include <chrono>
 
 #include "controls/control_mapping.h"
-#include "game/recording_hooks.h"
 #include "platform/services.h"
 #include "sim/flight_step.h"
 #include "view/frame_renderer.h"
 #include "view/instrument_texts.h"
 #include "view/scene_projection.h"
+#include "world/recording_hooks.h"
 #include "world/world.h"
 
 namespace avilo {
-
-namespace {
-
-thread_local bool tick_lock_held = false;  // this thread holds tick_mutex() through a TickLock
-
-}  // namespace
 
 std::mutex& tick_mutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-TickLock::TickLock() : owner_(!tick_lock_held) {
-    if (owner_) {
-        tick_mutex().lock();
-        tick_lock_held = true;
-    }
-}
+TickLock::TickLock() { tick_mutex().lock(); }
 
-TickLock::~TickLock() {
-    if (owner_) {
-        tick_lock_held = false;
-        tick_mutex().unlock();
-    }
-}
+TickLock::~TickLock() { tick_mutex().unlock(); }
 
 void publish_frame_facts() {
     FrameFacts& facts = frame_clock.facts;

@@ -10,18 +10,14 @@ namespace avilo {
 // The one lock that serialises a whole tick against every command of the window thread.
 std::mutex& tick_mutex();
 
-// Holds tick_mutex() for its scope, unless this thread already holds it through an outer
-// TickLock: a command may call another that locks too (Open plane ends the recording in force
-// and begins the next under its own lock, and a replay installs itself inside the window's).
+// Holds tick_mutex() for its scope. It is taken once, by the command or the tick: what they call
+// (the recorder, the replay, the joystick layer) works under it and takes no lock of its own.
 class TickLock {
 public:
     TickLock();
     ~TickLock();
     TickLock(const TickLock&) = delete;
     TickLock& operator=(const TickLock&) = delete;
-
-private:
-    bool owner_;  // this lock took the mutex and releases it
 };
 
 // Called after each flight step of a tick with the step's number (from 1) and a context.

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "aircraft/plane_file.h"
-#include "game/recording_hooks.h"
 #include "platform/joystick_device.h"
 #include "view/instrument_texts.h"
+#include "world/recording_hooks.h"
 #include "world/vector3.h"
 
 namespace avilo {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "game/frame_clock.h"
-#include "game/recording_hooks.h"
+#include "world/recording_hooks.h"
 
 namespace avilo {
 namespace {
@@ -43,7 +43,6 @@ FlightRecorder::~FlightRecorder() {
 }
 
 void FlightRecorder::begin() {
-    const TickLock lock;
     state_ = State::starting;
     ticks_.store(0, std::memory_order_relaxed);
     at_limit_.store(false, std::memory_order_relaxed);
@@ -58,7 +57,6 @@ void FlightRecorder::begin() {
 }
 
 void FlightRecorder::start_up_done(const RecordingHeader& header) {
-    const TickLock lock;
     if (state_ != State::starting) {
         return;
     }
@@ -74,7 +72,6 @@ void FlightRecorder::start_up_done(const RecordingHeader& header) {
 }
 
 void FlightRecorder::finish() {
-    const TickLock lock;
     if (state_ == State::recording) {
         if (in_tick_) {
             end_with(tick_start_);
@@ -294,18 +291,6 @@ void FlightRecorder::leave() {
     if (recording_hooks.recorder == this) {
         recording_hooks.recorder = nullptr;
     }
-}
-
-void RecordingJoystick::get_caps(platform::JoystickCaps& caps) {
-    const platform::JoystickCaps before = caps;
-    source().get_caps(caps);
-    recorder_.caps_got(before, caps);
-}
-
-int RecordingJoystick::get_position(platform::JoystickPosition& position) {
-    const int result = source().get_position(position);
-    recorder_.position_got(result, position);
-    return result;
 }
 
 }  // namespace avilo

@@ -7,12 +7,14 @@
 //
 //     MySink sink;                                   // a RecordingSink: a bounded queue to a writer thread
 //     FlightRecorder recorder(sink);
-//     RecordingJoystick joystick(platform::joystick(), recorder);  // wraps the real device
-//     platform::services().joystick = &joystick;
-//     recorder.begin();                              // before the start-up
+//     recorder.begin();                              // before the start-up: the recorder in force
 //     start_application();                           // hands the recorder its header at the end
-//     ...                                            // ticks, keys, menu restarts are recorded by themselves
-//     stop_frame_clock(); recorder.finish();         // at shut-down, before the surface goes
+//     ...                                            // ticks, keys, the joystick's reads and menu
+//                                                    // restarts are recorded by themselves
+//     shut_down_application();                       // ends the recording, before the surface goes
+//
+// Every call of the recorder's is made with the tick lock held, or while no clock runs: the
+// commands and the tick hold it already, so the recorder never takes it itself.
 //
 // The sink gets begin(header) once, outside any tick, then take(record) for every record in the
 // order of the file; the writer turns them into text with recording_header_text and
@@ -59,8 +61,7 @@ public:
     void start_up_done(const RecordingHeader& header) override;
 
     // Ends the recording with its end record (the state now, after the ticks and what came after
-    // them) and stops being the recorder in force. Takes the tick lock; no tick may be running
-    // on another thread in the middle of it, so the window stops the clock first.
+    // them) and stops being the recorder in force.
     void finish() override;
 
     // The end record of the state now, for a copy of the recording so far, which then is a whole
@@ -73,9 +74,10 @@ public:
     // The recording ended because it held the most ticks a recording may (most_ticks_at).
     bool ended_at_limit() const { return at_limit_.load(std::memory_order_relaxed); }
 
-    // What the joystick layer got (RecordingJoystick tells it).
-    void caps_got(const platform::JoystickCaps& before, const platform::JoystickCaps& after);
-    void position_got(int result, const platform::JoystickPosition& position);
+    // What the joystick layer got, from the device or from a replay in force (controls/joystick.cpp
+    // tells it).
+    void caps_got(const platform::JoystickCaps& before, const platform::JoystickCaps& after) override;
+    void position_got(int result, const platform::JoystickPosition& position) override;
 
     // A replay in force has stopped (FlightReplay tells it, under the tick lock): what is recorded
     // from here is the pilot's, and the first own input of it tells the sink (pilot_flies). The
@@ -120,30 +122,6 @@ private:
     FlightRecord held_[most_held];
     int held_count_ = 0;
     FlightRecords tick_start_{};  // the flight's records when the latest tick began
-};
-
-// The joystick the program reads while it records: it passes every call to the real device and
-// tells the recorder what each gave. The recorder may be idle or ended; it then ignores them.
-// While a window replays, the calls go through the replay's joystick instead, which answers from
-// the recording and, once the replay stops, passes them on to the real device.
-class RecordingJoystick final : public platform::JoystickDevice {
-public:
-    RecordingJoystick(platform::JoystickDevice& device, FlightRecorder& recorder)
-        : device_(device), recorder_(recorder) {}
-
-    void get_caps(platform::JoystickCaps& caps) override;
-    int get_position(platform::JoystickPosition& position) override;
-
-    platform::JoystickDevice& device() { return device_; }
-    // Under the tick lock: the joystick the calls go to, or null for the real device again.
-    void read_through(platform::JoystickDevice* replay) { through_ = replay; }
-
-private:
-    platform::JoystickDevice& source() { return through_ != nullptr ? *through_ : device_; }
-
-    platform::JoystickDevice& device_;
-    platform::JoystickDevice* through_ = nullptr;
-    FlightRecorder& recorder_;
 };
 
 }  // namespace avilo

@@ -5,11 +5,10 @@
 #include "controls/joystick.h"
 #include "game/application.h"
 #include "game/frame_clock.h"
-#include "game/recording_hooks.h"
 #include "game/settings.h"
 #include "game/state_hash.h"
-#include "platform/services.h"
 #include "recording/flight_recorder.h"
+#include "world/recording_hooks.h"
 #include "world/world.h"
 
 namespace avilo {
@@ -23,26 +22,16 @@ bool is_check(const FlightRecord& record) {
 
 }  // namespace
 
-FlightReplay::FlightReplay(const Recording& recording) : recording_(recording), joystick_(*this) {}
+FlightReplay::FlightReplay(const Recording& recording) : recording_(recording) {}
 
 FlightReplay::~FlightReplay() {
     const TickLock lock;
     if (recording_hooks.replay == this) {
         recording_hooks.replay = nullptr;
     }
-    if (installed_ && platform::services().joystick == &joystick_) {
-        platform::services().joystick = previous_installed_;
-    }
 }
 
-void FlightReplay::install() {
-    const TickLock lock;
-    previous_installed_ = platform::services().joystick;
-    previous_ = &platform::joystick();
-    platform::services().joystick = &joystick_;
-    recording_hooks.replay = this;
-    installed_ = true;
-}
+void FlightReplay::install() { recording_hooks.replay = this; }
 
 std::uint32_t FlightReplay::steps_per_tick() const {
     const std::int32_t moves = recording_.header.settings.moves_per_frame;
@@ -132,9 +121,9 @@ void FlightReplay::apply_events(std::uint32_t tick) {
         }
         ++next_event_;
         switch (record.kind) {
-            case RecordKind::key: char_command(record.character); break;
-            case RecordKind::restart: restart_command(); break;
-            case RecordKind::control: control_command(record.control, record.value); break;
+            case RecordKind::key: type_char(record.character); break;
+            case RecordKind::restart: restart_flight(); break;
+            case RecordKind::control: set_control(record.control, record.value); break;
             default: break;  // the joystick's calls and the notes are the joystick's to take
         }
     }
@@ -177,12 +166,6 @@ void FlightReplay::calls_done(std::uint32_t tick) {
 }
 
 void FlightReplay::replay_caps(platform::JoystickCaps& caps) {
-    if (!running_) {
-        if (previous_ != nullptr) {
-            previous_->get_caps(caps);
-        }
-        return;
-    }
     const FlightRecord* record = next_call(RecordKind::caps);
     if (record == nullptr) {
         differs(next_tick_);  // every call for the capabilities is recorded
@@ -194,9 +177,6 @@ void FlightReplay::replay_caps(platform::JoystickCaps& caps) {
 }
 
 int FlightReplay::replay_position(platform::JoystickPosition& position) {
-    if (!running_) {
-        return previous_ != nullptr ? previous_->get_position(position) : 1;
-    }
     if (const FlightRecord* record = next_call(RecordKind::read)) {
         read_ok_ = record->succeeded;
         position_ = record->position;

@@ -8,7 +8,7 @@
 //
 //     Recording recording;                       // from parse_recording or RecordingParser
 //     FlightReplay replay(recording);
-//     replay.install();                          // the replay's joystick and the tick's hooks
+//     replay.install();                          // the replay in force: the tick and the joystick layer ask it
 //     replay.start_up();                         // the settings, the plane from its bytes, the load
 //     for (std::uint32_t t = 1; t <= replay.ticks() && !replay.first_difference(); ++t) {
 //         frame_tick(replay.steps_per_tick());   // events before the tick, the check after it
@@ -24,9 +24,11 @@
 //
 // A checkpoint that does not match, or a joystick call that the recording did not make at that
 // place, is a difference at that tick; the replay goes on, and first_difference() keeps the
-// earliest. After the end, or after stop(), the replay applies nothing more and the joystick
-// passes every call to the device that install() found, so the pilot flies on from that state.
-// Both tell a recorder in force (replay_stopped), which records the replay anew.
+// earliest. After the end, or after stop(), the replay applies nothing more and answers no
+// joystick call: the device answers again, so the pilot flies on from that state. Both tell a
+// recorder in force (replay_stopped), which records the replay anew.
+//
+// Every call but the destructor is made with the tick lock held, or while no clock runs.
 
 #include <atomic>
 #include <cstddef>
@@ -41,12 +43,12 @@ namespace avilo {
 class FlightReplay final : public Replay {
 public:
     explicit FlightReplay(const Recording& recording);  // which must outlive the replay
-    ~FlightReplay();  // takes the replay's joystick and hooks out again
+    ~FlightReplay();  // is no longer the replay in force
     FlightReplay(const FlightReplay&) = delete;
     FlightReplay& operator=(const FlightReplay&) = delete;
 
-    // Under the tick lock: the replay's joystick becomes the program's, and the tick tells the
-    // replay when it begins and ends.
+    // Becomes the replay in force: the tick tells it when it begins and ends, and while it runs
+    // it answers the joystick layer's calls.
     void install();
 
     // The start-up of the recording, on the records at their program-start values: the header's
@@ -64,25 +66,17 @@ public:
     // After the last tick: the events that followed it, and the end's check.
     void finish();
 
-    // No more events and checks; the joystick passes to the device install() found.
+    // No more events and checks; the device answers the joystick layer again.
     void stop() override;
+
+    bool answers_stick() const override { return running_.load(std::memory_order_relaxed); }
+    void replay_caps(platform::JoystickCaps& caps) override;
+    int replay_position(platform::JoystickPosition& position) override;
 
     bool running() const { return running_.load(std::memory_order_relaxed); }
     std::optional<std::uint32_t> first_difference() const;
 
 private:
-    class Joystick final : public platform::JoystickDevice {
-    public:
-        explicit Joystick(FlightReplay& replay) : replay_(replay) {}
-        void get_caps(platform::JoystickCaps& caps) override { replay_.replay_caps(caps); }
-        int get_position(platform::JoystickPosition& position) override { return replay_.replay_position(position); }
-
-    private:
-        FlightReplay& replay_;
-    };
-
-    void replay_caps(platform::JoystickCaps& caps);
-    int replay_position(platform::JoystickPosition& position);
     const FlightRecord* next_call(RecordKind kind);  // the record of this call, if the recording has one
     void apply_events(std::uint32_t tick);
     void calls_done(std::uint32_t tick);             // every recorded call up to the tick was made
@@ -90,10 +84,6 @@ private:
     void differs(std::uint32_t tick);
 
     const Recording& recording_;
-    Joystick joystick_;
-    platform::JoystickDevice* previous_ = nullptr;       // the device the replay's joystick stands in for
-    platform::JoystickDevice* previous_installed_ = nullptr;  // services().joystick before install()
-    bool installed_ = false;
     std::atomic<bool> running_{false};  // written with the tick lock held, read by a window without
     std::uint32_t next_tick_ = 0;       // the tick that comes next
     std::size_t next_event_ = 0;        // the next record of events and checks

@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "game/settings.h"
 #include "recording/recording_text.h"
 #include "recording/recording_words.h"
 #include "recording/script_words.h"

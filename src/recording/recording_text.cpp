@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "game/settings.h"
 #include "recording/recording_words.h"
 
 namespace avilo {

@@ -21,7 +21,6 @@
 #include "game/application.h"
 #include "game/file_locations.h"
 #include "game/frame_clock.h"
-#include "game/recording_hooks.h"
 #include "platform/atomic_file.h"
 #include "platform/controller_devices.h"
 #include "platform/services.h"
@@ -37,6 +36,7 @@
 #include "window/joystick_setup_dialog.h"
 #include "window/keys_dialog.h"
 #include "window/status_texts.h"
+#include "world/recording_hooks.h"
 
 namespace avilo {
 namespace {
@@ -379,7 +379,6 @@ void MainWindow::shut_down() {
     if (!shut_down_) {
         shut_down_ = true;
         shut_down_application();
-        end_replay_reads(recording_joystick_);
     }
 }
 
@@ -406,10 +405,9 @@ bool MainWindow::start_replay(const QString& file) {
         QMessageBox::warning(this, "Replay flight", "Cannot replay \"" + file + "\": " + QString::fromStdString(error));
         return false;
     }
-    // The replay in force goes first: its joystick and hooks come out with the clock stopped.
+    // The replay in force goes first, with the clock stopped.
     if (replay_ != nullptr) {
         stop_frame_clock();
-        end_replay_reads(recording_joystick_);
         replay_.reset();
     }
     recording_ = std::move(recording);
@@ -420,7 +418,7 @@ bool MainWindow::start_replay(const QString& file) {
     if (sink_ != nullptr) {
         sink_->next_is_replay();
     }
-    start_replay_command(*replay_, *recording_, recorder_, recording_joystick_);
+    start_replay_command(*replay_, *recording_, recorder_);
     set_plane_in_use(plane_choice.plane_in_use.empty() ? std::string(built_in_trainer_text) : plane_choice.plane_in_use);
     return true;
 }

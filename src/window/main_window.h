@@ -19,7 +19,6 @@ namespace avilo {
 class FlightFileSink;
 class FlightRecorder;
 class FlightReplay;
-class RecordingJoystick;
 struct Recording;
 
 // The menu's commands.
@@ -56,13 +55,11 @@ public:
     // The controls file that the joystick set-up dialog reads and writes; empty saves nothing.
     void set_controls_path(std::string path) { controls_path_ = std::move(path); }
 
-    // The run's flight recorder, the sink that writes its file and the joystick that tells the
-    // recorder what each read gave; the start-up begins the recording. Without them nothing is
-    // recorded. Set before show_and_start.
-    void set_recording(FlightRecorder* recorder, FlightFileSink* sink, RecordingJoystick* joystick) {
+    // The run's flight recorder and the sink that writes its file; the start-up begins the
+    // recording. Without them nothing is recorded. Set before show_and_start.
+    void set_recording(FlightRecorder* recorder, FlightFileSink* sink) {
         recorder_ = recorder;
         sink_ = sink;
-        recording_joystick_ = joystick;
     }
 
     // A recorded flight that the start-up replays instead of flying the settings' plane
@@ -117,7 +114,6 @@ private:
     QLabel* replay_status_;   // the replay's state, or why the run is not recorded
     FlightRecorder* recorder_ = nullptr;
     FlightFileSink* sink_ = nullptr;
-    RecordingJoystick* recording_joystick_ = nullptr;
     std::string replay_file_;              // --replay
     std::unique_ptr<Recording> recording_;  // the replayed recording, while its replay stays
     std::unique_ptr<FlightReplay> replay_;

@@ -37,17 +37,15 @@ int run_program(const std::string& replay_file) {
     const std::string controls_path = platform::controls_file_path();
     joystick.set_controls(platform::read_controls_file(controls_path).controls);
     window.set_controls_path(controls_path);
-    // Every flight is recorded, from the start-up on, through a joystick that tells the recorder
-    // what each read gave.
+    // Every flight is recorded, from the start-up on.
     FlightFileSink sink(flights_folder(), std::time(nullptr));
     FlightRecorder recorder(sink);
-    RecordingJoystick recording_joystick(joystick, recorder);
-    window.set_recording(&recorder, &sink, &recording_joystick);
+    window.set_recording(&recorder, &sink);
     window.set_replay_file(replay_file);
     platform::ThreadTimer timer;
     platform::QMessageBoxQuestion question(&window);
     services.surface = &window.frames().surface();
-    services.joystick = &recording_joystick;
+    services.joystick = &joystick;
     services.timer = &timer;
     services.question = &question;
     services.controllers = &joystick;

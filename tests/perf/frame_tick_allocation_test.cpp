@@ -148,8 +148,7 @@ TEST_F(FrameTickAllocationTest, TicksAndKeysRecordedIntoASinkOfItsOwnAllocateNot
     static FixedSink sink;
     FlightRecorder recorder(sink);
     testing::ScriptedJoystick stick;
-    RecordingJoystick joystick(stick, recorder);
-    platform::services().joystick = &joystick;
+    platform::services().joystick = &stick;
     platform::OffscreenClient client{640, 350};
     platform::services().surface = &client.surface();
     recorder.begin();

@@ -29,9 +29,8 @@ TEST(FlightRecorderStormTest, ARecordingOfTicksAndCommandsOnTwoThreadsReplaysExa
     testing::AnsweringQuestion question;
     testing::CaptureSink sink;
     FlightRecorder recorder(sink);
-    RecordingJoystick joystick(stick, recorder);
     platform::ThreadTimer timer;  // after the devices, so it stops before they go
-    testing::install_devices(surface, joystick, timer, question);
+    testing::install_devices(surface, stick, timer, question);
 
     recorder.begin();
     start_application(folder.write("AviloWin.ini", "[config]\nplane_file=" + folder.file("none.pla") +

@@ -7,7 +7,6 @@
 
 #include "game/application.h"
 #include "game/frame_clock.h"
-#include "game/recording_hooks.h"
 #include "game/state_hash.h"
 #include "platform/services.h"
 #include "recording/recording_text.h"
@@ -15,6 +14,7 @@
 #include "test_support/game_doubles.h"
 #include "test_support/platform_doubles.h"
 #include "window/status_texts.h"
+#include "world/recording_hooks.h"
 
 namespace avilo {
 namespace {
@@ -43,7 +43,7 @@ class FlightRecorderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::reset_program_state();
-        platform::services().joystick = &recording_stick_;
+        platform::services().joystick = &stick_;
     }
     void TearDown() override { testing::reset_program_state(); }
 
@@ -61,7 +61,6 @@ protected:
     testing::ScriptedJoystick stick_;
     testing::CaptureSink sink_;
     FlightRecorder recorder_{sink_};
-    RecordingJoystick recording_stick_{stick_, recorder_};
 };
 
 TEST_F(FlightRecorderTest, EachJoystickCallIsRecordedWhereItFellWhenItsResultChanged) {

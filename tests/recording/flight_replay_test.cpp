@@ -6,7 +6,6 @@
 
 #include "game/application.h"
 #include "game/frame_clock.h"
-#include "game/recording_hooks.h"
 #include "game/state_hash.h"
 #include "platform/services.h"
 #include "recording/flight_recorder.h"
@@ -16,6 +15,7 @@
 #include "test_support/platform_doubles.h"
 #include "test_support/recording_surface.h"
 #include "view/drawing_surface.h"
+#include "world/recording_hooks.h"
 #include "world/world.h"
 
 namespace avilo {
@@ -41,9 +41,8 @@ protected:
         plane_choice.chosen_file = plane;  // as the command line gives it, whatever its length
         testing::CaptureSink sink;
         FlightRecorder recorder(sink);
-        RecordingJoystick joystick(stick_, recorder);
         platform::services().surface = &surface_;
-        platform::services().joystick = &joystick;
+        platform::services().joystick = &stick_;
         recorder.begin();
         start_application(settings);
         for (int tick = 1; tick <= flight_ticks; ++tick) {
@@ -169,20 +168,17 @@ TEST_F(FlightReplayTest, ATickPastTheEndFinishesTheReplayAndThePilotsJoystickFli
     frame_tick(replay.steps_per_tick());  // as a window's clock goes on
     EXPECT_FALSE(replay.running());
     EXPECT_FALSE(replay.first_difference().has_value()) << "the key after the last tick came before the end's check";
-    EXPECT_EQ(stick_.reads, reads_before + 1) << "the tick past the end read the device install() found";
+    EXPECT_EQ(stick_.reads, reads_before + 1) << "the tick past the end read the device";
 }
 
-TEST_F(FlightReplayTest, TakenOutItLeavesTheJoystickAndTheTickAsTheyWere) {
+TEST_F(FlightReplayTest, TakenOutItLeavesTheTickAsItWas) {
     fly_and_record();
-    platform::services().joystick = &stick_;
     {
         FlightReplay replay(recording_);
         replay.install();
         EXPECT_EQ(recording_hooks.replay, &replay);
-        EXPECT_NE(platform::services().joystick, &stick_);
     }
     EXPECT_EQ(recording_hooks.replay, nullptr);
-    EXPECT_EQ(platform::services().joystick, &stick_);
 }
 
 }  // namespace

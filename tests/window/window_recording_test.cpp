@@ -93,11 +93,10 @@ protected:
         window_ = std::make_unique<MainWindow>();
         sink_ = std::make_unique<FlightFileSink>(folder_, 1798102800);
         recorder_ = std::make_unique<FlightRecorder>(*sink_);
-        recording_joystick_ = std::make_unique<RecordingJoystick>(joystick_, *recorder_);
-        s.joystick = recording_joystick_.get();
+        s.joystick = &joystick_;
         s.controllers = &joystick_;
         s.surface = &window_->frames().surface();
-        window_->set_recording(recorder_.get(), sink_.get(), recording_joystick_.get());
+        window_->set_recording(recorder_.get(), sink_.get());
     }
 
     void TearDown() override {
@@ -137,7 +136,6 @@ protected:
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<FlightFileSink> sink_;
     std::unique_ptr<FlightRecorder> recorder_;
-    std::unique_ptr<RecordingJoystick> recording_joystick_;
 };
 
 TEST_F(WindowRecordingTest, AFlightFlownInTheWindowReplaysBitForBitThroughTheTool) {

@@ -5,7 +5,6 @@
 
 #include "aircraft/plane_file.h"
 #include "platform/atomic_file.h"
-#include "platform/services.h"
 #include "recording/recording_text.h"
 
 namespace avilo::tool {
@@ -30,16 +29,7 @@ RecordOption::RecordOption(std::string record_file) : path_(std::move(record_fil
         return;
     }
     recorder_ = std::make_unique<FlightRecorder>(sink_);
-    replaced_ = platform::services().joystick;
-    joystick_ = std::make_unique<RecordingJoystick>(platform::joystick(), *recorder_);
-    platform::services().joystick = joystick_.get();
     recorder_->begin();
-}
-
-RecordOption::~RecordOption() {
-    if (joystick_ && platform::services().joystick == joystick_.get()) {
-        platform::services().joystick = replaced_;
-    }
 }
 
 void RecordOption::started(const RecordingHeader& header) {

@@ -17,10 +17,10 @@ namespace avilo::tool {
 // does nothing.
 class RecordOption {
 public:
-    // With --record, the joystick installed now is read through the recorder, and the recorder
-    // begins: make it right before the start-up.
+    // With --record, the recorder begins, and hears from here on what the joystick layer reads:
+    // make it right before the start-up.
     explicit RecordOption(std::string record_file);
-    ~RecordOption();
+    ~RecordOption() = default;
     RecordOption(const RecordOption&) = delete;
     RecordOption& operator=(const RecordOption&) = delete;
 
@@ -47,8 +47,6 @@ private:
     std::string path_;
     MemorySink sink_;
     std::unique_ptr<FlightRecorder> recorder_;
-    std::unique_ptr<RecordingJoystick> joystick_;
-    platform::JoystickDevice* replaced_ = nullptr;  // the joystick installed before
 };
 
 // The header of a flight of the tool: the plane of the options as the start-up read it, and

@@ -111,6 +111,7 @@ private:
 class BenchRecording {
 public:
     BenchRecording() {
+        recording_hooks.recorder = &recorder_;
         recorder_.begin();
         recorder_.start_up_done(RecordingHeader{});
     }

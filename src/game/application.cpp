@@ -66,7 +66,7 @@ Loading start_application(const std::vector<std::string>& settings_paths) {
     return Loading::flying;
 }
 
-OpenedPlane open_plane_command(const std::string& plane_file, Recorder* recorder) {
+OpenedPlane open_plane_command(const std::string& plane_file) {
     // Mid-run the file is known to open before anything changes: the reader's question, whose
     // No ends the program at start-up, must not come in the middle of a flight.
     int error = 0;
@@ -77,8 +77,9 @@ OpenedPlane open_plane_command(const std::string& plane_file, Recorder* recorder
     std::fclose(file);
 
     const TickLock lock;
-    if (Recorder* ended = recording_hooks.recorder) {
-        ended->finish();
+    Recorder* recorder = recording_hooks.recorder;
+    if (recorder != nullptr) {
+        recorder->finish();
     }
     if (Replay* replay = recording_hooks.replay) {
         replay->stop();

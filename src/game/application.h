@@ -31,15 +31,15 @@ Loading start_application(const std::vector<std::string>& settings_paths);
 // File > Open plane: under the tick lock, the start-up again with the given file, which then
 // stays the run's choice: the records as a fresh start has them, the flight settings in force,
 // the loading and the calibration. A file that cannot be opened changes nothing and gives the
-// reason. A flight recording in force ends before the new plane loads, and a replay in force
-// stops; the recorder given, if any, then begins the new plane's recording, as at start-up.
+// reason. The run's recorder ends its recording before the new plane loads and begins the new
+// plane's, as at start-up, and a replay in force stops.
 // Should the file vanish between that check and the reading, the question of start-up is asked,
 // and a No ends the run (run_ends).
 struct OpenedPlane {
     std::optional<std::string> cannot_open;  // why the file cannot be opened; nothing changed
     Loading loading = Loading::flying;
 };
-OpenedPlane open_plane_command(const std::string& plane_file, Recorder* recorder = nullptr);
+OpenedPlane open_plane_command(const std::string& plane_file);
 
 // Loading the aircraft, the middle of start-up: set-up with the plane file (whose question may
 // end the run), the drawing surface, the sky colour as background fill, the joystick check and

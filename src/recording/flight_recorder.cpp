@@ -38,8 +38,11 @@ FinalState final_state_of(const FlightRecords& state) {
 FlightRecorder::FlightRecorder(RecordingSink& sink) : sink_(sink) {}
 
 FlightRecorder::~FlightRecorder() {
+    // A recorder that goes is no longer one the tick may tell.
     const TickLock lock;
-    leave();
+    if (recording_hooks.recorder == this) {
+        recording_hooks.recorder = nullptr;
+    }
 }
 
 void FlightRecorder::begin() {
@@ -53,7 +56,6 @@ void FlightRecorder::begin() {
     after_replay_ = false;
     stick_seen_ = false;
     pilot_told_ = false;
-    recording_hooks.recorder = this;
 }
 
 void FlightRecorder::start_up_done(const RecordingHeader& header) {
@@ -82,7 +84,6 @@ void FlightRecorder::finish() {
     if (state_ == State::starting) {
         state_ = State::ended;
     }
-    leave();
 }
 
 FlightRecord FlightRecorder::end_record_now() const {
@@ -278,19 +279,11 @@ void FlightRecorder::end_with(const FlightRecords& state) {
     if (state_ == State::recording) {
         state_ = State::ended;
     }
-    leave();
 }
 
 void FlightRecorder::fail() {
     state_ = State::failed;
     held_count_ = 0;
-    leave();
-}
-
-void FlightRecorder::leave() {
-    if (recording_hooks.recorder == this) {
-        recording_hooks.recorder = nullptr;
-    }
 }
 
 }  // namespace avilo

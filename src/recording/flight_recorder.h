@@ -7,14 +7,17 @@
 //
 //     MySink sink;                                   // a RecordingSink: a bounded queue to a writer thread
 //     FlightRecorder recorder(sink);
-//     recorder.begin();                              // before the start-up: the recorder in force
+//     recording_hooks.recorder = &recorder;          // the run's recorder, once, before the clock starts
+//     recorder.begin();                              // before the start-up
 //     start_application();                           // hands the recorder its header at the end
 //     ...                                            // ticks, keys, the joystick's reads and menu
 //                                                    // restarts are recorded by themselves
 //     shut_down_application();                       // ends the recording, before the surface goes
 //
-// Every call of the recorder's is made with the tick lock held, or while no clock runs: the
-// commands and the tick hold it already, so the recorder never takes it itself.
+// The recorder stays in recording_hooks for the whole run; between a finish and the next begin,
+// and before the first, it records nothing. Every call of the recorder's is made with the tick
+// lock held, or while no clock runs: the commands and the tick hold it already, so the recorder
+// never takes it itself.
 //
 // The sink gets begin(header) once, outside any tick, then take(record) for every record in the
 // order of the file; the writer turns them into text with recording_header_text and
@@ -51,17 +54,17 @@ public:
     FlightRecorder(const FlightRecorder&) = delete;
     FlightRecorder& operator=(const FlightRecorder&) = delete;
 
-    // Becomes the recorder in force, before the start-up: the start-up's joystick calls are
-    // held as those of tick 0 until start_up_done.
+    // A new recording, before the start-up: the start-up's joystick calls are held as those of
+    // tick 0 until start_up_done.
     void begin() override;
 
     // Once the start-up has ended (the aircraft loaded, the joystick calibrated), before the
     // first tick: the header goes to the sink, then the start-up's records and the checkpoint of
-    // tick 0. start_application calls it for a recorder in force.
+    // tick 0. start_application calls it for the run's recorder.
     void start_up_done(const RecordingHeader& header) override;
 
     // Ends the recording with its end record (the state now, after the ticks and what came after
-    // them) and stops being the recorder in force.
+    // them); nothing more is recorded until the next begin.
     void finish() override;
 
     // The end record of the state now, for a copy of the recording so far, which then is a whole
@@ -103,7 +106,6 @@ private:
     void push_held();
     void end_with(const FlightRecords& state);
     void fail();
-    void leave();                         // stops being the recorder in force
 
     RecordingSink& sink_;
     // Written with the tick lock held; atomic so that state() and ticks() need not take it.

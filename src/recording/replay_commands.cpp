@@ -1,15 +1,16 @@
 #include "recording/replay_commands.h"
 
 #include "game/frame_clock.h"
-#include "world/recording_hooks.h"
+#include "world/world.h"
 
 namespace avilo {
 
-void start_replay_command(FlightReplay& replay, const Recording& recording, FlightRecorder* recorder) {
+void start_replay_command(FlightReplay& replay, const Recording& recording) {
     stop_frame_clock();
     {
         const TickLock lock;
-        if (recorder != nullptr && recording_hooks.recorder == recorder) {
+        Recorder* recorder = recording_hooks.recorder;
+        if (recorder != nullptr) {
             recorder->finish();
         }
         replay.install();

@@ -36,7 +36,6 @@
 #include "window/joystick_setup_dialog.h"
 #include "window/keys_dialog.h"
 #include "window/status_texts.h"
-#include "world/recording_hooks.h"
 
 namespace avilo {
 namespace {
@@ -272,7 +271,7 @@ void MainWindow::open_plane() {
     }
     // The flight goes on with the plane it has when the file cannot be opened; else the new
     // plane's flight is recorded from its start, in a file of its own.
-    const OpenedPlane opened = open_plane_command(QFile::encodeName(file).toStdString(), recorder_);
+    const OpenedPlane opened = open_plane_command(QFile::encodeName(file).toStdString());
     if (opened.cannot_open) {
         QMessageBox::warning(this, "Open plane",
                              "Cannot open \"" + file + "\": " + QString::fromLocal8Bit(opened.cannot_open->c_str()));
@@ -418,7 +417,7 @@ bool MainWindow::start_replay(const QString& file) {
     if (sink_ != nullptr) {
         sink_->next_is_replay();
     }
-    start_replay_command(*replay_, *recording_, recorder_);
+    start_replay_command(*replay_, *recording_);
     set_plane_in_use(plane_choice.plane_in_use.empty() ? std::string(built_in_trainer_text) : plane_choice.plane_in_use);
     return true;
 }
@@ -451,8 +450,7 @@ void MainWindow::save_flight() {
             error = file.errorString().toStdString();
         } else {
             text = file.readAll().toStdString();
-            if (recorder_ != nullptr && sink_->path_is_current() && recording_hooks.recorder == recorder_ &&
-                recorder_->state() == FlightRecorder::State::recording) {
+            if (recorder_ != nullptr && sink_->path_is_current() && recorder_->state() == FlightRecorder::State::recording) {
                 append_record_text(text, recorder_->end_record_now());
             }
         }

@@ -16,6 +16,7 @@
 #include "recording/flight_files.h"
 #include "recording/flight_recorder.h"
 #include "window/main_window.h"
+#include "world/world.h"
 
 namespace avilo {
 
@@ -40,6 +41,7 @@ int run_program(const std::string& replay_file) {
     // Every flight is recorded, from the start-up on.
     FlightFileSink sink(flights_folder(), std::time(nullptr));
     FlightRecorder recorder(sink);
+    recording_hooks.recorder = &recorder;
     window.set_recording(&recorder, &sink);
     window.set_replay_file(replay_file);
     platform::ThreadTimer timer;

@@ -151,6 +151,7 @@ TEST_F(FrameTickAllocationTest, TicksAndKeysRecordedIntoASinkOfItsOwnAllocateNot
     platform::services().joystick = &stick;
     platform::OffscreenClient client{640, 350};
     platform::services().surface = &client.surface();
+    recording_hooks.recorder = &recorder;
     recorder.begin();
     load_aircraft("");
     calibrate_joystick();

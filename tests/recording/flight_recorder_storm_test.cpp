@@ -32,6 +32,7 @@ TEST(FlightRecorderStormTest, ARecordingOfTicksAndCommandsOnTwoThreadsReplaysExa
     platform::ThreadTimer timer;  // after the devices, so it stops before they go
     testing::install_devices(surface, stick, timer, question);
 
+    recording_hooks.recorder = &recorder;
     recorder.begin();
     start_application(folder.write("AviloWin.ini", "[config]\nplane_file=" + folder.file("none.pla") +
                                                        "\nmoves_per_frame=3\nframe_period_ms=1\n"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ protected:
     void SetUp() override {
         testing::reset_program_state();
         platform::services().joystick = &stick_;
+        recording_hooks.recorder = &recorder_;
     }
     void TearDown() override { testing::reset_program_state(); }
 
@@ -115,7 +117,6 @@ TEST_F(FlightRecorderTest, CheckpointsFollowTickZeroAndEveryHundredthTickAndTheE
     const std::string end_hash = hash_text(state_hash());
     recorder_.finish();
     EXPECT_EQ(recorder_.state(), FlightRecorder::State::ended);
-    EXPECT_EQ(recording_hooks.recorder, nullptr);
     std::vector<std::string> checks;
     for (const std::string& line : lines_of(records())) {
         if (line.find("checkpoint") != std::string::npos || line.find("end") != std::string::npos ||
@@ -126,6 +127,10 @@ TEST_F(FlightRecorderTest, CheckpointsFollowTickZeroAndEveryHundredthTickAndTheE
     EXPECT_EQ(checks, (std::vector<std::string>{"0 checkpoint " + hashes[0], "100 checkpoint " + hashes[1],
                                                 "200 checkpoint " + hashes[2], "251 key +", "250 end " + end_hash}));
     EXPECT_EQ(records().back().final_state.view_scale, aircraft_params.view_scale);
+    const std::size_t ended_with = records().size();
+    char_command('+');
+    frame_tick(1);
+    EXPECT_EQ(records().size(), ended_with) << "nothing after the end";
 }
 
 TEST_F(FlightRecorderTest, ATickCutShortLeavesNoneOfItsRecordsAndTheEndIsWhereItBegan) {
@@ -149,7 +154,6 @@ TEST_F(FlightRecorderTest, ASinkThatRefusesARecordStopsTheRecording) {
     sink_.limit = 2;
     start();
     EXPECT_EQ(recorder_.state(), FlightRecorder::State::failed);
-    EXPECT_EQ(recording_hooks.recorder, nullptr);
     char_command('s');
     frame_tick(1);
     recorder_.finish();
@@ -203,21 +207,27 @@ TEST_F(FlightRecorderTest, ARecordingEndsWhereItWouldFlyMoreStepsThanAReaderTake
         EXPECT_EQ(recorder_.ended_at_limit(), tick >= 1);
     }
     EXPECT_EQ(recorder_.state(), FlightRecorder::State::ended);
-    EXPECT_EQ(recording_hooks.recorder, nullptr);
     ASSERT_FALSE(records().empty());
     EXPECT_EQ(records().back().kind, RecordKind::end);
     EXPECT_EQ(records().back().tick, 2u);
     EXPECT_NE(std::string(recording_limit_note).find(std::to_string(most_recorded_steps)), std::string::npos);
 }
 
-TEST_F(FlightRecorderTest, OpeningAnotherPlaneEndsTheRecording) {
+TEST_F(FlightRecorderTest, OpeningAnotherPlaneEndsTheRecordingAndBeginsTheNewPlanes) {
     start();
     frame_tick(1);
-    ASSERT_FALSE(open_plane_command(folder_.write("other.pla", "0.004\n")).cannot_open.has_value());
-    EXPECT_EQ(recorder_.state(), FlightRecorder::State::ended);
-    ASSERT_FALSE(records().empty());
-    EXPECT_EQ(records().back().kind, RecordKind::end);
-    EXPECT_EQ(records().back().tick, 1u);
+    const std::string other = folder_.write("other.pla", "0.004\n");
+    ASSERT_FALSE(open_plane_command(other).cannot_open.has_value());
+    ASSERT_EQ(sink_.earlier.size(), 1u);
+    ASSERT_FALSE(sink_.earlier[0].records.empty());
+    EXPECT_EQ(sink_.earlier[0].records.back().kind, RecordKind::end);
+    EXPECT_EQ(sink_.earlier[0].records.back().tick, 1u);
+    EXPECT_EQ(recorder_.state(), FlightRecorder::State::recording);
+    EXPECT_EQ(sink_.recording.header.plane_name, other);
+    const auto checkpoint = std::find_if(records().begin(), records().end(),
+                                         [](const FlightRecord& r) { return r.kind == RecordKind::checkpoint; });
+    ASSERT_NE(checkpoint, records().end());
+    EXPECT_EQ(checkpoint->tick, 0u) << "the new plane's recording starts with its own start-up";
 }
 
 }  // namespace

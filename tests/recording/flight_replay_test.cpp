@@ -43,6 +43,7 @@ protected:
         FlightRecorder recorder(sink);
         platform::services().surface = &surface_;
         platform::services().joystick = &stick_;
+        recording_hooks.recorder = &recorder;
         recorder.begin();
         start_application(settings);
         for (int tick = 1; tick <= flight_ticks; ++tick) {
@@ -71,7 +72,7 @@ protected:
             }
             if (tick == another_plane_tick) {
                 const std::string glider = folder_.write("glider.pla", "0.0015\n0.0066\n0.00133\n0.0066\n0.133\n0.066\n256\nT\nF\n");
-                ASSERT_EQ(open_plane_command(glider, &recorder).cannot_open, std::nullopt);
+                ASSERT_EQ(open_plane_command(glider).cannot_open, std::nullopt);
                 EXPECT_EQ(recorder.state(), FlightRecorder::State::recording);
             }
             frame_tick(3);

@@ -17,9 +17,12 @@ public:
     int begun = 0;
     int pilot_flew = 0;  // calls of pilot_flies
     Recording recording;  // the header and the records as taken
+    std::vector<Recording> earlier;  // the recordings that a later begin followed
 
     void begin(const RecordingHeader& header) override {
-        ++begun;
+        if (begun++ > 0) {
+            earlier.push_back(recording);
+        }
         recording.header = header;
         recording.records.clear();
     }

@@ -93,6 +93,7 @@ protected:
         window_ = std::make_unique<MainWindow>();
         sink_ = std::make_unique<FlightFileSink>(folder_, 1798102800);
         recorder_ = std::make_unique<FlightRecorder>(*sink_);
+        recording_hooks.recorder = recorder_.get();
         s.joystick = &joystick_;
         s.controllers = &joystick_;
         s.surface = &window_->frames().surface();

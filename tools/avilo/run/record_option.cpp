@@ -6,6 +6,7 @@
 #include "aircraft/plane_file.h"
 #include "platform/atomic_file.h"
 #include "recording/recording_text.h"
+#include "world/world.h"
 
 namespace avilo::tool {
 
@@ -29,6 +30,7 @@ RecordOption::RecordOption(std::string record_file) : path_(std::move(record_fil
         return;
     }
     recorder_ = std::make_unique<FlightRecorder>(sink_);
+    recording_hooks.recorder = recorder_.get();
     recorder_->begin();
 }
 

@@ -1,8 +1,10 @@
 // Flight recordings through the built tool: a scripted flight recorded with fly --record is
 // verified by check and replayed by fly --input to the same CSV; a recording changed in one
 // place differs from its replay at the right tick; a hostile recording gives status 2 and one
-// line, never a signal.
+// line, never a signal; a recording is never written over a FIFO.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -381,6 +383,17 @@ TEST_F(RecordingCommandTest, ARecordingThatCannotBeReadOrWrittenGivesStatusOne) 
     const ToolRun folder = run_avilo({"fly", "--ticks", "5", "--record", "/proc/avilo.rec"});
     EXPECT_EQ(folder.exit_status, 1);
     EXPECT_EQ(folder.err.rfind("avilo: cannot make a file in /proc: ", 0), 0u) << folder.err;
+
+    // A FIFO is not replaced by the recording, nor opened, which would wait for a reader.
+    const std::string fifo = file("");
+    ASSERT_EQ(unlink(fifo.c_str()), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const ToolRun to_fifo = run_avilo({"fly", "--ticks", "50", "--record", fifo}, RunOptions{-1, false, 60});
+    EXPECT_EQ(to_fifo.exit_status, 1);
+    EXPECT_EQ(to_fifo.err, "avilo: cannot write '" + fifo + "': not a regular file\n");
+    struct stat after {};
+    ASSERT_EQ(lstat(fifo.c_str(), &after), 0);
+    EXPECT_TRUE(S_ISFIFO(after.st_mode));
 }
 
 }  // namespace

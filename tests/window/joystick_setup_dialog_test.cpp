@@ -202,6 +202,60 @@ TEST_F(JoystickSetupDialogTest, OkWritesTheFileAtomicallyAndAppliesItUnderTheTic
     EXPECT_EQ(caps.z_min, 5u);
 }
 
+// OK saves through a controls.ini that is a link, as to a folder of dotfiles, and keeps the link
+// and the file's permissions; a controls.ini that is a FIFO is left as it was, and the note says
+// why nothing was saved.
+TEST_F(JoystickSetupDialogTest, OkWritesThroughALinkAndRefusesAFifo) {
+    std::filesystem::create_directories(folder_.file("config/avilowin"));
+    const std::string kept = folder_.write("dotfiles_controls.ini", "[any]\naileron_axis=4\n");
+    ASSERT_EQ(chmod(kept.c_str(), 0644), 0);
+    struct Case {
+        const char* name;
+        bool fifo;  // otherwise a link to the file kept
+        bool saved;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"a link to the file kept elsewhere", false, true, ""},
+        {"a FIFO", true, false, "Not saved, so nothing was changed: cannot write '" + path_ + "': not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path_);
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+        } else {
+            std::filesystem::create_symlink("../../dotfiles_controls.ini", path_);
+        }
+        const ControlsFile in_force = device_.controls();
+        JoystickSetupDialog dialog(nullptr, &device_, path_);
+        find<QPushButton>(dialog, "preset_taer")->click();
+        find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(find<QLabel>(dialog, "note")->text().toStdString(), c.note);
+            EXPECT_EQ(device_.controls(), in_force);
+            EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(path_)));
+            continue;
+        }
+        ASSERT_TRUE(std::filesystem::is_symlink(path_));
+        EXPECT_EQ(std::filesystem::read_symlink(path_), "../../dotfiles_controls.ini");
+        const platform::ControlsReading reading = platform::read_controls_file(kept);
+        EXPECT_EQ(reading.controls, device_.controls());
+        ASSERT_EQ(reading.controls.devices.size(), 1u);
+        EXPECT_EQ(reading.controls.devices[0].profile, platform::transmitter_taer_profile);
+        EXPECT_EQ(reading.controls.any.aileron.axis, 4) << "the file read through the link is kept";
+        struct stat after {};
+        ASSERT_EQ(stat(kept.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, 0644u);
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::recursive_directory_iterator(folder_.file(""))) {
+        ++files;
+    }
+    EXPECT_EQ(files, 4u) << "the file kept, the folders and the FIFO; no temporary file";
+}
+
 TEST_F(JoystickSetupDialogTest, CancelChangesAndWritesNothing) {
     struct Case {
         const char* name;

@@ -1,12 +1,17 @@
 // A flight flown in the real window is recorded as it happens and replays bit for bit through
 // the avilo tool; a recording replayed in the window goes as it went, and the pilot can take over.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -270,6 +275,66 @@ TEST_F(WindowRecordingTest, SaveFlightAsCopiesTheFlightSoFarAsAWholeRecording) {
     ASSERT_NE(copied.find(" end "), std::string::npos) << "the copy has its end";
     EXPECT_EQ(original.compare(0, copied.rfind("\n", copied.find(" end ")), copied, 0, copied.rfind("\n", copied.find(" end "))), 0)
         << "the copy is the recording so far, then its end";
+}
+
+// Save flight as writes through a link to the file the link names, and keeps the link; a name
+// that is no regular file, a FIFO here, stays as it was and the warning says why.
+TEST_F(WindowRecordingTest, SaveFlightAsWritesThroughALinkAndRefusesAFifo) {
+    ASSERT_TRUE(start_and_activate());
+    QTest::keyClicks(window_.get(), "s");
+    ASSERT_TRUE(wait_for_frames(20));
+    fs::create_directories(folder_ + "/kept");
+    const std::string target = folder_ + "/kept/target.avf";
+    std::ofstream(target) << "an older flight";
+    const std::string linked = folder_ + "/linked.avf";
+    fs::create_symlink("kept/target.avf", linked);
+    const std::string fifo = folder_ + "/pipe.avf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    struct Case {
+        const char* name;
+        std::string chosen;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"a link to an older flight", linked, {}},
+        {"a FIFO", fifo, {"Cannot save \"" + fifo + "\": cannot write '" + fifo + "': not a regular file"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The file dialog asks before it replaces a file, and is answered yes; any other box is
+        // a warning, read and closed.
+        std::vector<std::string> warnings;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                yes->click();
+                return;
+            }
+            warnings.push_back(box->text().toStdString());
+            box->close();
+        });
+        answer.start();
+        testing::inside_modal_loop([&](QWidget* modal) { choose_file(modal, c.chosen); },
+                                   [&] { window_->on_command(save_flight_command_id); });
+        answer.stop();
+        EXPECT_EQ(warnings, c.warnings);
+    }
+    EXPECT_TRUE(fs::is_symlink(linked));
+    EXPECT_EQ(fs::read_symlink(linked), "kept/target.avf");
+    EXPECT_EQ(read_all(target).rfind("avilo-recording ", 0), 0u) << "the flight went to the file the link names";
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.front() == '.'; }), 0)
+        << "no temporary file is left";
 }
 
 // A recording of a scripted flight, made by the tool, replayed in the window: to its end with

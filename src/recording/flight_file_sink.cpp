@@ -1,5 +1,6 @@
 #include "recording/flight_file_sink.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -42,11 +43,22 @@ void FlightFileSink::begin(const RecordingHeader& header) {
         problem_ = "no home folder to keep the flights in";
         return;
     }
-    const std::string path = new_flight_path(folder_, when);
+    // Windows started in the same second take its names in turn: a name whose file another has
+    // made, or that another's clean-up is removing, is passed over for the next.
+    const std::string text = recording_header_text(header);
+    std::string path;
+    int failed = EEXIST;
     std::string error;
-    if (!writer_.open(path, recording_header_text(header), error)) {
+    for (int n = 1; n <= flight_names_per_second && failed == EEXIST; ++n) {
+        path = flight_path(folder_, when, n);
+        failed = writer_.open(path, text, error);
+    }
+    if (failed != 0) {
         std::lock_guard<std::mutex> lock(mutex_);
         problem_ = "cannot write " + path + ": " + error;
+        if (failed == EEXIST) {
+            problem_ += " (the " + std::to_string(flight_names_per_second) + " names of its second are all taken)";
+        }
         return;
     }
     open_ = true;
@@ -92,6 +104,9 @@ bool FlightFileSink::take(const FlightRecord& record) {
     if (!open_) {
         return true;  // nothing is written, and the note says why
     }
+    if (writer_.failed()) {
+        return false;  // the file ends with the last whole line it could hold
+    }
     if (!writer_.push(record)) {
         full_.store(true);
         return false;
@@ -110,7 +125,9 @@ std::string FlightFileSink::path() const {
     return unflown_replay() ? kept_path_ : path_;
 }
 
-bool FlightFileSink::path_is_current() const { return open_ && !unflown_replay(); }
+bool FlightFileSink::path_is_current() const { return open_ && !unflown_replay() && !stopped_short(); }
+
+bool FlightFileSink::path_stopped_short() const { return open_ && !unflown_replay() && stopped_short(); }
 
 std::string FlightFileSink::problem() const {
     if (full_.load()) {

@@ -12,7 +12,8 @@ namespace avilo {
 
 // The window's recording of a run: the recorder's records go through a bounded queue to a
 // writer thread, which appends them to a new file in the flights folder; the oldest flights
-// beyond kept_flights go when the file is made. Nothing of it waits or allocates in the tick.
+// beyond kept_flights go when the file is made, except those that other programs are writing.
+// Nothing of it waits or allocates in the tick.
 // A later begin, for the recording that another plane starts, closes the file and makes the
 // next, named by the time it begins.
 class FlightFileSink final : public RecordingSink {
@@ -46,8 +47,11 @@ public:
     // the window thread.
     std::string path() const;
     // Whether path() is the file of the recording in force, which a copy can end with the state
-    // now; else it is one that has ended.
+    // now; else it is one that has ended, or one that stopped short (a full queue, a write that
+    // failed) and so stops after a whole line without its end.
     bool path_is_current() const;
+    // Whether path() is the file of the recording in force and it stopped short; problem() says why.
+    bool path_stopped_short() const;
     // Why the recording could not be made or stopped short, one line; empty while all is well.
     // Safe from any thread.
     std::string problem() const;
@@ -60,6 +64,7 @@ private:
     void settle();
     void keep_latest(const std::string& current);
     bool unflown_replay() const { return replay_ && !flown_.load(); }
+    bool stopped_short() const { return full_.load() || writer_.failed(); }
 
     std::string folder_;
     std::time_t start_;

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "platform/xdg_folders.h"
 
@@ -56,18 +61,12 @@ std::string flights_folder() {
     return state.empty() ? std::string() : state + "/avilowin/flights";
 }
 
-std::string new_flight_path(const std::string& folder, std::time_t start) {
+std::string flight_path(const std::string& folder, std::time_t start, int n) {
     std::tm local{};
     localtime_r(&start, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    const std::string base = folder + "/" + prefix + stamp;
-    std::string path = base + extension;
-    std::error_code error;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(path, error)); ++n) {
-        path = base + "-" + std::to_string(n) + extension;
-    }
-    return path;
+    return folder + "/" + prefix + stamp + (n > 1 ? "-" + std::to_string(n) : std::string()) + extension;
 }
 
 std::vector<std::string> flight_files(const std::string& folder) {
@@ -93,11 +92,22 @@ std::vector<std::string> keep_latest_flights(const std::string& folder, std::siz
         if (file == current) {
             continue;
         }
+        // The lock is held until the file is gone, so that a writer that makes a file of this
+        // name meanwhile sees it go (recording_writer.cpp). A link (no file of the folder's own,
+        // and never a recording being written) or a file that cannot be opened goes as it is.
+        const int held = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(held);
+            continue;  // a running recording
+        }
         std::error_code error;
         if (std::filesystem::remove(file, error) || !error) {
             --left;
         } else {
             problems.push_back(file + ": " + error.message());
+        }
+        if (held >= 0) {
+            ::close(held);
         }
     }
     return problems;

@@ -1,9 +1,13 @@
 #include "recording/recording_text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <system_error>
+#include <vector>
 
 #include "game/settings.h"
 #include "recording/recording_words.h"
@@ -206,6 +210,78 @@ void append_record_text(std::string& out, const FlightRecord& r) {
     if (r.kind == RecordKind::end) {
         append_final_state(out, r.final_state);
     }
+}
+
+namespace {
+
+// The words of a record's line as the writer writes them, one blank apart; none for a comment.
+std::vector<std::string_view> line_words(std::string_view line) {
+    std::vector<std::string_view> words;
+    if (line.empty() || line.front() == '#') {
+        return words;
+    }
+    for (std::size_t start = 0; start <= line.size();) {
+        const std::size_t blank = std::min(line.find(' ', start), line.size());
+        words.push_back(line.substr(start, blank - start));
+        start = blank + 1;
+    }
+    return words;
+}
+
+// The line that ends just before end (a line feed or the text's end), and where it starts.
+std::string_view line_before(std::string_view text, std::size_t end, std::size_t& start) {
+    start = end == 0 ? 0 : text.rfind('\n', end - 1);
+    start = start == std::string_view::npos || end == 0 ? 0 : start + 1;
+    return text.substr(start, end - start);
+}
+
+bool all_of(std::string_view word, bool (*digit)(char)) {
+    return !word.empty() && std::all_of(word.begin(), word.end(), digit);
+}
+
+}  // namespace
+
+bool ends_with_end_line(std::string_view text) {
+    std::size_t end = !text.empty() && text.back() == '\n' ? text.size() - 1 : text.size();
+    while (end > 0) {
+        std::size_t start = 0;
+        const std::vector<std::string_view> words = line_words(line_before(text, end, start));
+        if (!words.empty()) {
+            return words.size() >= 2 && words[1] == record_word(FlightRecord{RecordKind::end});
+        }
+        end = start == 0 ? 0 : start - 1;
+    }
+    return false;
+}
+
+std::optional<std::uint32_t> end_at_last_checkpoint(std::string& text) {
+    const auto decimal = [](char c) { return c >= '0' && c <= '9'; };
+    const auto hexadecimal = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    std::size_t end = text.size();
+    while (end > 0) {
+        if (text[end - 1] == '\n') {
+            --end;
+        }
+        std::size_t start = 0;
+        const std::vector<std::string_view> words = line_words(line_before(text, end, start));
+        std::uint32_t tick = 0;
+        if (words.size() == 3 && all_of(words[0], decimal) && words[1] == record_word(FlightRecord{RecordKind::checkpoint}) &&
+            words[2].size() == 16 && all_of(words[2], hexadecimal) &&
+            std::from_chars(words[0].data(), words[0].data() + words[0].size(), tick).ec == std::errc{}) {
+            std::string ending(words[0]);
+            ending += ' ';
+            ending += record_word(FlightRecord{RecordKind::end});
+            ending += ' ';
+            ending += words[2];
+            ending += '\n';
+            text.resize(end);
+            text += '\n';
+            text += ending;
+            return tick;
+        }
+        end = start;
+    }
+    return std::nullopt;
 }
 
 }  // namespace avilo

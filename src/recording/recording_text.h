@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,15 @@ std::string recording_header_text(const RecordingHeader& header);
 // Appends the line of one record, ended by a line feed: for the end also its comment of the
 // final state. It allocates only as the text grows, so a writer thread can call it at leisure.
 void append_record_text(std::string& out, const FlightRecord& record);
+
+// For a copy of a recording: whether its text ends with its end line (and the end's comment).
+// A recording that stopped short stops after a whole line without one.
+bool ends_with_end_line(std::string_view text);
+
+// Makes the text of a recording that stopped short a whole one: cut after its last checkpoint,
+// which then is also its end, since the state after that tick is what the end holds when no
+// event follows. Gives that tick, or nothing when the text holds no checkpoint and stays as it was.
+std::optional<std::uint32_t> end_at_last_checkpoint(std::string& text);
 
 // The record's command word (key, restart, throttle, read, checkpoint, ...).
 std::string_view record_word(const FlightRecord& record);

@@ -5,9 +5,16 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace avilo {
+namespace {
+
+std::string error_text(int number) { return std::error_code(number, std::generic_category()).message(); }
+
+}  // namespace
 
 RecordingWriterBase::~RecordingWriterBase() { stop(); }
 
@@ -16,34 +23,67 @@ std::string RecordingWriterBase::failure() const {
     return failure_;
 }
 
-bool RecordingWriterBase::open_file(const std::string& path, const std::string& header, std::string& error) {
+int RecordingWriterBase::open_file(const std::string& path, const std::string& header, std::string& error) {
     stop();
     {
         std::lock_guard<std::mutex> lock(failure_mutex_);
         failure_.clear();
     }
+    failed_.store(false, std::memory_order_release);
+    whole_ = 0;
     std::error_code made;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, made);
         if (!made) {
-            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, made);
+            std::error_code ignored;
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
         }
     }
     file_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
     if (file_ < 0) {
-        error = std::error_code(errno, std::generic_category()).message();
-        return false;
+        int failed = errno;
+        // A folder that could not be made says why better than the missing folder that follows:
+        // its own reason (a folder without write permission), and "Not a directory" where its
+        // name is taken by something else (a file, a link to nowhere).
+        if (made) {
+            failed = made.value() == EEXIST ? ENOTDIR : made.value();
+        }
+        error = error_text(failed);
+        return failed;
     }
-    append(header);
-    const std::string failed = failure();
-    if (!failed.empty()) {
-        error = failed;
+    // The clean-up of another program removes a flight only once it holds its lock, and removes
+    // it before letting go. So a file that is locked already, or no longer under its name once
+    // locked, is being removed: its name counts as taken, and the caller tries the next.
+    bool removed = false;
+    if (::flock(file_, LOCK_EX | LOCK_NB) != 0) {
+        // Without locks (a file system that has none) the file is written all the same.
+        removed = errno == EWOULDBLOCK;
+    } else {
+        struct stat opened {};
+        struct stat named {};
+        removed = ::fstat(file_, &opened) != 0 || ::lstat(path.c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
+                  opened.st_ino != named.st_ino;
+    }
+    if (removed) {
         ::close(file_);
         file_ = -1;
-        return false;
+        error = error_text(EEXIST);
+        return EEXIST;
     }
-    return true;
+    const int failed = append(header);
+    if (failed != 0) {
+        // A file without its whole header holds no recording; the open failed, not the writer.
+        ::unlink(path.c_str());
+        ::close(file_);
+        file_ = -1;
+        std::lock_guard<std::mutex> lock(failure_mutex_);
+        error = failure_;
+        failure_.clear();
+        failed_.store(false, std::memory_order_release);
+        return failed;
+    }
+    return 0;
 }
 
 void RecordingWriterBase::start(void (*drain)(RecordingWriterBase&)) {
@@ -97,28 +137,41 @@ void RecordingWriterBase::stop() {
     }
 }
 
-void RecordingWriterBase::append(const std::string& text) {
-    {
-        std::lock_guard<std::mutex> lock(failure_mutex_);
-        if (!failure_.empty()) {
-            return;
-        }
+int RecordingWriterBase::append(const std::string& text) {
+    if (failed()) {
+        return 0;
     }
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(file_, data, left);
+    // One write for the whole text; only a write that the system cuts short is followed by one for
+    // the rest, which then fails with the reason (a full disk, a file size limit) or goes on.
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(file_, text.data() + done, text.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+            continue;
+        }
         if (written < 0 && errno == EINTR) {
             continue;
         }
-        if (written <= 0) {
-            std::lock_guard<std::mutex> lock(failure_mutex_);
-            failure_ = written < 0 ? std::error_code(errno, std::generic_category()).message() : "nothing could be written";
-            return;
+        const int failed = written < 0 ? errno : EIO;
+        std::string reason = written < 0 ? error_text(failed) : std::string("nothing could be written");
+        const std::size_t last_line = done == 0 ? std::string::npos : text.rfind('\n', done - 1);
+        const std::size_t kept = whole_ + (last_line == std::string::npos ? 0 : last_line + 1);
+        if (::ftruncate(file_, static_cast<off_t>(kept)) != 0) {
+            reason += "; the file could not be cut back to its last whole line: " + error_text(errno);
         }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        whole_ = kept;
+        fail(reason);
+        return failed;
     }
+    whole_ += done;
+    return 0;
+}
+
+void RecordingWriterBase::fail(const std::string& reason) {
+    std::lock_guard<std::mutex> lock(failure_mutex_);
+    failure_ = reason;
+    failed_.store(true, std::memory_order_release);
 }
 
 }  // namespace avilo

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "game/application.h"
 #include "game/file_locations.h"
@@ -423,7 +424,8 @@ bool MainWindow::start_replay(const QString& file) {
 }
 
 // The flight recorded so far, made whole with the state now as its end, or the last recording
-// as it ended.
+// as it ended. A recording that stopped short (a full disk) is saved up to its last checkpoint,
+// which then is its end, so that the copy is whole all the same, and a message says so.
 void MainWindow::save_flight() {
     const std::string source = sink_ != nullptr ? sink_->path() : std::string();
     if (source.empty()) {
@@ -441,6 +443,8 @@ void MainWindow::save_flight() {
     const QString target = dialog.selectedFiles().first();
     std::string text;
     std::string error;
+    std::optional<std::uint32_t> cut_at;
+    std::string stopped = "its recording stopped before its end";
     {
         // No tick runs meanwhile, so the file and the end agree.
         const TickLock lock;
@@ -452,6 +456,14 @@ void MainWindow::save_flight() {
             text = file.readAll().toStdString();
             if (recorder_ != nullptr && sink_->path_is_current() && recorder_->state() == FlightRecorder::State::recording) {
                 append_record_text(text, recorder_->end_record_now());
+            } else if (!ends_with_end_line(text)) {
+                if (sink_->path_stopped_short()) {
+                    stopped = sink_->problem();
+                }
+                cut_at = end_at_last_checkpoint(text);
+                if (!cut_at) {
+                    error = "it holds no checkpoint to end with: " + stopped;
+                }
             }
         }
     }
@@ -460,6 +472,10 @@ void MainWindow::save_flight() {
     }
     if (!error.empty()) {
         QMessageBox::warning(this, "Save flight", "Cannot save \"" + target + "\": " + QString::fromStdString(error));
+    } else if (cut_at) {
+        QMessageBox::information(this, "Save flight",
+                                 QString::fromStdString("The flight is saved up to tick " + std::to_string(*cut_at) +
+                                                        ", its last checkpoint: " + stopped + "."));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "recording/flight_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -39,7 +41,9 @@ protected:
     std::string folder_;
 };
 
-TEST_F(FlightFilesTest, ARunsNameIsItsStartTimeAndASecondRunInTheSameSecondGetsANumber) {
+// The name is the start time; the runs after the first of the same second get a number, which a
+// recording takes in turn until it makes a file (flight_file_sink_test).
+TEST_F(FlightFilesTest, ARunsNameIsItsStartTimeAndTheNextRunsOfItsSecondGetANumber) {
     std::tm when{};
     when.tm_year = 2026 - 1900;
     when.tm_mon = 11;
@@ -49,13 +53,12 @@ TEST_F(FlightFilesTest, ARunsNameIsItsStartTimeAndASecondRunInTheSameSecondGetsA
     when.tm_sec = 7;
     when.tm_isdst = -1;
     const std::time_t start = std::mktime(&when);
-    const std::string first = new_flight_path(folder_, start);
-    EXPECT_EQ(fs::path(first).filename().string(), "flight-2026-12-24_09-05-07.avf");
-    touch(fs::path(first).filename().string());
-    const std::string second = new_flight_path(folder_, start);
-    EXPECT_EQ(fs::path(second).filename().string(), "flight-2026-12-24_09-05-07-2.avf");
-    touch(fs::path(second).filename().string());
-    EXPECT_EQ(fs::path(new_flight_path(folder_, start)).filename().string(), "flight-2026-12-24_09-05-07-3.avf");
+    const auto name = [&](int n) { return fs::path(flight_path(folder_, start, n)).filename().string(); };
+    EXPECT_EQ(fs::path(flight_path(folder_, start, 1)).parent_path().string(), folder_);
+    EXPECT_EQ(name(1), "flight-2026-12-24_09-05-07.avf");
+    EXPECT_EQ(name(2), "flight-2026-12-24_09-05-07-2.avf");
+    EXPECT_EQ(name(3), "flight-2026-12-24_09-05-07-3.avf");
+    EXPECT_EQ(name(flight_names_per_second), "flight-2026-12-24_09-05-07-100.avf");
 }
 
 // Only the flights' own names count, oldest first; the oldest go, never the current run's, and
@@ -79,6 +82,31 @@ TEST_F(FlightFilesTest, TheOldestFlightsGoAndNothingElse) {
     EXPECT_TRUE(fs::exists(folder_ + "/flight-2026-12-24_10-00-00.avf.tmp"));
 
     EXPECT_TRUE(keep_latest_flights(folder_ + "/missing", kept_flights, "").empty());
+}
+
+// A flight that a program is writing is locked by its writer; the clean-up leaves it and removes
+// the next oldest in its place, and once the writer lets go it is an old flight like any other. A
+// lock of another open file description stands for the other program, as flock tells them apart
+// (flight_file_sink_test has one of a real second program). A link named as a flight goes as a
+// link, and what it points to stays.
+TEST_F(FlightFilesTest, AFlightThatAProgramIsWritingIsNeverRemoved) {
+    const std::string oldest = touch("flight-2026-12-24_10-00-00.avf");
+    touch("flight-2026-12-24_10-00-01.avf");
+    touch("flight-2026-12-24_10-00-02.avf");
+    const std::string target = touch("elsewhere.txt");
+    fs::create_symlink(target, folder_ + "/flight-2026-12-24_10-00-03.avf");
+    touch("flight-2026-12-24_10-00-04.avf");
+    const int writer = ::open(oldest.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_TRUE(keep_latest_flights(folder_, 2, "").empty());
+    EXPECT_EQ(names(), (std::vector<std::string>{"flight-2026-12-24_10-00-00.avf", "flight-2026-12-24_10-00-04.avf"}));
+    EXPECT_TRUE(fs::exists(target));
+
+    ::close(writer);
+    EXPECT_TRUE(keep_latest_flights(folder_, 1, "").empty());
+    EXPECT_EQ(names(), (std::vector<std::string>{"flight-2026-12-24_10-00-04.avf"}));
 }
 
 }  // namespace

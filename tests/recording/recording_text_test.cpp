@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -115,6 +116,62 @@ TEST(RecordingTextTest, RecordsBeyondTheirBoundAreRefusedAtTheirLine) {
     EXPECT_EQ(error->reason, "recording too large (more than " + std::to_string(most) + " records)");
     EXPECT_EQ(recording.records.size(), most);
     EXPECT_EQ(error->line, line);
+}
+
+// A recording that stopped short, cut after each of its lines in turn, is made whole by ending it
+// at its last checkpoint: the reader then takes it as a finished recording of that many ticks.
+// Before the first checkpoint there is nothing to end with, and the text stays as it was.
+TEST(RecordingTextTest, ARecordingThatStoppedShortEndsAtItsLastCheckpoint) {
+    std::string whole = recording_header_text(RecordingHeader{});
+    const std::size_t header = whole.size();
+    const auto add = [&](RecordKind kind, std::uint32_t tick, std::uint64_t hash = 0) {
+        FlightRecord record{kind, tick};
+        record.character = 's';
+        record.hash = hash;
+        append_record_text(whole, record);
+    };
+    add(RecordKind::plug, 0);
+    add(RecordKind::checkpoint, 0, 0xfeedfacecafe0000ULL);
+    add(RecordKind::key, 1);
+    add(RecordKind::key, 100);
+    add(RecordKind::checkpoint, 100, 0x00000000000000a1ULL);
+    add(RecordKind::key, 101);
+    add(RecordKind::restart, 150);
+    add(RecordKind::checkpoint, 200, 0x00000000000000a2ULL);
+    add(RecordKind::key, 201);
+    add(RecordKind::end, 230, 0x00000000000000a3ULL);
+    EXPECT_TRUE(ends_with_end_line(whole)) << "the end's comment follows it";
+    std::string copy = whole;
+    EXPECT_EQ(end_at_last_checkpoint(copy), std::optional<std::uint32_t>(200)) << "the end's line is no checkpoint";
+
+    for (std::size_t cut = whole.find('\n', header) + 1; cut < whole.size(); cut = whole.find('\n', cut) + 1) {
+        const std::string stopped = whole.substr(0, cut);
+        SCOPED_TRACE(stopped.substr(header));
+        if (stopped.find(" end ") != std::string::npos) {
+            break;
+        }
+        EXPECT_FALSE(ends_with_end_line(stopped));
+        std::string text = stopped;
+        const std::optional<std::uint32_t> tick = end_at_last_checkpoint(text);
+        const std::size_t last = stopped.rfind(" checkpoint ");
+        if (last == std::string::npos) {
+            EXPECT_FALSE(tick.has_value());
+            EXPECT_EQ(text, stopped);
+            continue;
+        }
+        const std::size_t line_end = stopped.find('\n', last) + 1;
+        const std::string hash = stopped.substr(last + std::string(" checkpoint ").size(), 16);
+        ASSERT_TRUE(tick.has_value());
+        EXPECT_EQ(text, stopped.substr(0, line_end) + std::to_string(*tick) + " end " + hash + "\n");
+        EXPECT_TRUE(ends_with_end_line(text));
+        Recording recording;
+        const std::optional<RecordingError> error = parse_recording(text, recording);
+        ASSERT_FALSE(error) << error->line << ": " << error->reason;
+        EXPECT_FALSE(recording.unfinished);
+        EXPECT_EQ(recording.ticks(), *tick);
+        EXPECT_EQ(recording.records.back().kind, RecordKind::end);
+        EXPECT_EQ(recording.records.back().hash, recording.records[recording.records.size() - 2].hash);
+    }
 }
 
 }  // namespace

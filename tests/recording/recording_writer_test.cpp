@@ -1,9 +1,12 @@
 #include "recording/recording_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -53,7 +56,7 @@ TEST_F(RecordingWriterTest, RecordsReachTheFileSoonAndAFullQueueRefusesTheNext) 
     const std::string path = folder_ + "/flights/flight.avf";
     Writer writer(format_numbered);
     std::string error;
-    ASSERT_TRUE(writer.open(path, "header\n", error)) << error;
+    ASSERT_EQ(writer.open(path, "header\n", error), 0) << error;
     EXPECT_EQ(fs::status(folder_ + "/flights").permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(writer.push({1, 's'}));
@@ -87,9 +90,9 @@ TEST_F(RecordingWriterTest, RecordsReachTheFileSoonAndAFullQueueRefusesTheNext) 
 TEST_F(RecordingWriterTest, OpeningTheNextFileEndsTheFirstWithAllItsRecords) {
     Writer writer(format_numbered);
     std::string error;
-    ASSERT_TRUE(writer.open(folder_ + "/first.avf", "first\n", error)) << error;
+    ASSERT_EQ(writer.open(folder_ + "/first.avf", "first\n", error), 0) << error;
     EXPECT_TRUE(writer.push({1, 's'}));
-    ASSERT_TRUE(writer.open(folder_ + "/second.avf", "second\n", error)) << error;
+    ASSERT_EQ(writer.open(folder_ + "/second.avf", "second\n", error), 0) << error;
     EXPECT_EQ(read_all(folder_ + "/first.avf"), "first\n1 key s\n");
     EXPECT_TRUE(writer.push({1, 'w'}));
     writer.flush();
@@ -104,9 +107,59 @@ TEST_F(RecordingWriterTest, AnExistingFileIsNeverWrittenOver) {
     std::ofstream(path) << "someone else's";
     Writer writer(format_numbered);
     std::string error;
-    EXPECT_FALSE(writer.open(path, "header\n", error));
+    EXPECT_EQ(writer.open(path, "header\n", error), EEXIST);
     EXPECT_EQ(error, "File exists");
     EXPECT_EQ(read_all(path), "someone else's");
+}
+
+// The file size limit stands for a full disk: a write crosses it at any byte, and the system
+// writes what fits. At every limit the file holds the header and the records that fit whole, then
+// nothing, so that it reads as a recording that stopped between two records; the writer says why,
+// and the tick hears that it failed. A header that does not fit leaves no file at all.
+TEST_F(RecordingWriterTest, AFullDiskLeavesTheRecordsThatFitWhole) {
+    const std::string header = "header\n";
+    std::string all = header;
+    for (int tick = 1; tick <= 12; ++tick) {
+        format_numbered({tick, static_cast<char>('a' + tick)}, all);
+    }
+    const std::string path = folder_ + "/flight.avf";
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    for (std::size_t limit = 0; limit <= all.size(); ++limit) {
+        SCOPED_TRACE("a limit of " + std::to_string(limit) + " bytes");
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        Writer writer(format_numbered);
+        std::string error;
+        rlimit limited = unlimited;
+        limited.rlim_cur = limit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const int opened = writer.open(path, header, error);
+        if (limit < header.size()) {
+            ::setrlimit(RLIMIT_FSIZE, &unlimited);
+            EXPECT_EQ(opened, EFBIG);
+            EXPECT_EQ(error, "File too large");
+            EXPECT_FALSE(fs::exists(path));
+            EXPECT_TRUE(writer.failure().empty()) << "the open failed, and says so";
+            continue;
+        }
+        ASSERT_EQ(opened, 0) << error;
+        // Two batches of six, each written at once: the limit may fall in either.
+        for (int batch = 0; batch < 2; ++batch) {
+            for (int n = 1; n <= 6; ++n) {
+                const int tick = batch * 6 + n;
+                ASSERT_TRUE(writer.push({tick, static_cast<char>('a' + tick)}));
+            }
+            writer.flush();
+        }
+        writer.close();
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        const std::string whole = all.substr(0, all.rfind('\n', limit - 1) + 1);
+        EXPECT_EQ(read_all(path), whole);
+        EXPECT_EQ(writer.failed(), whole != all);
+        EXPECT_EQ(writer.failure(), whole != all ? "File too large" : "");
+    }
 }
 
 }  // namespace

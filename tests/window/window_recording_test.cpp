@@ -8,10 +8,12 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -335,6 +337,66 @@ TEST_F(WindowRecordingTest, SaveFlightAsWritesThroughALinkAndRefusesAFifo) {
     }
     EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& name) { return name.front() == '.'; }), 0)
         << "no temporary file is left";
+}
+
+// A full disk, a file size limit standing in for it, stops the recording while keys are typed:
+// the status bar says why, the file in the flights folder replays as far as it goes, and Save
+// flight as saves the flight up to its last checkpoint as a whole recording, and says so.
+TEST_F(WindowRecordingTest, AFullDiskStopsTheRecordingWholeAndSaveFlightAsSavesItToItsLastCheckpoint) {
+    ASSERT_TRUE(start_and_activate());
+    sink_->flush();
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    rlimit limited = unlimited;
+    limited.rlim_cur = fs::file_size(sink_->path()) + 2000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const auto status = [&] { return window_->findChild<QLabel*>("replay_status")->text().toStdString(); };
+    for (int keys = 0; keys < 300; keys += 5) {
+        QTest::keyClicks(window_.get(), "sxsxs");
+        ASSERT_TRUE(wait_for_frames(4));
+    }
+    sink_->flush();
+    const bool said = QTest::qWaitFor([&] { return status() == "Not recorded: the recording stopped: File too large"; }, wait_ms);
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    ASSERT_TRUE(said) << status();
+    EXPECT_EQ(recorder_->state(), FlightRecorder::State::failed) << "the recorder stopped with the writer";
+
+    const std::string kept = folder_ + "/kept/circuit";  // the dialog adds .avf
+    fs::create_directories(folder_ + "/kept");
+    std::string message;
+    testing::inside_modal_loop(
+        [&](QWidget* modal) {
+            QTimer::singleShot(0, [&] {
+                QMessageBox* box = nullptr;
+                if (QTest::qWaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) != nullptr; },
+                                    wait_ms)) {
+                    message = box->text().toStdString();
+                    box->accept();
+                }
+            });
+            choose_file(modal, kept);
+        },
+        [&] { window_->on_command(save_flight_command_id); });
+    window_->close();
+    sink_->close();
+
+    const std::string recorded = read_all(sink_->path());
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.back(), '\n') << "the file holds whole lines";
+    const ToolRun unfinished = run_tool(std::string(AVILO_TOOL) + " check '" + sink_->path() + "'");
+    EXPECT_EQ(unfinished.status, 0) << unfinished.out;
+    EXPECT_NE(unfinished.out.find("all checkpoints match; the recording stops without its end line"), std::string::npos)
+        << unfinished.out;
+
+    const std::size_t last = recorded.rfind(" checkpoint ");
+    ASSERT_NE(last, std::string::npos);
+    const std::string tick = recorded.substr(recorded.rfind('\n', last) + 1, last - recorded.rfind('\n', last) - 1);
+    EXPECT_GE(std::stoul(tick), 100u);
+    EXPECT_EQ(message, "The flight is saved up to tick " + tick + ", its last checkpoint: the recording stopped: File too large.");
+    const ToolRun copy = run_tool(std::string(AVILO_TOOL) + " check '" + kept + ".avf'");
+    EXPECT_EQ(copy.status, 0) << copy.out;
+    EXPECT_EQ(copy.out, tick + " ticks, all checkpoints match\n");
 }
 
 // A recording of a scripted flight, made by the tool, replayed in the window: to its end with

@@ -2,7 +2,9 @@
 // one tick with --tick, and the failures, which leave no file behind.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/child_process.h"
 #include "test_support/platform_doubles.h"
 #include "tool_runner.h"
 
@@ -291,6 +294,11 @@ TEST_F(RenderVideoTest, AFailureNamesTheReasonAndLeavesNoFile) {
          "trap '' XFSZ; ulimit -f 64; avilo render --plane data/racer.pla --input "
          "tests/tools/scripts/racer_circuit.txt --ticks 2000 --video " + video,
          1, "avilo: cannot write '" + video + "': File too large\n"},
+        // The same limit with its signal at the default action, which ends the tool (153).
+        {"no room for the video, ended by the limit's signal",
+         "ulimit -c 0; ulimit -f 64; avilo render --plane data/racer.pla --input "
+         "tests/tools/scripts/racer_circuit.txt --ticks 2000 --video " + video + " 2>/dev/null",
+         128 + SIGXFSZ, ""},
         {"an odd size", "avilo render --size 321x178 --video " + video, 2,
          "avilo: --video needs an even width and height, not 321x178\nTry 'avilo --help'.\n"},
         {"no ticks", "avilo render --ticks 0 --video " + video, 2,
@@ -311,6 +319,38 @@ TEST_F(RenderVideoTest, AFailureNamesTheReasonAndLeavesNoFile) {
         const ToolRun run = run_shell(c.command, RunOptions{-1, false, hang_seconds});
         EXPECT_EQ(run.exit_status, c.status);
         EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(files(), std::vector<std::string>{"flight.mp4"});
+        EXPECT_EQ(read_file(video), "an older video");
+    }
+}
+
+// Ctrl+C, a hang-up or a kill while the video is made removes its temporary file, and the tool
+// then ends by that signal, as the shell expects of it; an older video of the name stays as it was.
+TEST_F(RenderVideoTest, ASignalWhileFilmingLeavesNoFileAndEndsTheToolByIt) {
+    const std::string video = path("flight.mp4");
+    const auto part_written = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(".flight.mp4.", 0) == 0 && entry.is_regular_file() && entry.file_size() > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ChildOptions from_sources;
+    from_sources.folder = AVILO_SOURCE_DIR;
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        std::ofstream(video, std::ios::binary | std::ios::trunc) << "an older video";
+        ChildProcess tool({AVILO_TOOL, "render", "--plane", "data/racer.pla", "--input",
+                           "tests/tools/scripts/racer_circuit.txt", "--ticks", "1000000", "--video", video},
+                          from_sources);
+        ASSERT_TRUE(tool.started());
+        // Part of the video is in its temporary file by then.
+        ASSERT_TRUE(holds_within(hang_seconds, [&] { return part_written() || !tool.running(); }));
+        ASSERT_TRUE(tool.running());
+        tool.signal(number);
+        EXPECT_EQ(tool.wait(hang_seconds), 128 + number);
         EXPECT_EQ(files(), std::vector<std::string>{"flight.mp4"});
         EXPECT_EQ(read_file(video), "an older video");
     }

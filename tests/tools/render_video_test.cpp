@@ -191,6 +191,40 @@ TEST_F(RenderVideoTest, ARecordingIsFilmedAtItsOwnPaceAFrameATick) {
     EXPECT_EQ(beyond.err, "avilo: --tick 51 is beyond the last tick flown, 50\n");
 }
 
+// A recording's frame_period_ms below 1 (a setting that runs no clock) or above a minute has no
+// frame rate to film at: the video is refused as of a bad recording, with the value as the
+// recording has it, and leaves no file; its picture is drawn all the same.
+TEST_F(RenderVideoTest, ARecordingWhosePeriodCannotBeFilmedIsRefusedWithItsValue) {
+    ASSERT_EQ(run_avilo({"fly", "--ticks", "5", "--record", path("recorded.avf")}, RunOptions{-1, false, hang_seconds})
+                  .exit_status,
+              0);
+    const std::string recorded = read_file(path("recorded.avf"));
+    std::filesystem::remove(path("recorded.avf"));
+    const std::size_t period = recorded.find("\nframe_period_ms 30\n");
+    ASSERT_NE(period, std::string::npos);
+    const std::string video = path("flight.mp4");
+    for (const char* value : {"-5", "0", "-2147483648", "60001"}) {
+        SCOPED_TRACE(value);
+        std::string paced = recorded;
+        paced.replace(period, 20, std::string("\nframe_period_ms ") + value + "\n");
+        std::ofstream(path("flight.avf")) << paced;
+        std::ofstream(video, std::ios::binary | std::ios::trunc) << "an older video";
+        const ToolRun film = run_avilo({"render", "--input", path("flight.avf"), "--video", video},
+                                       RunOptions{-1, false, hang_seconds});
+        EXPECT_EQ(film.exit_status, 2);
+        EXPECT_EQ(film.err, "avilo: " + path("flight.avf") +
+                                ": a video needs a frame period from 1 to 60000 ms, and the recording has "
+                                "frame_period_ms " + value + "\n");
+        EXPECT_EQ(read_file(video), "an older video");
+        const ToolRun picture = run_avilo({"render", "--input", path("flight.avf"), "--out", path("last.png")},
+                                          RunOptions{-1, false, hang_seconds});
+        EXPECT_EQ(picture.exit_status, 0) << picture.err;
+        std::filesystem::remove(path("last.png"));
+        std::filesystem::remove(path("flight.avf"));
+        EXPECT_EQ(files(), std::vector<std::string>{"flight.mp4"});
+    }
+}
+
 // H.264 is lossy and keeps its colours at half the size, so the first frame is compared with the
 // PNG of tick 1 within a tolerance: every channel's mean absolute difference below 3 (the video
 // gives about 1; a video in BT.601 colours read as it is tagged, BT.709, differs by 5 to 17, and a

@@ -33,6 +33,7 @@
 #include "recording/replay_commands.h"
 #include "window/about_dialog.h"
 #include "window/client_view.h"
+#include "window/end_signals.h"
 #include "window/joystick_setup_dialog.h"
 #include "window/keys_dialog.h"
 #include "window/status_texts.h"
@@ -271,7 +272,9 @@ void MainWindow::open_plane() {
     }
     // The flight goes on with the plane it has when the file cannot be opened; else the new
     // plane's flight is recorded from its start, in a file of its own.
+    opening_plane_ = true;
     const OpenedPlane opened = open_plane_command(QFile::encodeName(file).toStdString());
+    opening_plane_ = false;
     if (opened.cannot_open) {
         QMessageBox::warning(this, "Open plane",
                              "Cannot open \"" + file + "\": " + QString::fromLocal8Bit(opened.cannot_open->c_str()));
@@ -286,17 +289,28 @@ void MainWindow::open_plane() {
 void MainWindow::end_at_once() {
     // The question came in the middle of a loading, inside the window's event handling: nothing
     // was started after it, and a normal exit would run the destructors of Qt's globals while the
-    // application object still lives.
+    // application object still lives. The recording before the loading has its end in the
+    // writer's queue; the writer takes no tick lock to put it in the file.
+    if (sink_ != nullptr) {
+        sink_->close();
+    }
+    if (const int number = caught_end_signal()) {
+        end_by_signal(number);
+    }
     std::fflush(nullptr);
     std::_Exit(0);
 }
 
 bool MainWindow::event(QEvent* event) {
     if (event->type() == start_message) {
-        if (!started_ && !shut_down_) {
+        if (!started_ && !shut_down_ && !ending_) {
             started_ = true;
             if (!replay_file_.empty() && start_replay(QFile::decodeName(replay_file_.c_str()))) {
                 refresh_status();
+                return true;
+            }
+            // A signal while the replay's warning was up: nothing more starts.
+            if (ending_) {
                 return true;
             }
             if (recorder_ != nullptr) {
@@ -378,6 +392,17 @@ void MainWindow::shut_down() {
     if (!shut_down_) {
         shut_down_ = true;
         shut_down_application();
+    }
+}
+
+void MainWindow::request_end() {
+    ending_ = true;
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::shut_down_at_exit() {
+    if (!opening_plane_) {
+        shut_down();
     }
 }
 

@@ -81,7 +81,7 @@ ChildProcess::ChildProcess(std::vector<std::string> words, const ChildOptions& o
     posix_spawnattr_setsigmask(&attributes, &signals);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) == 0) {
+    if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) == 0) {
         pid_ = pid;
     }
     posix_spawnattr_destroy(&attributes);

@@ -18,10 +18,10 @@ struct ChildOptions {
     bool sigpipe_blocked = false;          // SIGPIPE blocked, as a parent may leave it
 };
 
-// A program that a test starts and watches while it runs, then signals or waits for. Standard
-// input reads /dev/null. The child starts with SIGHUP, SIGINT, SIGPIPE, SIGTERM and SIGXFSZ at
-// their default actions, whatever this process does with them, so that what a test sees of a
-// signal is the program's own doing.
+// A program that a test starts and watches while it runs, then signals or waits for; a name
+// without a slash is looked up in PATH. Standard input reads /dev/null. The child starts with
+// SIGHUP, SIGINT, SIGPIPE, SIGTERM and SIGXFSZ at their default actions, whatever this process
+// does with them, so that what a test sees of a signal is the program's own doing.
 class ChildProcess {
 public:
     ChildProcess(std::vector<std::string> words, const ChildOptions& options);

@@ -175,7 +175,7 @@ void MainWindow::refresh_status() {
     const bool stopped = started_ && !shut_down_ && period_ms == 0;
     show_text(flight_status_,
               flight_status_text(facts.crashed.load(relaxed), frame_clock.frame_paused.load(relaxed) != 0, stopped));
-    show_text(tick_status_, slow_tick_text(period_ms, facts.tick_micros.load(relaxed)));
+    show_text(tick_status_, tick_status_text(period_ms, facts.tick_micros.load(relaxed), flight_settings.moves_per_frame));
     const bool joystick_on = facts.joystick_on.load(relaxed);
     show_text(controls_status_, controls_in_use_text(joystick_on, joystick_on ? device_in_use_name() : nullptr));
 
@@ -196,7 +196,8 @@ void MainWindow::refresh_status() {
     }
     std::string problem = sink_ != nullptr ? sink_->problem() : std::string();
     if (problem.empty() && recorder_ != nullptr && recorder_->ended_at_limit()) {
-        problem = recording_limit_note;
+        problem = recorder_->ticks() == 0 ? tick_beyond_recording_note(flight_settings.moves_per_frame)
+                                          : std::string(recording_limit_note);
     }
     show_text(replay_status_, replay_status_text(shown, replay_name_, difference, problem));
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -231,6 +232,38 @@ TEST_F(WindowRecordingTest, AnotherPlaneOpenedMidRunIsRecordedInAFileOfItsOwn) {
         EXPECT_EQ(check.status, 0) << check.out;
         EXPECT_NE(check.out.find("all checkpoints match"), std::string::npos) << check.out;
     }
+}
+
+// A moves_per_frame above 2^30 makes a first tick of minutes, while the window stays black: the
+// bar says so before it ends, and that the recording, which could not hold that tick, ended with
+// the start-up; the tool takes that recording as it is.
+TEST_F(WindowRecordingTest, ATickOfMoreStepsThanARecordingHoldsIsNamedAndItsRecordingChecks) {
+    const std::string config = folder_ + "_config";
+    fs::create_directories(config + "/avilowin");
+    std::ofstream(config + "/avilowin/AviloWin.ini") << "[config]\nmoves_per_frame=2000000000\n";
+    const std::string before = std::getenv("XDG_CONFIG_HOME") != nullptr ? std::getenv("XDG_CONFIG_HOME") : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    window_->show_and_start();
+    const auto status = [&](const char* label) { return window_->findChild<QLabel*>(label)->text().toStdString(); };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return status("tick_status") == "Each frame flies 2000000000 flight steps, which takes minutes: lower "
+                                                "moves_per_frame"; },
+        wait_ms))
+        << status("tick_status");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return status("replay_status") == "Not recorded: a tick of 2000000000 flight steps is more than the "
+                                                  "1073741824 a recording holds"; },
+        wait_ms))
+        << status("replay_status");
+    EXPECT_EQ(window_->frames().frame_count(), 0u) << "the first tick still runs";
+    window_->close();
+    sink_->close();
+    ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    fs::remove_all(config);
+
+    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + sink_->path() + "'");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_EQ(check.out, "0 ticks, all checkpoints match\n");
 }
 
 // File > Save flight as copies the flight so far as a whole recording while the flight and its

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -36,6 +35,7 @@
 #include "window/end_signals.h"
 #include "window/joystick_setup_dialog.h"
 #include "window/keys_dialog.h"
+#include "window/status_label.h"
 #include "window/status_texts.h"
 
 namespace avilo {
@@ -47,13 +47,7 @@ constexpr int escape_code = 27;
 constexpr int first_client_width = 800;
 constexpr int first_client_height = 437;
 
-// Sets the text only when it changed, so that an unchanged bar is not laid out and drawn again.
-void show_text(QLabel* label, const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    if (label->text() != shown) {
-        label->setText(shown);
-    }
-}
+void show_text(StatusLabel* label, const std::string& text) { label->show_text(QString::fromStdString(text)); }
 
 // The large icon at its own 32 x 32 and the small one at the 16 x 16 the platform shows small
 // icons at, so that each is picked where its size is asked for.
@@ -113,11 +107,13 @@ MainWindow::~MainWindow() {
 void MainWindow::add_status_bar() {
     QStatusBar* bar = statusBar();
     const auto add_label = [this](const char* name) {
-        auto* label = new QLabel(this);
+        auto* label = new StatusLabel(this);
         label->setObjectName(name);
-        // A long text is cut off rather than widening the window, whose size is the picture's.
+        // A long text is cut off rather than widening the window, whose size is the picture's;
+        // the label then shows it whole as its tooltip, and in a box when clicked.
         label->setMinimumWidth(1);
         label->setContentsMargins(6, 0, 6, 0);
+        label->on_details([this](const QString& text) { show_details(text); });
         return label;
     };
     flight_status_ = add_label("flight_status");
@@ -138,6 +134,12 @@ void MainWindow::add_status_bar() {
     auto* refresh = new QTimer(this);
     connect(refresh, &QTimer::timeout, this, &MainWindow::refresh_status);
     refresh->start(status_refresh_ms);
+}
+
+void MainWindow::show_details(const QString& text) {
+    QMessageBox box(QMessageBox::Information, "Details", text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void MainWindow::set_plane_in_use(const std::string& shown_name) {
@@ -172,7 +174,8 @@ void MainWindow::refresh_status() {
     const FrameFacts& facts = frame_clock.facts;
     constexpr auto relaxed = std::memory_order_relaxed;
     const std::int32_t period_ms = facts.period_ms.load(relaxed);
-    const bool stopped = started_ && !shut_down_ && period_ms == 0;
+    // Only once the start-up is done: until then no clock runs yet, and its dialogs are in front.
+    const bool stopped = start_up_done_ && !shut_down_ && period_ms == 0;
     show_text(flight_status_,
               flight_status_text(facts.crashed.load(relaxed), frame_clock.frame_paused.load(relaxed) != 0, stopped));
     show_text(tick_status_, tick_status_text(period_ms, facts.tick_micros.load(relaxed), flight_settings.moves_per_frame));
@@ -307,6 +310,7 @@ bool MainWindow::event(QEvent* event) {
         if (!started_ && !shut_down_ && !ending_) {
             started_ = true;
             if (!replay_file_.empty() && start_replay(QFile::decodeName(replay_file_.c_str()))) {
+                start_up_done_ = true;
                 refresh_status();
                 return true;
             }
@@ -320,6 +324,7 @@ bool MainWindow::event(QEvent* event) {
             if (start_application() == Loading::run_ends) {
                 end_at_once();
             }
+            start_up_done_ = true;
             set_plane_in_use(plane_choice.plane_in_use);
             refresh_status();
         }

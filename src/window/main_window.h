@@ -12,13 +12,13 @@
 class QAction;
 class QCloseEvent;
 class QKeyEvent;
-class QLabel;
 
 namespace avilo {
 
 class FlightFileSink;
 class FlightRecorder;
 class FlightReplay;
+class StatusLabel;
 struct Recording;
 
 // The menu's commands.
@@ -115,16 +115,17 @@ private:
     void save_flight();
     void add_status_bar();
     void refresh_status();
+    void show_details(const QString& text);  // a status text that its label cuts, whole
     const std::string* device_in_use_name();
 
     platform::WindowFrames frames_;
     QWidget* client_view_;
     std::string controls_path_;
-    QLabel* flight_status_;   // crashed, paused or stopped
-    QLabel* tick_status_;     // a tick slower than its period
-    QLabel* plane_status_;    // the plane file in use
-    QLabel* controls_status_;  // the keyboard or the joystick's name
-    QLabel* replay_status_;   // the replay's state, or why the run is not recorded
+    StatusLabel* flight_status_;    // crashed, paused or stopped
+    StatusLabel* tick_status_;      // a tick slower than its period, or one of minutes to come
+    StatusLabel* plane_status_;     // the plane file in use
+    StatusLabel* controls_status_;  // the keyboard or the joystick's name
+    StatusLabel* replay_status_;    // the replay's state, or why the run is not recorded
     FlightRecorder* recorder_ = nullptr;
     FlightFileSink* sink_ = nullptr;
     std::string replay_file_;              // --replay
@@ -135,6 +136,7 @@ private:
     std::int32_t named_instance_ = -1;  // the device whose name device_name_ holds
     std::string device_name_;
     bool started_ = false;    // the start message has run the start-up sequence
+    bool start_up_done_ = false;  // and it has ended: the clock runs, or none can
     bool shut_down_ = false;  // the shut-down sequence has run; nothing starts afterwards
     bool ending_ = false;     // request_end: the loop is ending, and nothing more starts
     bool opening_plane_ = false;  // Open plane's loading holds the tick lock

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -124,6 +125,16 @@ protected:
         }
         window_->activateWindow();
         return QTest::qWaitForWindowActive(window_.get());
+    }
+
+    // Records into another folder from the start-up on, in place of the fixture's.
+    void record_into(const std::string& folder) {
+        auto sink = std::make_unique<FlightFileSink>(folder, 1798102800);
+        auto recorder = std::make_unique<FlightRecorder>(*sink);
+        recording_hooks.recorder = recorder.get();
+        window_->set_recording(recorder.get(), sink.get());
+        recorder_ = std::move(recorder);
+        sink_ = std::move(sink);
     }
 
     bool wait_for_frames(unsigned long more) {
@@ -264,6 +275,54 @@ TEST_F(WindowRecordingTest, ATickOfMoreStepsThanARecordingHoldsIsNamedAndItsReco
     const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + sink_->path() + "'");
     EXPECT_EQ(check.status, 0) << check.out;
     EXPECT_EQ(check.out, "0 ticks, all checkpoints match\n");
+}
+
+// A note too long for the bar at the window's first size (the file cannot be made, here as its
+// folder lies under a plain file, with the reason last) is cut there: the label then shows it
+// whole as its tooltip, and a click on it shows it whole in a box. A short note shows whole.
+TEST_F(WindowRecordingTest, ANoteCutByTheBarShowsWholeAsItsTooltipAndInItsDetails) {
+    struct Case {
+        const char* name;
+        std::string folder;
+        std::string starts;  // the note's text begins and ends so
+        std::string ends;
+        bool cut;
+    };
+    const std::string blocked = folder_ + "_blocked";
+    const Case cases[] = {
+        {"the file cannot be made", blocked + "/flights", "Not recorded: cannot write " + blocked + "/flights/flight-",
+         ".avf: Not a directory", true},
+        {"no home folder", "", "Not recorded: no home folder to keep the flights in", "", false},
+    };
+    std::ofstream(blocked) << "a plain file where the flights' folder would be\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        record_into(c.folder);
+        ASSERT_TRUE(start_and_activate());
+        auto* label = window_->findChild<QLabel*>("replay_status");
+        const auto text = [&] { return label->text().toStdString(); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text().rfind(c.starts, 0) == 0; }, wait_ms)) << text();
+        EXPECT_EQ(text().substr(text().size() - c.ends.size()), c.ends);
+        EXPECT_EQ(window_->client_view()->size(), QSize(800, 437)) << "the window's first size";
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_EQ(needed > label->contentsRect().width(), c.cut) << needed << " " << label->contentsRect().width();
+        EXPECT_EQ(label->toolTip().toStdString(), c.cut ? text() : "");
+        if (c.cut) {
+            std::string shown;
+            testing::inside_modal_loop(
+                [&](QWidget* modal) {
+                    auto* box = qobject_cast<QMessageBox*>(modal);
+                    ASSERT_NE(box, nullptr);
+                    shown = box->text().toStdString();
+                    box->accept();
+                },
+                [&] { QTest::mouseClick(label, Qt::LeftButton); });
+            EXPECT_EQ(shown, text());
+        }
+    }
+    fs::remove(blocked);
 }
 
 // File > Save flight as copies the flight so far as a whole recording while the flight and its

@@ -89,12 +89,13 @@ int run_window(const std::string& replay_file, int& end_signal) {
 
     // A signal ends the loop, and the run then shuts down as after any other end of the loop.
     EndSignals ending([&window](int) { window.request_end(); });
-    // The handler is registered once the objects it relies on stand, so that it runs before
-    // their destructors at exit; the tick lock is made before it for the same reason.
+    // The exit handler is registered after the application object and the globals that the
+    // shut-down uses are made, so that exit runs it before their destructors; the tick lock,
+    // made on its first use, is made here first for the same reason.
     tick_mutex();
-    static const bool shut_down_at_exit = std::atexit(shut_down_run_in_force) == 0;
+    static const bool registered = std::atexit(shut_down_run_in_force) == 0;
     RunInForce in_force{window, sink, std::this_thread::get_id()};
-    if (shut_down_at_exit) {
+    if (registered) {
         run_in_force = &in_force;
     }
 

@@ -71,6 +71,12 @@ void FlightRecorder::start_up_done(const RecordingHeader& header) {
     checkpoint.tick = 0;
     checkpoint.hash = state_hash();
     push(checkpoint);
+    // A single tick flies more steps than a recording may: the recording ends with the start-up,
+    // since a reader would refuse anything of tick 1.
+    if (state_ == State::recording && most_ticks_ == 0) {
+        at_limit_.store(true, std::memory_order_relaxed);
+        finish();
+    }
 }
 
 void FlightRecorder::finish() {

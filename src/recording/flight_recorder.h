@@ -74,7 +74,9 @@ public:
     // Both may be looked at without the tick lock, by a window that shows how the recording goes.
     State state() const { return state_.load(std::memory_order_relaxed); }
     std::uint32_t ticks() const { return ticks_.load(std::memory_order_relaxed); }  // whole ticks recorded
-    // The recording ended because it held the most ticks a recording may (most_ticks_at).
+    // The recording ended because it held the most ticks a recording may (most_ticks_at). At a
+    // moves_per_frame above most_recorded_steps that is none: it ends with the start-up, its
+    // ticks() 0, and nothing of the flight after it is recorded.
     bool ended_at_limit() const { return at_limit_.load(std::memory_order_relaxed); }
 
     // What the joystick layer got, from the device or from a replay in force (controls/joystick.cpp

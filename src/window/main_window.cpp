@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -34,8 +33,10 @@
 #include "recording/replay_commands.h"
 #include "window/about_dialog.h"
 #include "window/client_view.h"
+#include "window/end_signals.h"
 #include "window/joystick_setup_dialog.h"
 #include "window/keys_dialog.h"
+#include "window/status_label.h"
 #include "window/status_texts.h"
 
 namespace avilo {
@@ -47,13 +48,7 @@ constexpr int escape_code = 27;
 constexpr int first_client_width = 800;
 constexpr int first_client_height = 437;
 
-// Sets the text only when it changed, so that an unchanged bar is not laid out and drawn again.
-void show_text(QLabel* label, const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    if (label->text() != shown) {
-        label->setText(shown);
-    }
-}
+void show_text(StatusLabel* label, const std::string& text) { label->show_text(QString::fromStdString(text)); }
 
 // The large icon at its own 32 x 32 and the small one at the 16 x 16 the platform shows small
 // icons at, so that each is picked where its size is asked for.
@@ -113,11 +108,13 @@ MainWindow::~MainWindow() {
 void MainWindow::add_status_bar() {
     QStatusBar* bar = statusBar();
     const auto add_label = [this](const char* name) {
-        auto* label = new QLabel(this);
+        auto* label = new StatusLabel(this);
         label->setObjectName(name);
-        // A long text is cut off rather than widening the window, whose size is the picture's.
+        // A long text is cut off rather than widening the window, whose size is the picture's;
+        // the label then shows it whole as its tooltip, and in a box when clicked.
         label->setMinimumWidth(1);
         label->setContentsMargins(6, 0, 6, 0);
+        label->on_details([this](const QString& text) { show_details(text); });
         return label;
     };
     flight_status_ = add_label("flight_status");
@@ -138,6 +135,12 @@ void MainWindow::add_status_bar() {
     auto* refresh = new QTimer(this);
     connect(refresh, &QTimer::timeout, this, &MainWindow::refresh_status);
     refresh->start(status_refresh_ms);
+}
+
+void MainWindow::show_details(const QString& text) {
+    QMessageBox box(QMessageBox::Information, "Details", text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void MainWindow::set_plane_in_use(const std::string& shown_name) {
@@ -172,10 +175,11 @@ void MainWindow::refresh_status() {
     const FrameFacts& facts = frame_clock.facts;
     constexpr auto relaxed = std::memory_order_relaxed;
     const std::int32_t period_ms = facts.period_ms.load(relaxed);
-    const bool stopped = started_ && !shut_down_ && period_ms == 0;
+    // Only once the start-up is done: until then no clock runs yet, and its dialogs are in front.
+    const bool stopped = start_up_done_ && !shut_down_ && period_ms == 0;
     show_text(flight_status_,
               flight_status_text(facts.crashed.load(relaxed), frame_clock.frame_paused.load(relaxed) != 0, stopped));
-    show_text(tick_status_, slow_tick_text(period_ms, facts.tick_micros.load(relaxed)));
+    show_text(tick_status_, tick_status_text(period_ms, facts.tick_micros.load(relaxed), flight_settings.moves_per_frame));
     const bool joystick_on = facts.joystick_on.load(relaxed);
     show_text(controls_status_, controls_in_use_text(joystick_on, joystick_on ? device_in_use_name() : nullptr));
 
@@ -196,7 +200,8 @@ void MainWindow::refresh_status() {
     }
     std::string problem = sink_ != nullptr ? sink_->problem() : std::string();
     if (problem.empty() && recorder_ != nullptr && recorder_->ended_at_limit()) {
-        problem = recording_limit_note;
+        problem = recorder_->ticks() == 0 ? tick_beyond_recording_note(flight_settings.moves_per_frame)
+                                          : std::string(recording_limit_note);
     }
     show_text(replay_status_, replay_status_text(shown, replay_name_, difference, problem));
 }
@@ -272,7 +277,9 @@ void MainWindow::open_plane() {
     }
     // The flight goes on with the plane it has when the file cannot be opened; else the new
     // plane's flight is recorded from its start, in a file of its own.
+    opening_plane_ = true;
     const OpenedPlane opened = open_plane_command(QFile::encodeName(file).toStdString());
+    opening_plane_ = false;
     if (opened.cannot_open) {
         QMessageBox::warning(this, "Open plane",
                              "Cannot open \"" + file + "\": " + QString::fromLocal8Bit(opened.cannot_open->c_str()));
@@ -287,17 +294,29 @@ void MainWindow::open_plane() {
 void MainWindow::end_at_once() {
     // The question came in the middle of a loading, inside the window's event handling: nothing
     // was started after it, and a normal exit would run the destructors of Qt's globals while the
-    // application object still lives.
+    // application object still lives. The recording before the loading has its end in the
+    // writer's queue; the writer takes no tick lock to put it in the file.
+    if (sink_ != nullptr) {
+        sink_->close();
+    }
+    if (const int number = caught_end_signal()) {
+        end_by_signal(number);
+    }
     std::fflush(nullptr);
     std::_Exit(0);
 }
 
 bool MainWindow::event(QEvent* event) {
     if (event->type() == start_message) {
-        if (!started_ && !shut_down_) {
+        if (!started_ && !shut_down_ && !ending_) {
             started_ = true;
             if (!replay_file_.empty() && start_replay(QFile::decodeName(replay_file_.c_str()))) {
+                start_up_done_ = true;
                 refresh_status();
+                return true;
+            }
+            // A signal while the replay's warning was up: nothing more starts.
+            if (ending_) {
                 return true;
             }
             if (recorder_ != nullptr) {
@@ -306,6 +325,7 @@ bool MainWindow::event(QEvent* event) {
             if (start_application() == Loading::run_ends) {
                 end_at_once();
             }
+            start_up_done_ = true;
             set_plane_in_use(plane_choice.plane_in_use);
             refresh_status();
         }
@@ -379,6 +399,17 @@ void MainWindow::shut_down() {
     if (!shut_down_) {
         shut_down_ = true;
         shut_down_application();
+    }
+}
+
+void MainWindow::request_end() {
+    ending_ = true;
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::shut_down_at_exit() {
+    if (!opening_plane_) {
+        shut_down();
     }
 }
 

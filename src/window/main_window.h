@@ -12,13 +12,13 @@
 class QAction;
 class QCloseEvent;
 class QKeyEvent;
-class QLabel;
 
 namespace avilo {
 
 class FlightFileSink;
 class FlightRecorder;
 class FlightReplay;
+class StatusLabel;
 struct Recording;
 
 // The menu's commands.
@@ -82,6 +82,17 @@ public:
     // loop ends without one.
     void shut_down();
 
+    // The program is to end without a close (a signal): the message loop, and any dialog's loop
+    // within it, ends, and what the start-up still had to do is left undone. The program then
+    // runs the shut-down once the loop has returned, with the tick lock free.
+    void request_end();
+
+    // The shut-down from inside the message loop, when the process ends there (Qt calls exit()
+    // once the display connection is lost): that of shut_down, unless Open plane's question is up
+    // with the tick lock held, when the recording in force has ended already and the next has
+    // not begun, and the shut-down would wait for the lock for ever.
+    void shut_down_at_exit();
+
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -90,8 +101,10 @@ protected:
 
 private:
     void add_command(QWidget* menu, const char* text, int command);
-    // The end of the program when the pilot declines the default aircraft: at once, with 0.
-    [[noreturn]] static void end_at_once();
+    // The end of the program when the pilot declines the default aircraft: at once, with 0, the
+    // recording that ended before the loading written whole; by the signal instead when one
+    // asked for the end (a question then answers No by itself).
+    [[noreturn]] void end_at_once();
     // A character the pilot typed: its command, then what it asks of the window.
     void type(unsigned int character_code);
     void client_resized();
@@ -102,16 +115,17 @@ private:
     void save_flight();
     void add_status_bar();
     void refresh_status();
+    void show_details(const QString& text);  // a status text that its label cuts, whole
     const std::string* device_in_use_name();
 
     platform::WindowFrames frames_;
     QWidget* client_view_;
     std::string controls_path_;
-    QLabel* flight_status_;   // crashed, paused or stopped
-    QLabel* tick_status_;     // a tick slower than its period
-    QLabel* plane_status_;    // the plane file in use
-    QLabel* controls_status_;  // the keyboard or the joystick's name
-    QLabel* replay_status_;   // the replay's state, or why the run is not recorded
+    StatusLabel* flight_status_;    // crashed, paused or stopped
+    StatusLabel* tick_status_;      // a tick slower than its period, or one of minutes to come
+    StatusLabel* plane_status_;     // the plane file in use
+    StatusLabel* controls_status_;  // the keyboard or the joystick's name
+    StatusLabel* replay_status_;    // the replay's state, or why the run is not recorded
     FlightRecorder* recorder_ = nullptr;
     FlightFileSink* sink_ = nullptr;
     std::string replay_file_;              // --replay
@@ -122,7 +136,10 @@ private:
     std::int32_t named_instance_ = -1;  // the device whose name device_name_ holds
     std::string device_name_;
     bool started_ = false;    // the start message has run the start-up sequence
+    bool start_up_done_ = false;  // and it has ended: the clock runs, or none can
     bool shut_down_ = false;  // the shut-down sequence has run; nothing starts afterwards
+    bool ending_ = false;     // request_end: the loop is ending, and nothing more starts
+    bool opening_plane_ = false;  // Open plane's loading holds the tick lock
 };
 
 }  // namespace avilo

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
+#include <utility>
 
+#include "game/frame_clock.h"
 #include "platform/controls_file.h"
 #include "platform/periodic_timer_std_thread.h"
 #include "platform/qt/question_box.h"
@@ -15,12 +18,44 @@
 #include "recording/flight_file_sink.h"
 #include "recording/flight_files.h"
 #include "recording/flight_recorder.h"
+#include "window/end_signals.h"
 #include "window/main_window.h"
 #include "world/world.h"
 
 namespace avilo {
+namespace {
+
+// The run whose shut-down the end of the process runs when it comes from inside the message
+// loop: Qt calls exit() there once the display connection is lost, and exit() unwinds no stack.
+struct RunInForce {
+    MainWindow& window;
+    FlightFileSink& sink;
+    std::thread::id window_thread;
+};
+RunInForce* run_in_force = nullptr;
+
+void shut_down_run_in_force() {
+    RunInForce* run = std::exchange(run_in_force, nullptr);
+    // From another thread the window thread still runs, and its objects are its own.
+    if (run != nullptr && std::this_thread::get_id() == run->window_thread) {
+        run->window.shut_down_at_exit();
+        run->sink.close();
+    }
+}
+
+}  // namespace
 
 int run_program(const std::string& replay_file) {
+    int end_signal = 0;
+    const int exit_code = run_window(replay_file, end_signal);
+    // The run's objects are gone, their files closed; the signal that ended it ends the process.
+    if (end_signal != 0) {
+        end_by_signal(end_signal);
+    }
+    return exit_code;
+}
+
+int run_window(const std::string& replay_file, int& end_signal) {
     // The class name of the window is the program's name; the desktop entry is avilowin.desktop.
     QGuiApplication::setApplicationName("AviloWin");
     QGuiApplication::setDesktopFileName("avilowin");
@@ -52,14 +87,28 @@ int run_program(const std::string& replay_file) {
     services.question = &question;
     services.controllers = &joystick;
 
+    // A signal ends the loop, and the run then shuts down as after any other end of the loop.
+    EndSignals ending([&window](int) { window.request_end(); });
+    // The exit handler is registered after the application object and the globals that the
+    // shut-down uses are made, so that exit runs it before their destructors; the tick lock,
+    // made on its first use, is made here first for the same reason.
+    tick_mutex();
+    static const bool registered = std::atexit(shut_down_run_in_force) == 0;
+    RunInForce in_force{window, sink, std::this_thread::get_id()};
+    if (registered) {
+        run_in_force = &in_force;
+    }
+
     window.show_and_start();
     const int exit_code = QApplication::exec();
+    run_in_force = nullptr;
     // The loop may end without a close event, and the devices go before the window: the
     // shut-down runs here while they are still there (once; a close has run it already), and
     // the services forget them before they go.
     window.shut_down();
     sink.close();
     platform::services() = platform::Services{};
+    end_signal = caught_end_signal();
     return exit_code;
 }
 

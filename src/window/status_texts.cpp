@@ -1,6 +1,7 @@
 #include "window/status_texts.h"
 
 #include "aircraft/plane_file.h"
+#include "recording/flight_record.h"
 
 namespace avilo {
 
@@ -22,6 +23,21 @@ std::string slow_tick_text(std::int32_t period_ms, std::int64_t tick_micros) {
         return "";
     }
     return "Each frame takes " + std::to_string(tick_ms) + " ms: lower moves_per_frame";
+}
+
+std::string tick_status_text(std::int32_t period_ms, std::int64_t tick_micros, std::int32_t moves_per_frame) {
+    std::string text = slow_tick_text(period_ms, tick_micros);
+    if (text.empty() && period_ms > 0 && moves_per_frame > 0 &&
+        static_cast<std::uint64_t>(moves_per_frame) > most_recorded_steps) {
+        text = "Each frame flies " + std::to_string(moves_per_frame) +
+               " flight steps, which takes minutes: lower moves_per_frame";
+    }
+    return text;
+}
+
+std::string tick_beyond_recording_note(std::int32_t moves_per_frame) {
+    return "a tick of " + std::to_string(moves_per_frame) + " flight steps is more than the " +
+           std::to_string(most_recorded_steps) + " a recording holds";
 }
 
 std::string plane_in_use_text(const std::string& shown_name) {

@@ -23,6 +23,12 @@ std::string flight_status_text(bool crashed, bool paused, bool stopped);
 // took longer than the period; empty while no timer runs (period 0).
 std::string slow_tick_text(std::int32_t period_ms, std::int64_t tick_micros);
 
+// What the bar says of the ticks: the slow tick's text, and until a tick has said it, for a
+// moves_per_frame above most_recorded_steps (a tick of a quarter of an hour or more), "Each frame
+// flies N flight steps, which takes minutes: lower moves_per_frame", so that the first tick's
+// black window is explained while it runs. Empty while no timer runs.
+std::string tick_status_text(std::int32_t period_ms, std::int64_t tick_micros, std::int32_t moves_per_frame);
+
 // The plane in use after a load of shown_name: that name, or the built-in trainer when the file
 // could not be opened and the user chose the default aircraft. Meant to be called right after
 // the load, which leaves the reason of a failed open behind.
@@ -31,6 +37,10 @@ std::string plane_in_use_text(const std::string& shown_name);
 // The recorder's note once a flight has flown the most a recording holds (most_recorded_steps).
 inline constexpr const char* recording_limit_note =
     "the flight went past the 1073741824 flight steps a recording holds, and its recording ended";
+
+// The recorder's note when a single tick flies more than that, so that its recording ended with
+// the start-up: "a tick of N flight steps is more than the 1073741824 a recording holds".
+std::string tick_beyond_recording_note(std::int32_t moves_per_frame);
 
 // The key that takes over from a replay: the key commands give the space bar no meaning.
 inline constexpr unsigned int take_over_key = ' ';

@@ -213,6 +213,54 @@ TEST_F(FlightRecorderTest, ARecordingEndsWhereItWouldFlyMoreStepsThanAReaderTake
     EXPECT_NE(std::string(recording_limit_note).find(std::to_string(most_recorded_steps)), std::string::npos);
 }
 
+// Where a tick alone flies more steps than a recording may, the recording ends with the start-up,
+// before anything of tick 1, and the reader takes it; at 2^30 steps a tick it holds one tick.
+TEST_F(FlightRecorderTest, ATickOfMoreStepsThanARecordingHoldsEndsTheRecordingWithTheStartUp) {
+    struct Case {
+        const char* moves;
+        std::uint32_t end_tick;
+        std::size_t events;  // the key before the first tick, recorded or not
+    };
+    const Case cases[] = {
+        {"1073741824", 1, 1},
+        {"1073741825", 0, 0},
+        {"2000000000", 0, 0},
+        {"2147483647", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moves);
+        testing::reset_program_state();
+        platform::services().joystick = &stick_;
+        recording_hooks.recorder = &recorder_;
+        plane_choice.chosen_file = folder_.write("stick.pla", "0.0035\n");
+        recorder_.begin();
+        start_application(folder_.write("AviloWin.ini", std::string("[config]\nmoves_per_frame=") + c.moves + "\n"));
+        char_command('s');
+        for (int tick = 0; tick < 2; ++tick) {
+            frame_tick(1);  // the steps the clock asks for are the test's
+        }
+        EXPECT_EQ(recorder_.state(), FlightRecorder::State::ended);
+        EXPECT_TRUE(recorder_.ended_at_limit());
+        EXPECT_EQ(recorder_.ticks(), c.end_tick);
+        ASSERT_FALSE(records().empty());
+        EXPECT_EQ(records().back().kind, RecordKind::end);
+        EXPECT_EQ(records().back().tick, c.end_tick);
+        EXPECT_EQ(std::count_if(records().begin(), records().end(),
+                                [](const FlightRecord& r) { return r.kind == RecordKind::key; }),
+                  static_cast<std::ptrdiff_t>(c.events));
+
+        std::string text = recording_header_text(sink_.recording.header);
+        for (const FlightRecord& record : records()) {
+            append_record_text(text, record);
+        }
+        Recording read;
+        const std::optional<RecordingError> error = parse_recording(text, read);
+        EXPECT_FALSE(error.has_value()) << error->line << ": " << error->reason;
+        EXPECT_EQ(read.ticks(), c.end_tick);
+        EXPECT_FALSE(read.unfinished);
+    }
+}
+
 TEST_F(FlightRecorderTest, OpeningAnotherPlaneEndsTheRecordingAndBeginsTheNewPlanes) {
     start();
     frame_tick(1);

@@ -2,7 +2,9 @@
 // one tick with --tick, and the failures, which leave no file behind.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/child_process.h"
 #include "test_support/platform_doubles.h"
 #include "tool_runner.h"
 
@@ -188,6 +191,40 @@ TEST_F(RenderVideoTest, ARecordingIsFilmedAtItsOwnPaceAFrameATick) {
     EXPECT_EQ(beyond.err, "avilo: --tick 51 is beyond the last tick flown, 50\n");
 }
 
+// A recording's frame_period_ms below 1 (a setting that runs no clock) or above a minute has no
+// frame rate to film at: the video is refused as of a bad recording, with the value as the
+// recording has it, and leaves no file; its picture is drawn all the same.
+TEST_F(RenderVideoTest, ARecordingWhosePeriodCannotBeFilmedIsRefusedWithItsValue) {
+    ASSERT_EQ(run_avilo({"fly", "--ticks", "5", "--record", path("recorded.avf")}, RunOptions{-1, false, hang_seconds})
+                  .exit_status,
+              0);
+    const std::string recorded = read_file(path("recorded.avf"));
+    std::filesystem::remove(path("recorded.avf"));
+    const std::size_t period = recorded.find("\nframe_period_ms 30\n");
+    ASSERT_NE(period, std::string::npos);
+    const std::string video = path("flight.mp4");
+    for (const char* value : {"-5", "0", "-2147483648", "60001"}) {
+        SCOPED_TRACE(value);
+        std::string paced = recorded;
+        paced.replace(period, 20, std::string("\nframe_period_ms ") + value + "\n");
+        std::ofstream(path("flight.avf")) << paced;
+        std::ofstream(video, std::ios::binary | std::ios::trunc) << "an older video";
+        const ToolRun film = run_avilo({"render", "--input", path("flight.avf"), "--video", video},
+                                       RunOptions{-1, false, hang_seconds});
+        EXPECT_EQ(film.exit_status, 2);
+        EXPECT_EQ(film.err, "avilo: " + path("flight.avf") +
+                                ": a video needs a frame period from 1 to 60000 ms, and the recording has "
+                                "frame_period_ms " + value + "\n");
+        EXPECT_EQ(read_file(video), "an older video");
+        const ToolRun picture = run_avilo({"render", "--input", path("flight.avf"), "--out", path("last.png")},
+                                          RunOptions{-1, false, hang_seconds});
+        EXPECT_EQ(picture.exit_status, 0) << picture.err;
+        std::filesystem::remove(path("last.png"));
+        std::filesystem::remove(path("flight.avf"));
+        EXPECT_EQ(files(), std::vector<std::string>{"flight.mp4"});
+    }
+}
+
 // H.264 is lossy and keeps its colours at half the size, so the first frame is compared with the
 // PNG of tick 1 within a tolerance: every channel's mean absolute difference below 3 (the video
 // gives about 1; a video in BT.601 colours read as it is tagged, BT.709, differs by 5 to 17, and a
@@ -291,6 +328,11 @@ TEST_F(RenderVideoTest, AFailureNamesTheReasonAndLeavesNoFile) {
          "trap '' XFSZ; ulimit -f 64; avilo render --plane data/racer.pla --input "
          "tests/tools/scripts/racer_circuit.txt --ticks 2000 --video " + video,
          1, "avilo: cannot write '" + video + "': File too large\n"},
+        // The same limit with its signal at the default action, which ends the tool (153).
+        {"no room for the video, ended by the limit's signal",
+         "ulimit -c 0; ulimit -f 64; avilo render --plane data/racer.pla --input "
+         "tests/tools/scripts/racer_circuit.txt --ticks 2000 --video " + video + " 2>/dev/null",
+         128 + SIGXFSZ, ""},
         {"an odd size", "avilo render --size 321x178 --video " + video, 2,
          "avilo: --video needs an even width and height, not 321x178\nTry 'avilo --help'.\n"},
         {"no ticks", "avilo render --ticks 0 --video " + video, 2,
@@ -311,6 +353,38 @@ TEST_F(RenderVideoTest, AFailureNamesTheReasonAndLeavesNoFile) {
         const ToolRun run = run_shell(c.command, RunOptions{-1, false, hang_seconds});
         EXPECT_EQ(run.exit_status, c.status);
         EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(files(), std::vector<std::string>{"flight.mp4"});
+        EXPECT_EQ(read_file(video), "an older video");
+    }
+}
+
+// Ctrl+C, a hang-up or a kill while the video is made removes its temporary file, and the tool
+// then ends by that signal, as the shell expects of it; an older video of the name stays as it was.
+TEST_F(RenderVideoTest, ASignalWhileFilmingLeavesNoFileAndEndsTheToolByIt) {
+    const std::string video = path("flight.mp4");
+    const auto part_written = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(".flight.mp4.", 0) == 0 && entry.is_regular_file() && entry.file_size() > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ChildOptions from_sources;
+    from_sources.folder = AVILO_SOURCE_DIR;
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        std::ofstream(video, std::ios::binary | std::ios::trunc) << "an older video";
+        ChildProcess tool({AVILO_TOOL, "render", "--plane", "data/racer.pla", "--input",
+                           "tests/tools/scripts/racer_circuit.txt", "--ticks", "1000000", "--video", video},
+                          from_sources);
+        ASSERT_TRUE(tool.started());
+        // Part of the video is in its temporary file by then.
+        ASSERT_TRUE(holds_within(hang_seconds, [&] { return part_written() || !tool.running(); }));
+        ASSERT_TRUE(tool.running());
+        tool.signal(number);
+        EXPECT_EQ(tool.wait(hang_seconds), 128 + number);
         EXPECT_EQ(files(), std::vector<std::string>{"flight.mp4"});
         EXPECT_EQ(read_file(video), "an older video");
     }

@@ -663,6 +663,38 @@ TEST_F(MainWindowTest, TheStatusBarSaysWhatThePictureCannot) {
     std::filesystem::remove("status_bar.pla");
 }
 
+// The start-up's dialogs come before its clock starts: behind them the bar says nothing of a
+// stopped clock. Here a replay that cannot be read warns; a crash meanwhile shows in the bar,
+// which "Stopped" would have hidden. Once the warning is closed the start-up flies as ever.
+TEST_F(MainWindowTest, BehindTheStartUpsDialogsTheClockIsNotSaidToBeStopped) {
+    create_window();
+    window_->set_replay_file("no_such_recording.avf");
+    std::string warning;
+    QTimer dialog_up;
+    QObject::connect(&dialog_up, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !warning.empty()) {
+            return;
+        }
+        warning = modal->windowTitle().toStdString();
+        {
+            const TickLock lock;
+            flight_state.crashed = 1;
+            publish_frame_facts();  // no tick runs yet to publish it
+        }
+        EXPECT_TRUE(status_comes_to("flight_status", "Crashed: press I or File > Restart"))
+            << status("flight_status").toStdString();
+        modal->close();
+    });
+    dialog_up.start(10);
+    window_->show_and_start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !warning.empty() && QApplication::activeModalWidget() == nullptr; }, wait_ms));
+    dialog_up.stop();
+    EXPECT_EQ(warning, "Replay flight");
+    ASSERT_TRUE(wait_for_flips(2));
+    EXPECT_TRUE(status_comes_to("flight_status", "")) << status("flight_status").toStdString();
+}
+
 TEST_F(MainWindowTest, TheStatusBarNamesTheJoystickInUseOrTheKeyboard) {
     joystick_ = std::make_unique<platform::SdlJoystick>();
     platform::services().joystick = joystick_.get();

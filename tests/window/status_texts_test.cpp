@@ -53,6 +53,35 @@ TEST(StatusTextsTest, ASlowTickIsNamedInWholeMilliseconds) {
     }
 }
 
+// Above 2^30 steps a tick takes minutes: the bar says so until the first tick has ended and says
+// how long it took.
+TEST(StatusTextsTest, ATickOfMoreStepsThanARecordingHoldsIsNamedBeforeItEnds) {
+    struct Case {
+        const char* name;
+        std::int32_t period_ms;
+        std::int64_t tick_micros;
+        std::int32_t moves;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the default", 30, 0, 1, ""},
+        {"2^30 steps", 30, 0, 1073741824, ""},
+        {"one more, before the first tick has ended", 30, 0, 1073741825,
+         "Each frame flies 1073741825 flight steps, which takes minutes: lower moves_per_frame"},
+        {"the most", 30, 0, 2147483647,
+         "Each frame flies 2147483647 flight steps, which takes minutes: lower moves_per_frame"},
+        {"once a tick has ended", 30, 1'800'000'000, 2000000000, "Each frame takes 1800000 ms: lower moves_per_frame"},
+        {"no timer runs", 0, 0, 2000000000, ""},
+        {"no steps", 30, 0, -5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tick_status_text(c.period_ms, c.tick_micros, c.moves), c.expected);
+    }
+    EXPECT_EQ(replay_status_text(ReplayShown::none, "", 0, tick_beyond_recording_note(2000000000)),
+              "Not recorded: a tick of 2000000000 flight steps is more than the 1073741824 a recording holds");
+}
+
 TEST(StatusTextsTest, ThePlaneIsTheFileUnlessItCouldNotBeOpened) {
     testing::reset_program_state();
     EXPECT_EQ(plane_in_use_text("trner486.pla"), "trner486.pla");

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -132,6 +133,16 @@ protected:
         return QTest::qWaitForWindowActive(window_.get());
     }
 
+    // Records into another folder from the start-up on, in place of the fixture's.
+    void record_into(const std::string& folder) {
+        auto sink = std::make_unique<FlightFileSink>(folder, 1798102800);
+        auto recorder = std::make_unique<FlightRecorder>(*sink);
+        recording_hooks.recorder = recorder.get();
+        window_->set_recording(recorder.get(), sink.get());
+        recorder_ = std::move(recorder);
+        sink_ = std::move(sink);
+    }
+
     bool wait_for_frames(unsigned long more) {
         const unsigned long target = window_->frames().frame_count() + more;
         return QTest::qWaitFor([&] { return window_->frames().frame_count() >= target; }, wait_ms);
@@ -238,6 +249,86 @@ TEST_F(WindowRecordingTest, AnotherPlaneOpenedMidRunIsRecordedInAFileOfItsOwn) {
         EXPECT_EQ(check.status, 0) << check.out;
         EXPECT_NE(check.out.find("all checkpoints match"), std::string::npos) << check.out;
     }
+}
+
+// A moves_per_frame above 2^30 makes a first tick of minutes, while the window stays black: the
+// bar says so before it ends, and that the recording, which could not hold that tick, ended with
+// the start-up; the tool takes that recording as it is.
+TEST_F(WindowRecordingTest, ATickOfMoreStepsThanARecordingHoldsIsNamedAndItsRecordingChecks) {
+    const std::string config = folder_ + "_config";
+    fs::create_directories(config + "/avilowin");
+    std::ofstream(config + "/avilowin/AviloWin.ini") << "[config]\nmoves_per_frame=2000000000\n";
+    const std::string before = std::getenv("XDG_CONFIG_HOME") != nullptr ? std::getenv("XDG_CONFIG_HOME") : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    window_->show_and_start();
+    const auto status = [&](const char* label) { return window_->findChild<QLabel*>(label)->text().toStdString(); };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return status("tick_status") == "Each frame flies 2000000000 flight steps, which takes minutes: lower "
+                                                "moves_per_frame"; },
+        wait_ms))
+        << status("tick_status");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return status("replay_status") == "Not recorded: a tick of 2000000000 flight steps is more than the "
+                                                  "1073741824 a recording holds"; },
+        wait_ms))
+        << status("replay_status");
+    EXPECT_EQ(window_->frames().frame_count(), 0u) << "the first tick still runs";
+    window_->close();
+    sink_->close();
+    ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    fs::remove_all(config);
+
+    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + sink_->path() + "'");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_EQ(check.out, "0 ticks, all checkpoints match\n");
+}
+
+// A note too long for the bar at the window's first size (the file cannot be made, here as its
+// folder lies under a plain file, with the reason last) is cut there: the label then shows it
+// whole as its tooltip, and a click on it shows it whole in a box. A short note shows whole.
+TEST_F(WindowRecordingTest, ANoteCutByTheBarShowsWholeAsItsTooltipAndInItsDetails) {
+    struct Case {
+        const char* name;
+        std::string folder;
+        std::string starts;  // the note's text begins and ends so
+        std::string ends;
+        bool cut;
+    };
+    const std::string blocked = folder_ + "_blocked";
+    const Case cases[] = {
+        {"the file cannot be made", blocked + "/flights", "Not recorded: cannot write " + blocked + "/flights/flight-",
+         ".avf: Not a directory", true},
+        {"no home folder", "", "Not recorded: no home folder to keep the flights in", "", false},
+    };
+    std::ofstream(blocked) << "a plain file where the flights' folder would be\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        record_into(c.folder);
+        ASSERT_TRUE(start_and_activate());
+        auto* label = window_->findChild<QLabel*>("replay_status");
+        const auto text = [&] { return label->text().toStdString(); };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text().rfind(c.starts, 0) == 0; }, wait_ms)) << text();
+        EXPECT_EQ(text().substr(text().size() - c.ends.size()), c.ends);
+        EXPECT_EQ(window_->client_view()->size(), QSize(800, 437)) << "the window's first size";
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_EQ(needed > label->contentsRect().width(), c.cut) << needed << " " << label->contentsRect().width();
+        EXPECT_EQ(label->toolTip().toStdString(), c.cut ? text() : "");
+        if (c.cut) {
+            std::string shown;
+            testing::inside_modal_loop(
+                [&](QWidget* modal) {
+                    auto* box = qobject_cast<QMessageBox*>(modal);
+                    ASSERT_NE(box, nullptr);
+                    shown = box->text().toStdString();
+                    box->accept();
+                },
+                [&] { QTest::mouseClick(label, Qt::LeftButton); });
+            EXPECT_EQ(shown, text());
+        }
+    }
+    fs::remove(blocked);
 }
 
 // File > Save flight as copies the flight so far as a whole recording while the flight and its

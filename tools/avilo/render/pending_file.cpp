@@ -1,14 +1,78 @@
 #include "render/pending_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace avilo::tool {
+namespace {
+
+// The signals that end the tool while it writes: a terminal's Ctrl+C or hang-up, a kill, and the
+// file size limit (a full disk's stand-in) when the parent left that signal at its default.
+constexpr int removing_signals[] = {SIGHUP, SIGINT, SIGTERM, SIGXFSZ};
+
+// The temporary file that such a signal removes. Its name is copied here before the file is
+// armed, so that the handler needs nothing but unlink and raise, both async-signal-safe.
+char armed_name[PATH_MAX + 1];
+std::atomic<bool> armed{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void remove_and_end(int number) {
+    if (armed.load()) {
+        unlink(armed_name);
+    }
+    // SA_RESETHAND put the default action back as the handler began, and SA_NODEFER leaves the
+    // signal unblocked, so that raised again it ends the tool as it would have without the
+    // handler: the shell sees the signal.
+    raise(number);
+}
+
+// Once, before the first temporary file: a signal that the parent left ignored (nohup, a shell's
+// trap '') stays ignored.
+void install_removal_handlers() {
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    for (const int number : removing_signals) {
+        struct sigaction before {};
+        if (sigaction(number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = remove_and_end;
+        sigemptyset(&action.sa_mask);
+        for (const int other : removing_signals) {
+            if (other != number) {
+                sigaddset(&action.sa_mask, other);
+            }
+        }
+        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        sigaction(number, &action, nullptr);
+    }
+}
+
+// Whether the signals now remove this file: not while another one is armed, nor for a longer
+// name than the system takes, which could not have been made.
+bool arm(const std::string& temporary) {
+    install_removal_handlers();
+    if (armed.load() || temporary.size() >= sizeof armed_name) {
+        return false;
+    }
+    std::memcpy(armed_name, temporary.c_str(), temporary.size() + 1);
+    armed.store(true);
+    return true;
+}
+
+}  // namespace
 
 PendingFile::~PendingFile() { discard(); }
 
@@ -42,6 +106,7 @@ bool PendingFile::open(const std::string& path, std::string& error) {
     path_ = path;
     temporary_ = temporary;
     failure_.clear();
+    armed_ = arm(temporary_);
     return true;
 }
 
@@ -106,6 +171,8 @@ bool PendingFile::keep(std::string& error) {
         discard();
         return false;
     }
+    // Only once it is renamed: a signal in between finds no file of the temporary name.
+    disarm();
     temporary_.clear();
     return true;
 }
@@ -117,7 +184,15 @@ void PendingFile::discard() {
     }
     if (!temporary_.empty()) {
         unlink(temporary_.c_str());
+        disarm();
         temporary_.clear();
+    }
+}
+
+void PendingFile::disarm() {
+    if (armed_) {
+        armed.store(false);
+        armed_ = false;
     }
 }
 

@@ -8,7 +8,10 @@ namespace avilo::tool {
 
 // A file that is written under a temporary name in the folder of its final name and takes
 // that name only when it is whole, so a write that fails or is given up never leaves part of
-// it under the name, nor spoils a file already there.
+// it under the name, nor spoils a file already there. A SIGHUP, SIGINT, SIGTERM or SIGXFSZ
+// while it is pending removes the temporary file and then ends the tool by that signal, as it
+// would have ended without it; one pending file at a time is so removed (the tool writes one
+// video).
 class PendingFile {
 public:
     PendingFile() = default;
@@ -37,11 +40,13 @@ public:
 private:
     bool fail(int code);
     void discard();
+    void disarm();  // a signal no longer removes the temporary file
 
     int descriptor_ = -1;
     std::string path_;       // the final name
     std::string temporary_;  // where the file is until it is kept; empty once kept or removed
     std::string failure_;
+    bool armed_ = false;     // a signal removes the temporary file
 };
 
 }  // namespace avilo::tool

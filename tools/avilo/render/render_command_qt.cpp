@@ -7,6 +7,7 @@
 #include "platform/qt/offscreen_client.h"
 #include "platform/services.h"
 #include "render/render_outputs.h"
+#include "render/video_encoder.h"
 #include "run/headless_run.h"
 #include "view/drawing_surface.h"
 
@@ -34,7 +35,21 @@ int run_render_command(const RenderOptions& given) {
     RenderOptions options = given;
     options.flight.ticks = run.ticks();
     if (run.replays()) {
-        options.period_ms = static_cast<std::uint32_t>(run.recording().header.settings.frame_period_ms);
+        // A period below 1 ms is a setting that runs no clock, which a recording may hold; it
+        // has no frame rate to film at, and neither has one longer than a video's frame lasts.
+        const std::int32_t period = run.recording().header.settings.frame_period_ms;
+        if (period < 1 || static_cast<std::uint32_t>(period) > max_video_frame_period_ms) {
+            if (!options.video_file.empty()) {
+                std::fprintf(stderr,
+                             "avilo: %s: a video needs a frame period from 1 to %u ms, and the recording has "
+                             "frame_period_ms %d\n",
+                             options.flight.input_file.c_str(), static_cast<unsigned>(max_video_frame_period_ms),
+                             static_cast<int>(period));
+                return 2;
+            }
+        } else {
+            options.period_ms = static_cast<std::uint32_t>(period);
+        }
     }
     // A --tick that the flight never reaches is known once its ticks are: the recording's or --ticks.
     if (options.out_tick > options.flight.ticks) {

@@ -36,8 +36,7 @@ fuzz_one() {  # fuzz_one TARGET
   # The committed seeds are read but never written: new inputs go to the run's own corpus.
   if (cd "$run" && "$build/tests/fuzz/${t}_fuzz" "${options[@]}" corpus "$root/tests/fuzz/corpus/$t") \
        >"$run/run.log" 2>&1; then
-    cat "$run/run.log" "$run"/fuzz-*.log |
-      awk '/stat::number_of_executed_units/ {n += $2} END {print "   executions:", n}'
+    echo "   executions: $("$root/tests/fuzz/executions.sh" "$run")"
   else
     status=1
     echo "FAILED: $t (log $run/run.log)"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ ToolRun run_tool(const std::string& command) {
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     return result;
+}
+
+// Whether avilo check said that a whole recording's checkpoints all matched, however many it has.
+bool all_checkpoints_match(const std::string& out) {
+    static const std::regex said("[0-9]+ ticks, (all [0-9]+ checkpoints match|the 1 checkpoint matches)\n");
+    return std::regex_match(out, said);
 }
 
 std::string read_all(const std::string& path) {
@@ -170,7 +177,7 @@ TEST_F(WindowRecordingTest, AFlightFlownInTheWindowReplaysBitForBitThroughTheToo
 
     const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
     EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_NE(check.out.find("all checkpoints match"), std::string::npos) << check.out;
+    EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
 
     const ToolRun fly = run_tool(std::string(AVILO_TOOL) + " fly --input '" + path + "'");
     ASSERT_EQ(fly.status, 0);
@@ -229,7 +236,7 @@ TEST_F(WindowRecordingTest, AnotherPlaneOpenedMidRunIsRecordedInAFileOfItsOwn) {
         SCOPED_TRACE(path);
         const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
         EXPECT_EQ(check.status, 0) << check.out;
-        EXPECT_NE(check.out.find("all checkpoints match"), std::string::npos) << check.out;
+        EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
     }
 }
 
@@ -353,6 +360,7 @@ TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTa
         if (c.pilot_flies) {
             const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + kept.front() + "'");
             EXPECT_EQ(check.status, 0) << check.out;
+            EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
             const std::string again = read_all(kept.front());
             const std::size_t pilots = again.find(" key x\n");
             EXPECT_NE(pilots, std::string::npos) << again;

@@ -5,7 +5,8 @@
 #
 #   FUZZ_SECONDS   seconds per target (default 60)
 #   FUZZ_WORKERS   parallel fuzzing processes per target (default 1)
-#   FUZZ_TARGETS   which targets (default: plane_file settings_file controls_file input_script)
+#   FUZZ_TARGETS   which targets (default: plane_file settings_file controls_file input_script
+#                  recording_replay)
 #   FUZZ_BUILD     build folder (default build-fuzz)
 set -euo pipefail
 shopt -s nullglob
@@ -14,7 +15,7 @@ root=$PWD
 seconds=${FUZZ_SECONDS:-60}
 workers=${FUZZ_WORKERS:-1}
 build=$root/${FUZZ_BUILD:-build-fuzz}
-targets=${FUZZ_TARGETS:-"plane_file settings_file controls_file input_script"}
+targets=${FUZZ_TARGETS:-"plane_file settings_file controls_file input_script recording_replay"}
 
 CC=${FUZZ_CC:-clang-14} CXX=${FUZZ_CXX:-clang++-14} \
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAVILO_FUZZ=ON >/dev/null

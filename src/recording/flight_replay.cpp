@@ -45,6 +45,7 @@ void FlightReplay::start_up() {
     next_device_ = 0;
     calls_ = 0;
     read_ok_ = false;
+    checkpoints_compared_ = 0;
     first_difference_.store(-1, std::memory_order_relaxed);
 
     const RecordingHeader& header = recording_.header;
@@ -189,6 +190,7 @@ int FlightReplay::replay_position(platform::JoystickPosition& position) {
 }
 
 void FlightReplay::check(const FlightRecord& record) {
+    checkpoints_compared_ += record.kind == RecordKind::checkpoint ? 1 : 0;
     if (state_hash() != record.hash) {
         differs(record.tick);
     }

@@ -75,6 +75,9 @@ public:
 
     bool running() const { return running_.load(std::memory_order_relaxed); }
     std::optional<std::uint32_t> first_difference() const;
+    // The checkpoints compared with the state so far, the end not counted; for a reader that
+    // holds the tick lock or runs no clock.
+    std::uint32_t checkpoints_compared() const { return checkpoints_compared_; }
 
 private:
     const FlightRecord* next_call(RecordKind kind);  // the record of this call, if the recording has one
@@ -91,6 +94,7 @@ private:
     std::uint32_t calls_ = 0;           // the joystick layer's calls since the last tick ended
     bool read_ok_ = false;              // the latest recorded read
     platform::JoystickPosition position_{};
+    std::uint32_t checkpoints_compared_ = 0;
     std::atomic<std::int64_t> first_difference_{-1};  // the earliest tick that differs, -1 for none
 };
 

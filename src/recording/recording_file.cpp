@@ -30,13 +30,13 @@ bool read_recording_file(const std::string& path, Recording& recording, std::str
     std::optional<RecordingError> refused;
     bool first = true;
     bool not_recording = false;
-    const TextLinesEnd end = read_text_lines(fileno(file), [&](std::string_view line) {
+    const TextLinesEnd end = read_text_lines(fileno(file), [&](std::string_view line, bool whole) {
         if (first && !starts_recording(line)) {
             not_recording = true;
             return false;
         }
         first = false;
-        refused = parser.take_line(line);
+        refused = parser.take_line(line, whole);
         return !refused;
     });
     std::fclose(file);
@@ -53,7 +53,7 @@ bool read_recording_file(const std::string& path, Recording& recording, std::str
             error = "the file is empty";
             return false;
         }
-        refused = parser.finish(end.last_line_whole);
+        refused = parser.finish();
     }
     if (refused) {
         error = line_error(*refused);

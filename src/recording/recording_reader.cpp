@@ -150,12 +150,18 @@ RecordingParser::RecordingParser(Recording& recording, std::size_t record_mib_li
     recording_ = Recording{};
 }
 
-std::optional<RecordingError> RecordingParser::take_line(std::string_view line) {
+std::optional<RecordingError> RecordingParser::take_line(std::string_view line, bool whole) {
     if (line_number_ == std::numeric_limits<int>::max()) {
         return RecordingError{line_number_, "too many lines (more than " + std::to_string(line_number_) + ")"};
     }
     ++line_number_;
     line = line.substr(0, max_recording_line_bytes + 1);
+    if (!whole && part_ != Part::after_end && !ends_recording(line)) {
+        // What a cut line says cannot be trusted: "30 elevator -0.75" cut after its 7 is a whole
+        // line of another value. So it is left out, whatever it holds.
+        recording_.cut_line = line.empty() ? 0 : line_number_;
+        return std::nullopt;
+    }
     std::optional<std::string> reason = line_fault(line, max_recording_line_bytes);
     if (!reason) {
         reason = parse_line(line.substr(0, line.find('#')));
@@ -166,23 +172,43 @@ std::optional<RecordingError> RecordingParser::take_line(std::string_view line) 
     return std::nullopt;
 }
 
-std::optional<RecordingError> RecordingParser::finish(bool last_line_whole) {
+bool RecordingParser::ends_recording(std::string_view line) const {
+    if (part_ != Part::records || line_fault(line, max_recording_line_bytes)) {
+        return false;
+    }
+    const std::vector<std::string_view> words = split_words(line.substr(0, line.find('#')));
+    FlightRecord end;
+    end.kind = RecordKind::end;
+    return words.size() == 3 && words[1] == record_word(end) && words[2].size() == 16;
+}
+
+std::string RecordingParser::cut_note() const {
+    return recording_.cut_line == 0 ? std::string()
+                                     : " (the file ends in the middle of line " + std::to_string(recording_.cut_line) +
+                                           ", which is left out)";
+}
+
+std::optional<RecordingError> RecordingParser::finish() {
     const int line = line_number_ > 0 ? line_number_ : 1;
     if (part_ == Part::format) {
+        if (recording_.cut_line != 0) {
+            return RecordingError{line, "the recording ends in the middle of its format line"};
+        }
         return RecordingError{line, "the recording is empty: it has no format line"};
     }
     if (part_ == Part::header) {
         if (auto reason = header_complete()) {
-            return RecordingError{line, *reason};
+            return RecordingError{line, *reason + cut_note()};
         }
     }
-    if (part_ == Part::records && had_checkpoint_ && last_line_whole) {
-        recording_.unfinished = true;
+    if (part_ == Part::after_end) {
         return std::nullopt;
     }
-    if (part_ != Part::after_end) {
-        return RecordingError{line, "the recording has no end line: it was cut short"};
+    if (!had_checkpoint_) {
+        return RecordingError{line, "the recording stops before the checkpoint of tick 0, the end of the start-up: "
+                                    "it holds no flight to replay" + cut_note()};
     }
+    recording_.unfinished = true;
     return std::nullopt;
 }
 
@@ -207,6 +233,12 @@ std::optional<std::string> RecordingParser::parse_line(std::string_view line) {
         return std::nullopt;
     }
     if (words.empty()) {
+        // Comments and blank lines cost no memory, only the time to read them: beyond the records'
+        // own count, and a few for the header's notes, they are not a recording's.
+        if (++lines_without_words_ > recording_.records.size() + most_lines_without_words) {
+            return "too many comment and blank lines: a recording holds at most " +
+                   std::to_string(most_lines_without_words) + " more of them than records";
+        }
         return std::nullopt;
     }
     if (part_ == Part::after_end) {
@@ -388,6 +420,12 @@ std::optional<std::string> RecordingParser::record_line(const std::vector<std::s
     if (!had_checkpoint_ && tick != 0) {
         return "tick " + std::to_string(tick) + " comes before the checkpoint of tick 0, after the start-up";
     }
+    // The events of tick T come before its checkpoint, so the checkpoint due bounds them.
+    if (had_checkpoint_ && tick > checkpoint_due_) {
+        return "the checkpoint of tick " + std::to_string(checkpoint_due_) + " is missing before tick " +
+               std::to_string(tick) + " (a recording has one every " + std::to_string(checkpoint_interval) +
+               " ticks)";
+    }
     const bool device = record.kind == RecordKind::read || record.kind == RecordKind::caps ||
                         record.kind == RecordKind::plug || record.kind == RecordKind::unplug;
     if (tick == 0 && !device) {
@@ -463,12 +501,12 @@ std::optional<RecordingError> parse_recording(std::string_view text, Recording& 
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        if (auto error = parser.take_line(text.substr(start, end - start))) {
+        if (auto error = parser.take_line(text.substr(start, end - start), end < text.size())) {
             return error;
         }
         start = end + 1;
     }
-    return parser.finish(!text.empty() && text.back() == '\n');
+    return parser.finish();
 }
 
 }  // namespace avilo

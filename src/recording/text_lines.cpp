@@ -14,7 +14,7 @@ constexpr std::size_t read_size = 1 << 16;  // bytes asked for by each read
 
 }  // namespace
 
-TextLinesEnd read_text_lines(int file, const std::function<bool(std::string_view line)>& take_line) {
+TextLinesEnd read_text_lines(int file, const std::function<bool(std::string_view line, bool whole)>& take_line) {
     TextLinesEnd result;
     std::vector<char> buffer(read_size);
     std::string line;
@@ -36,7 +36,7 @@ TextLinesEnd read_text_lines(int file, const std::function<bool(std::string_view
             const std::size_t room = max_text_line_bytes + 1 - line.size();
             if (end >= room) {
                 line.append(rest.substr(0, room));
-                take_line(line);
+                take_line(line, true);
                 result.stopped = true;
                 return result;
             }
@@ -44,7 +44,7 @@ TextLinesEnd read_text_lines(int file, const std::function<bool(std::string_view
             if (end == rest.size()) {
                 break;  // the line goes on in the next read
             }
-            if (!take_line(line)) {
+            if (!take_line(line, true)) {
                 result.stopped = true;
                 return result;
             }
@@ -52,8 +52,7 @@ TextLinesEnd read_text_lines(int file, const std::function<bool(std::string_view
             rest.remove_prefix(end + 1);
         }
     }
-    result.last_line_whole = line.empty();
-    if (!line.empty() && !take_line(line)) {
+    if (!line.empty() && !take_line(line, false)) {
         result.stopped = true;
     }
     return result;

@@ -46,6 +46,7 @@ void check_recording(const std::string& text) {
                 (recording.records.back().kind == avilo::RecordKind::end) != recording.unfinished,
             "a recording ends with its end, unless it is unfinished");
     std::uint32_t tick = 0;
+    std::uint32_t checked = 0;  // the tick of the latest checkpoint
     for (const avilo::FlightRecord& record : recording.records) {
         require(record.tick <= avilo::most_recorded_ticks, "ticks below 2^31");
         require(record.tick <= avilo::most_ticks_at(recording.header.settings.moves_per_frame),
@@ -54,6 +55,10 @@ void check_recording(const std::string& text) {
         require(check || record.tick >= tick, "events in tick order");
         require(!check || record.tick % avilo::checkpoint_interval == 0 || record.kind == avilo::RecordKind::end,
                 "checkpoints every 100 ticks");
+        require(record.tick <= checked + avilo::checkpoint_interval, "no tick more than the interval unchecked");
+        if (record.kind == avilo::RecordKind::checkpoint) {
+            checked = record.tick;
+        }
         tick = record.tick;
     }
     require(recording.header.plane.size <= avilo::plane_file_bytes_kept, "plane bytes within their bound");

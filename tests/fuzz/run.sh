@@ -5,7 +5,8 @@
 #
 #   FUZZ_SECONDS   seconds per target (default 60)
 #   FUZZ_WORKERS   parallel fuzzing processes per target (default 1)
-#   FUZZ_TARGETS   which targets (default: plane_file settings_file controls_file input_script)
+#   FUZZ_TARGETS   which targets (default: plane_file settings_file controls_file input_script
+#                  recording_replay)
 #   FUZZ_BUILD     build folder (default build-fuzz)
 set -euo pipefail
 shopt -s nullglob
@@ -14,7 +15,7 @@ root=$PWD
 seconds=${FUZZ_SECONDS:-60}
 workers=${FUZZ_WORKERS:-1}
 build=$root/${FUZZ_BUILD:-build-fuzz}
-targets=${FUZZ_TARGETS:-"plane_file settings_file controls_file input_script"}
+targets=${FUZZ_TARGETS:-"plane_file settings_file controls_file input_script recording_replay"}
 
 CC=${FUZZ_CC:-clang-14} CXX=${FUZZ_CXX:-clang++-14} \
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAVILO_FUZZ=ON >/dev/null
@@ -36,8 +37,7 @@ fuzz_one() {  # fuzz_one TARGET
   # The committed seeds are read but never written: new inputs go to the run's own corpus.
   if (cd "$run" && "$build/tests/fuzz/${t}_fuzz" "${options[@]}" corpus "$root/tests/fuzz/corpus/$t") \
        >"$run/run.log" 2>&1; then
-    cat "$run/run.log" "$run"/fuzz-*.log |
-      awk '/stat::number_of_executed_units/ {n += $2} END {print "   executions:", n}'
+    echo "   executions: $("$root/tests/fuzz/executions.sh" "$run")"
   else
     status=1
     echo "FAILED: $t (log $run/run.log)"

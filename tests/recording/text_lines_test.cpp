@@ -23,7 +23,7 @@ struct Case {
     int refused_line;  // from 0, the line take_line refuses; -1: none
     std::vector<std::string> lines;
     bool stopped;
-    bool last_line_whole;
+    bool last_line_whole;  // the last line handed over ended with its line feed
 };
 
 const Case cases[] = {
@@ -46,16 +46,21 @@ TEST(TextLinesTest, HandsOverEachLineWithinTheBound) {
         ASSERT_EQ(std::fflush(file), 0);
         ASSERT_EQ(::lseek(fileno(file), 0, SEEK_SET), 0);
         std::vector<std::string> lines;
-        const TextLinesEnd end = read_text_lines(fileno(file), [&](std::string_view line) {
+        std::vector<bool> wholes;
+        const TextLinesEnd end = read_text_lines(fileno(file), [&](std::string_view line, bool whole) {
             lines.emplace_back(line);
+            wholes.push_back(whole);
             return static_cast<int>(lines.size()) - 1 != c.refused_line;
         });
         std::fclose(file);
         EXPECT_EQ(lines, c.lines);
-        EXPECT_EQ(end.stopped, c.stopped);
-        if (!c.stopped) {
-            EXPECT_EQ(end.last_line_whole, c.last_line_whole);
+        // Only a last line without its line feed goes over as not whole.
+        std::vector<bool> expected(lines.size(), true);
+        if (!c.stopped && !c.last_line_whole) {
+            expected.back() = false;
         }
+        EXPECT_EQ(wholes, expected);
+        EXPECT_EQ(end.stopped, c.stopped);
         EXPECT_EQ(end.read_errno, 0);
     }
 }
@@ -64,7 +69,7 @@ TEST(TextLinesTest, AFileThatCannotBeReadGivesItsError) {
     const int folder = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
     int lines = 0;
-    const TextLinesEnd end = read_text_lines(folder, [&](std::string_view) { return ++lines > 0; });
+    const TextLinesEnd end = read_text_lines(folder, [&](std::string_view, bool) { return ++lines > 0; });
     ::close(folder);
     EXPECT_EQ(end.read_errno, EISDIR);
     EXPECT_EQ(lines, 0);

@@ -1,12 +1,19 @@
 // Flight recordings through the built tool: a scripted flight recorded with fly --record is
 // verified by check and replayed by fly --input to the same CSV; a recording changed in one
-// place differs from its replay at the right tick; a hostile recording gives status 2 and one
-// line, never a signal; a recording is never written over a FIFO.
+// place differs from its replay at the right tick; a recording cut short is checked as far as
+// it goes; a hostile recording gives status 2 and one line, never a signal; a recording is never
+// written over a FIFO.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reliability/hostile_bytes.h"
@@ -106,6 +113,13 @@ std::string without_line(const std::string& text, const std::string& start) {
     return text.substr(0, at + 1) + text.substr(text.find('\n', at + 1) + 1);
 }
 
+// The text before the whole line that starts with `start`.
+std::string up_to(const std::string& text, const std::string& start) {
+    const std::size_t at = text.find("\n" + start);
+    EXPECT_NE(at, std::string::npos) << start;
+    return text.substr(0, at + 1);
+}
+
 // The text with the first hash digit after `start` changed.
 std::string hash_changed(std::string text, const std::string& start) {
     const std::size_t at = text.find(start);
@@ -139,20 +153,20 @@ TEST_F(RecordingCommandTest, AScriptedFlightsRecordingChecksAndReplaysToTheSameR
     const std::string controls = source_path("tests/tools/scripts/transmitter_taer.ini");
     const Case cases[] = {
         {"keys, controls and restarts", {"--ticks", "250", "--input", "@script"}, keys_script, false,
-         "250 ticks, all checkpoints match\n"},
+         "250 ticks, all 3 checkpoints match\n"},
         {"a plane file, two steps a tick, a row a tick",
          {"--plane", "data/glider.pla", "--ticks", "120", "--moves", "2", "--every", "tick", "--input", "@script"},
-         keys_script, false, "120 ticks, all checkpoints match\n"},
+         keys_script, false, "120 ticks, all 2 checkpoints match\n"},
         {"ends on a checkpoint's tick, with the scene", {"--ticks", "200", "--scene", "--input", "@script"},
-         keys_script, false, "200 ticks, all checkpoints match\n"},
-        {"no ticks at all", {"--ticks", "0"}, nullptr, false, "0 ticks, all checkpoints match\n"},
+         keys_script, false, "200 ticks, all 3 checkpoints match\n"},
+        {"no ticks at all", {"--ticks", "0"}, nullptr, false, "0 ticks, the 1 checkpoint matches\n"},
         {"no steps", {"--ticks", "120", "--moves", "0", "--input", "@script"}, keys_script, false,
-         "120 ticks, all checkpoints match\n"},
+         "120 ticks, all 2 checkpoints match\n"},
         {"a joystick, its keys, unplugged and plugged", {"--ticks", "220", "--input", "@script"}, joystick_script,
-         true, "220 ticks, all checkpoints match\n"},
+         true, "220 ticks, all 3 checkpoints match\n"},
         {"a transmitter replaced by a gamepad",
          {"--ticks", "150", "--every", "tick", "--input", "@script", "--controls", controls}, hot_plug_script, true,
-         "150 ticks, all checkpoints match\n"},
+         "150 ticks, all 2 checkpoints match\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,16 +258,48 @@ TEST_F(RecordingCommandTest, AChangeInOnePlaceDiffersAtTheFirstCheckpointAfterIt
     }
 }
 
-// A recording that stops after a whole line without its end, as a program that crashed leaves
-// it, replays and is checked as far as it goes.
+// A recording that stops without its end, as a program that crashed leaves it after a whole
+// line and a power cut anywhere, replays and is checked as far as its whole lines go.
 TEST_F(RecordingCommandTest, AnUnfinishedRecordingIsCheckedAsFarAsItGoes) {
     const std::string good = keys_recording(150);
-    const std::string unfinished = file(good.substr(0, good.find("150 end")));
-    const ToolRun check = run_avilo({"check", unfinished});
-    EXPECT_EQ(check.exit_status, 0);
-    EXPECT_EQ(check.out, "150 ticks, all checkpoints match; the recording stops without its end line, as a program "
-                         "that stopped before its end leaves it\n");
-    EXPECT_EQ(check.err, "");
+    const std::size_t end = good.find("150 end");
+    const std::string crashed = "the recording stops without its end line, as a program that stopped before its end "
+                                "leaves it\n";
+    const auto cut_in = [&](const std::string& text) {
+        return "the recording stops without its end line, in the middle of line " +
+               std::to_string(line_of(good, text)) + ", which is left out, as a power cut may leave it\n";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"after a whole line", good.substr(0, end), "150 ticks, all 2 checkpoints match; " + crashed},
+        {"after the start-up's checkpoint", up_to(good, "1 key s"),
+         "0 ticks, the 1 checkpoint matches; " + crashed},
+        // The throttle's line of tick 150 is left out, so the replay ends with the records of tick 131.
+        {"in the line before the end", good.substr(0, end - 4),
+         "131 ticks, all 2 checkpoints match; " + cut_in("150 throttle")},
+        {"before the line feed of the line before the end", good.substr(0, end - 1),
+         "131 ticks, all 2 checkpoints match; " + cut_in("150 throttle")},
+        {"in a key, which may have been one of several", good.substr(0, good.find("130 key 2") + 7),
+         "100 ticks, all 2 checkpoints match; " + cut_in("130 key 2")},
+        {"in the end's hash", good.substr(0, end + 12), "150 ticks, all 2 checkpoints match; " + cut_in("150 end")},
+        {"after the end's hash", good.substr(0, end + 24), "150 ticks, all 2 checkpoints match\n"},
+        {"in the comment after the end", good.substr(0, good.size() - 10), "150 ticks, all 2 checkpoints match\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.text);
+        const ToolRun check = run_avilo({"check", path});
+        EXPECT_EQ(check.exit_status, 0);
+        EXPECT_EQ(check.out, c.out);
+        EXPECT_EQ(check.err, "");
+        const ToolRun fly = run_avilo({"fly", "--input", path, "--every", "tick"});
+        EXPECT_EQ(fly.exit_status, 0) << fly.err;
+        EXPECT_EQ(std::count(fly.out.begin(), fly.out.end(), '\n'), std::stoi(c.out) + 1) << "a row a tick";
+    }
 }
 
 TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
@@ -280,10 +326,18 @@ TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
         {"no version", "avilo-recording\n", 1, "the format line needs the format's version, as in 'avilo-recording 1'"},
         {"truncated in the header", good.substr(0, good.find("joy_x_range")), 0,
          "the header has no 'joy_x_range' line"},
-        {"truncated in the line before the end", good.substr(0, good.find("150 end") - 1), lines - 2,
-         "the recording has no end line: it was cut short"},
-        {"truncated in the end's hash", good.substr(0, good.find("150 end") + 12), lines - 1,
-         "'end' needs the state's hash, 16 hexadecimal digits"},
+        {"cut in the middle of a header line", good.substr(0, good.find("joy_x_range") + 5),
+         line_of(good, "joy_x_range"),
+         "the header has no 'joy_x_range' line (the file ends in the middle of line " +
+             std::to_string(line_of(good, "joy_x_range")) + ", which is left out)"},
+        {"stops before the start-up's checkpoint", good.substr(0, good.find("0 checkpoint")), 0,
+         "the recording stops before the checkpoint of tick 0, the end of the start-up: it holds no flight to "
+         "replay"},
+        {"cut in the start-up's checkpoint", good.substr(0, good.find("0 checkpoint") + 20),
+         line_of(good, "0 checkpoint"),
+         "the recording stops before the checkpoint of tick 0, the end of the start-up: it holds no flight to "
+         "replay (the file ends in the middle of line " + std::to_string(line_of(good, "0 checkpoint")) +
+             ", which is left out)"},
         {"a line over 1 MiB", header + "1 key " + std::string(1 << 20, 's') + "\n", line_of(header, "page_flip") + 1,
          "line too long"},
         {"plane bytes beyond 4096", replaced(header, "plane built-in\n", "plane file x\nplane-bytes 4097 x\n"), 6,
@@ -305,8 +359,8 @@ TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
         {"events out of order", replaced(good, "95 key s\n", "95 key s\n94 key s\n"), line_of(good, "95 key s") + 1,
          "tick 94 comes after tick 95: the records are out of order"},
         {"an event before the checkpoint of a tick before it",
-         replaced(good, "100 checkpoint", "101 key s\n100 checkpoint"), line_of(good, "100 checkpoint") + 1,
-         "the checkpoint of tick 100 comes after events of tick 101"},
+         replaced(good, "100 checkpoint", "101 key s\n100 checkpoint"), line_of(good, "100 checkpoint"),
+         "the checkpoint of tick 100 is missing before tick 101 (a recording has one every 100 ticks)"},
         {"an event of a tick already checked", replaced(good, "130 key", "100 key s\n130 key"),
          line_of(good, "130 key"), "tick 100 comes after the checkpoint of tick 100"},
         {"a tick beyond 2^31", replaced(good, "131 key s", "2147483648 key s"), line_of(good, "131 key s"),
@@ -315,8 +369,18 @@ TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
          line_of(good, "1 key s"),
          "tick 1 at moves_per_frame 2147483647 is past the 1073741824 flight steps a recording may fly (ticks times "
          "moves_per_frame)"},
-        {"a checkpoint missing", without_line(good, "100 checkpoint"), lines - 2,
-         "the checkpoint of tick 100 is missing before the end"},
+        {"a checkpoint missing", without_line(good, "100 checkpoint"), line_of(good, "130 key") - 1,
+         "the checkpoint of tick 100 is missing before tick 130 (a recording has one every 100 ticks)"},
+        {"a checkpoint missing before the end", up_to(good, "100 checkpoint") + good.substr(good.find("150 end")),
+         line_of(good, "100 checkpoint"), "the checkpoint of tick 100 is missing before the end"},
+        // Without its checkpoints after the start-up, the events could be anything: nothing checks them.
+        {"every checkpoint after the start-up gone, and the keys changed",
+         replaced(up_to(without_line(good, "100 checkpoint"), "150 end"), "\n131 key s", "\n131 key 8"),
+         line_of(good, "130 key") - 1,
+         "the checkpoint of tick 100 is missing before tick 130 (a recording has one every 100 ticks)"},
+        {"an unfinished recording's key a quarter of an hour of flight after its only checkpoint",
+         up_to(good, "1 key s") + "1073741824 key s\n", line_of(good, "1 key s"),
+         "the checkpoint of tick 100 is missing before tick 1073741824 (a recording has one every 100 ticks)"},
         {"a line after the end", good + "151 key s\n", lines + 1, "a line after the end line"},
         {"a key before the start-up's checkpoint", replaced(good, "0 checkpoint", "0 key s\n0 checkpoint"),
          line_of(good, "0 checkpoint"), "tick 0 is the start-up: it holds only read, caps, plug and unplug lines"},
@@ -348,6 +412,60 @@ TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
             EXPECT_EQ(run.err, message) << arguments[0];
             EXPECT_EQ(run.out, "");
         }
+    }
+}
+
+// What follows a first line that cannot begin a recording is never read, and a recording holds
+// few lines without a record: check refuses a pipe that a thread of the test feeds without end
+// at the first line that tells it is no recording.
+TEST_F(RecordingCommandTest, AnEndlessStreamThatIsNoRecordingIsRefusedAtTheLineThatTellsIt) {
+    struct Case {
+        const char* name;
+        std::string first;  // written once, before the lines without end
+        std::string line;
+        int refused_line;
+        std::string reason;
+    };
+    const std::string not_recording = "not a flight recording: its first line does not start with 'avilo-recording'";
+    const std::string start_up = keys_recording(0);
+    const std::string no_more = "too many comment and blank lines: a recording holds at most 1024 more of them "
+                                "than records";
+    const Case cases[] = {
+        {"comment lines", "", "# comment\n", 1, not_recording},
+        {"blank lines", "", "\n", 1, not_recording},
+        {"a script's lines", "", "1 key s\n", 1, not_recording},
+        {"comment lines after a format line", "avilo-recording 1\n", "# comment\n", 1026, no_more},
+        {"blank lines after a start-up", up_to(start_up, "0 end"), "\n", line_of(start_up, "0 end") + 1024, no_more},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int ends[2] = {-1, -1};
+        ASSERT_EQ(::pipe(ends), 0);
+        ASSERT_EQ(::fcntl(ends[1], F_SETFD, FD_CLOEXEC), 0);  // the tool inherits only the reading end
+        std::atomic<bool> stop{false};
+        std::thread feeder([&] {
+            // Once nobody reads, a write fails with EPIPE instead of raising SIGPIPE.
+            sigset_t pipe_signal;
+            sigemptyset(&pipe_signal);
+            sigaddset(&pipe_signal, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+            std::string chunk = c.first;
+            while (chunk.size() < 65536) {
+                chunk += c.line;
+            }
+            for (std::size_t from = 0; !stop && ::write(ends[1], chunk.data() + from, chunk.size() - from) > 0;
+                 from = c.first.size()) {
+            }
+        });
+        const std::string path = "/dev/fd/" + std::to_string(ends[0]);
+        const ToolRun run = run_avilo({"check", path}, RunOptions{-1, false, 60});
+        stop = true;
+        ::close(ends[0]);  // wakes the feeder if the pipe is full
+        feeder.join();
+        ::close(ends[1]);
+        EXPECT_EQ(run.exit_status, 2);
+        EXPECT_EQ(run.err, "avilo: " + path + ":" + std::to_string(c.refused_line) + ": " + c.reason + "\n");
+        EXPECT_EQ(run.out, "");
     }
 }
 

@@ -108,7 +108,10 @@ protected:
         into_file.out_path = folder_ + "/check.out";
         ChildProcess check({AVILO_TOOL, "check", files.front()}, into_file);
         EXPECT_EQ(check.wait(wait_seconds), 0);
-        EXPECT_EQ(read_all(folder_ + "/check.out"), last.substr(0, end) + " ticks, all checkpoints match\n");
+        // A checkpoint at tick 0 and after every hundredth tick, all compared.
+        const unsigned long ticks = std::stoul(last.substr(0, end));
+        EXPECT_EQ(read_all(folder_ + "/check.out"),
+                  std::to_string(ticks) + " ticks, all " + std::to_string(ticks / 100 + 1) + " checkpoints match\n");
     }
 
     std::string folder_;

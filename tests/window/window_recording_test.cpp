@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +62,12 @@ ToolRun run_tool(const std::string& command) {
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     return result;
+}
+
+// Whether avilo check said that a whole recording's checkpoints all matched, however many it has.
+bool all_checkpoints_match(const std::string& out) {
+    static const std::regex said("[0-9]+ ticks, (all [0-9]+ checkpoints match|the 1 checkpoint matches)\n");
+    return std::regex_match(out, said);
 }
 
 std::string read_all(const std::string& path) {
@@ -188,7 +195,7 @@ TEST_F(WindowRecordingTest, AFlightFlownInTheWindowReplaysBitForBitThroughTheToo
 
     const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
     EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_NE(check.out.find("all checkpoints match"), std::string::npos) << check.out;
+    EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
 
     const ToolRun fly = run_tool(std::string(AVILO_TOOL) + " fly --input '" + path + "'");
     ASSERT_EQ(fly.status, 0);
@@ -247,7 +254,7 @@ TEST_F(WindowRecordingTest, AnotherPlaneOpenedMidRunIsRecordedInAFileOfItsOwn) {
         SCOPED_TRACE(path);
         const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
         EXPECT_EQ(check.status, 0) << check.out;
-        EXPECT_NE(check.out.find("all checkpoints match"), std::string::npos) << check.out;
+        EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
     }
 }
 
@@ -280,7 +287,7 @@ TEST_F(WindowRecordingTest, ATickOfMoreStepsThanARecordingHoldsIsNamedAndItsReco
 
     const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + sink_->path() + "'");
     EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_EQ(check.out, "0 ticks, all checkpoints match\n");
+    EXPECT_EQ(check.out, "0 ticks, the 1 checkpoint matches\n");
 }
 
 // A note too long for the bar at the window's first size (the file cannot be made, here as its
@@ -477,7 +484,7 @@ TEST_F(WindowRecordingTest, AFullDiskStopsTheRecordingWholeAndSaveFlightAsSavesI
     EXPECT_EQ(recorded.back(), '\n') << "the file holds whole lines";
     const ToolRun unfinished = run_tool(std::string(AVILO_TOOL) + " check '" + sink_->path() + "'");
     EXPECT_EQ(unfinished.status, 0) << unfinished.out;
-    EXPECT_NE(unfinished.out.find("all checkpoints match; the recording stops without its end line"), std::string::npos)
+    EXPECT_NE(unfinished.out.find(" checkpoints match; the recording stops without its end line"), std::string::npos)
         << unfinished.out;
 
     const std::size_t last = recorded.rfind(" checkpoint ");
@@ -487,7 +494,7 @@ TEST_F(WindowRecordingTest, AFullDiskStopsTheRecordingWholeAndSaveFlightAsSavesI
     EXPECT_EQ(message, "The flight is saved up to tick " + tick + ", its last checkpoint: the recording stopped: File too large.");
     const ToolRun copy = run_tool(std::string(AVILO_TOOL) + " check '" + kept + ".avf'");
     EXPECT_EQ(copy.status, 0) << copy.out;
-    EXPECT_EQ(copy.out, tick + " ticks, all checkpoints match\n");
+    EXPECT_EQ(copy.out, tick + " ticks, all " + std::to_string(std::stoul(tick) / 100 + 1) + " checkpoints match\n");
 }
 
 // A recording of a scripted flight, made by the tool, replayed in the window: to its end with
@@ -571,6 +578,7 @@ TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTa
         if (c.pilot_flies) {
             const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + kept.front() + "'");
             EXPECT_EQ(check.status, 0) << check.out;
+            EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
             const std::string again = read_all(kept.front());
             const std::size_t pilots = again.find(" key x\n");
             EXPECT_NE(pilots, std::string::npos) << again;

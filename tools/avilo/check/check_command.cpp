@@ -40,10 +40,17 @@ int run_check_command(const CheckOptions& options) {
         return 3;
     }
     // A recording that its program could not finish is checked as far as it goes.
-    write_output(std::to_string(run.ticks()) + " ticks, all checkpoints match" +
-                 (recording.unfinished ? "; the recording stops without its end line, as a program that "
-                                         "stopped before its end leaves it\n"
-                                       : "\n"));
+    const std::uint32_t compared = run.checkpoints_compared();
+    std::string result = std::to_string(run.ticks()) + " ticks, " +
+                         (compared == 1 ? std::string("the 1 checkpoint matches")
+                                        : "all " + std::to_string(compared) + " checkpoints match");
+    if (recording.cut_line != 0) {
+        result += "; the recording stops without its end line, in the middle of line " +
+                  std::to_string(recording.cut_line) + ", which is left out, as a power cut may leave it";
+    } else if (recording.unfinished) {
+        result += "; the recording stops without its end line, as a program that stopped before its end leaves it";
+    }
+    write_output(result + "\n");
     return 0;
 }
 

@@ -48,8 +48,11 @@ Commands:
       FILE2 through the recording's keys and joystick readings.
   avilo check RECORDING
       Replays a flight recording and compares the state with each of its
-      checkpoints: "N ticks, all checkpoints match", or status 3 and "The
-      replay differs from the recording at tick N".
+      checkpoints: "N ticks, all C checkpoints match" (C the checkpoints
+      compared, "the 1 checkpoint matches" for one), or status 3 and "The
+      replay differs from the recording at tick N". A recording without its
+      end line, as a crash or a power cut leaves it, is checked as far as its
+      whole lines go, and the line says so.
 
 Options:
   --plane FILE        plane file to fly (default: the built-in trainer; no file is read)

@@ -70,6 +70,8 @@ public:
     void finish();
 
     std::optional<std::uint32_t> first_difference() const;
+    // The replay's checkpoints compared so far, its end not counted; 0 for a script's flight.
+    std::uint32_t checkpoints_compared() const { return replay_ ? replay_->checkpoints_compared() : 0; }
     // Status 3, with the message replay_differs prints, once the replay differs from its recording.
     std::optional<int> difference_status() const;
 

@@ -10,33 +10,45 @@
 #include <string_view>
 
 #include "recording/recording_words.h"
+#include "recording/script_words.h"
 #include "recording/text_lines.h"
 
 namespace avilo::tool {
 namespace {
 
-// Takes the lines of a script or a recording: the first line says which.
+// Takes the lines of a script or a recording: the first line says which. With recording_only, a
+// first line that does not begin a recording is refused at once, so that a stream that is no
+// recording is not read to its end, which an endless one never reaches.
 class InputParser {
 public:
-    explicit InputParser(FlightInput& input) : input_(input) {}
+    InputParser(FlightInput& input, bool recording_only) : input_(input), recording_only_(recording_only) {}
 
-    std::optional<ScriptError> take_line(std::string_view line) {
+    std::optional<ScriptError> take_line(std::string_view line, bool whole) {
         if (!script_ && !recording_) {
             input_.is_recording = starts_recording(line);
+            if (!input_.is_recording && recording_only_) {
+                if (auto fault = line_fault(line, max_text_line_bytes)) {
+                    return ScriptError{1, std::move(*fault)};
+                }
+                return not_recording();
+            }
             if (input_.is_recording) {
                 recording_.emplace(input_.recording);
             } else {
                 script_.emplace(input_.script);
             }
         }
-        return script_ ? script_->take_line(line) : as_script_error(recording_->take_line(line));
+        return script_ ? script_->take_line(line) : as_script_error(recording_->take_line(line, whole));
     }
 
-    std::optional<ScriptError> finish(bool last_line_whole) {
+    std::optional<ScriptError> finish() {
         if (!script_ && !recording_) {
+            if (recording_only_) {
+                return not_recording();
+            }
             script_.emplace(input_.script);  // an empty file is an empty script
         }
-        return script_ ? script_->finish() : as_script_error(recording_->finish(last_line_whole));
+        return script_ ? script_->finish() : as_script_error(recording_->finish());
     }
 
 private:
@@ -47,13 +59,19 @@ private:
         return ScriptError{error->line, std::move(error->reason)};
     }
 
+    static ScriptError not_recording() {
+        return ScriptError{1, "not a flight recording: its first line does not start with '" +
+                                  std::string(recording_format_word) + "'"};
+    }
+
     FlightInput& input_;
     std::optional<ScriptParser> script_;
     std::optional<RecordingParser> recording_;
+    bool recording_only_;
 };
 
 // Reads the file named by path; what is a message names it with the kind of file it should be.
-std::optional<int> read_input(const std::string& path, const char* kind, FlightInput& input) {
+std::optional<int> read_input(const std::string& path, const char* kind, bool recording_only, FlightInput& input) {
     input = FlightInput{};
     // Any kind of file will do, a pipe or a device too, as a script is read as a stream.
     const char* name = path.c_str();
@@ -62,10 +80,10 @@ std::optional<int> read_input(const std::string& path, const char* kind, FlightI
         std::fprintf(stderr, "avilo: cannot open %s '%s': %s\n", kind, name, std::strerror(errno));
         return 1;
     }
-    InputParser parser(input);
+    InputParser parser(input, recording_only);
     std::optional<ScriptError> error;
-    const TextLinesEnd end = read_text_lines(file, [&](std::string_view line) {
-        error = parser.take_line(line);
+    const TextLinesEnd end = read_text_lines(file, [&](std::string_view line, bool whole) {
+        error = parser.take_line(line, whole);
         return !error;
     });
     close(file);
@@ -74,7 +92,7 @@ std::optional<int> read_input(const std::string& path, const char* kind, FlightI
         return 1;
     }
     if (!end.stopped) {
-        error = parser.finish(end.last_line_whole);
+        error = parser.finish();
     }
     if (error) {
         std::fprintf(stderr, "avilo: %s:%d: %s\n", name, error->line, error->reason.c_str());
@@ -90,7 +108,7 @@ std::optional<int> load_flight_input(const FlightOptions& options, FlightInput& 
     if (options.input_file.empty()) {
         return std::nullopt;
     }
-    return read_input(options.input_file, "input script", input);
+    return read_input(options.input_file, "input script", false, input);
 }
 
 std::optional<int> load_input_script(const FlightOptions& options, InputScript& script) {
@@ -109,13 +127,8 @@ std::optional<int> load_input_script(const FlightOptions& options, InputScript& 
 
 std::optional<int> load_recording(const std::string& path, Recording& recording) {
     FlightInput input;
-    if (auto status = read_input(path, "recording", input)) {
+    if (auto status = read_input(path, "recording", true, input)) {
         return status;
-    }
-    if (!input.is_recording) {
-        std::fprintf(stderr, "avilo: %s:1: not a flight recording: its first line does not start with '%s'\n",
-                     path.c_str(), std::string(recording_format_word).c_str());
-        return 2;
     }
     recording = std::move(input.recording);
     return std::nullopt;

@@ -42,7 +42,7 @@ bool same_colour(tool::PlotColour a, tool::PlotColour b) {
 }
 
 // A flight of the built-in trainer or a sample plane under a script, sampled as avilo plot does.
-FlightSamples scripted_flight(const char* plane, const char* script, std::uint32_t ticks) {
+FlightSamples scripted_flight(const char* plane, const char* script, std::uint32_t ticks, std::uint32_t moves = 1) {
     reset_program_state();
     tool::FlightOptions options;
     if (plane != nullptr) {
@@ -51,6 +51,8 @@ FlightSamples scripted_flight(const char* plane, const char* script, std::uint32
     }
     options.input_file = source_path(script);
     options.ticks = ticks;
+    options.moves = moves;
+    options.moves_given = moves != 1;
     tool::HeadlessRun run(options);
     EXPECT_FALSE(run.read_input().has_value());
     EXPECT_FALSE(run.set_up().has_value());
@@ -234,42 +236,50 @@ TEST(PlotFigureTest, TheLegendShowsTheMarksAsTheTrackDrawsThem) {
 }
 
 // A compared flight that crashes and starts again: its controls' lines end at the crash's step and
-// begin again at the new start; the first flight's run on.
+// begin again at the new start; the first flight's, which does not crash, run on. A flight too
+// long to keep every step still keeps those two.
 TEST(PlotFigureTest, AComparedFlightsControlsEndAtItsCrash) {
-    const FlightSamples first = scripted_flight(nullptr, "tests/tools/golden/joystick_and_keys.txt", 140);
-    const FlightSamples compared = scripted_flight(nullptr, "tests/tools/golden/crash_and_restart.txt", 140);
-    const auto crash = std::find_if(compared.samples.begin(), compared.samples.end(),
-                                    [](const FlightSample& s) { return s.crashed; });
-    ASSERT_NE(crash, compared.samples.end());
-    const auto restart = std::find_if(crash, compared.samples.end(), [](const FlightSample& s) { return !s.crashed; });
-    ASSERT_NE(restart, compared.samples.end());
-    ASSERT_TRUE(std::any_of(compared.events.begin(), compared.events.end(), [&](const tool::FlightEvent& e) {
-        return e.kind == tool::FlightEventKind::crash && e.seconds == crash->seconds;
-    }));
+    for (const std::uint32_t moves : {1u, 203u}) {
+        SCOPED_TRACE(moves);
+        const FlightSamples first = scripted_flight(nullptr, "tests/tools/scripts/trainer_circuit.txt", 140);
+        const FlightSamples compared = scripted_flight(nullptr, "tests/tools/golden/crash_and_restart.txt", 140, moves);
+        if (moves > 1) {
+            ASSERT_LT(compared.samples.size(), std::size_t{140} * moves);
+        }
+        const auto crash = std::find_if(compared.samples.begin(), compared.samples.end(),
+                                        [](const FlightSample& s) { return s.crashed; });
+        ASSERT_NE(crash, compared.samples.end());
+        const auto restart =
+            std::find_if(crash, compared.samples.end(), [](const FlightSample& s) { return !s.crashed; });
+        ASSERT_NE(restart, compared.samples.end());
+        ASSERT_TRUE(std::any_of(compared.events.begin(), compared.events.end(), [&](const tool::FlightEvent& e) {
+            return e.kind == tool::FlightEventKind::crash && e.seconds == crash->seconds;
+        }));
 
-    const PlotFigure figure = tool::plot_figure({first, compared}, width, height);
-    const PlotRect controls = tool::plot_layout(width, height).controls;
-    const double crash_x = time_x(figure, crash->seconds);
-    const double restart_x = time_x(figure, restart->seconds);
-    const double end_x = time_x(figure, compared.samples.back().seconds);
-    for (const tool::PlotDash dash : {tool::PlotDash::solid, tool::PlotDash::dashed}) {
-        for (const tool::PlotColour colour : {tool::throttle_colour, tool::elevator_colour, tool::aileron_colour}) {
-            SCOPED_TRACE(dash == tool::PlotDash::dashed ? "compared" : "first");
-            std::vector<const PlotPath*> lines;
-            for (const PlotPath& p : figure.paths) {
-                if (p.dash == dash && same_colour(p.colour, colour) && p.clip.top == controls.top) {
-                    lines.push_back(&p);
+        const PlotFigure figure = tool::plot_figure({first, compared}, width, height);
+        const PlotRect controls = tool::plot_layout(width, height).controls;
+        const double crash_x = time_x(figure, crash->seconds);
+        const double restart_x = time_x(figure, restart->seconds);
+        const double end_x = time_x(figure, compared.samples.back().seconds);
+        for (const tool::PlotDash dash : {tool::PlotDash::solid, tool::PlotDash::dashed}) {
+            for (const tool::PlotColour colour : {tool::throttle_colour, tool::elevator_colour, tool::aileron_colour}) {
+                SCOPED_TRACE(dash == tool::PlotDash::dashed ? "compared" : "first");
+                std::vector<const PlotPath*> lines;
+                for (const PlotPath& p : figure.paths) {
+                    if (p.dash == dash && same_colour(p.colour, colour) && p.clip.top == controls.top) {
+                        lines.push_back(&p);
+                    }
                 }
+                if (dash == tool::PlotDash::solid) {
+                    ASSERT_EQ(lines.size(), 1u);
+                    EXPECT_NEAR(lines[0]->points.back().x, end_x, 1e-6);
+                    continue;
+                }
+                ASSERT_EQ(lines.size(), 2u);
+                EXPECT_NEAR(lines[0]->points.back().x, crash_x, 1e-6);
+                EXPECT_NEAR(lines[1]->points.front().x, restart_x, 1e-6);
+                EXPECT_NEAR(lines[1]->points.back().x, end_x, 1e-6);
             }
-            if (dash == tool::PlotDash::solid) {
-                ASSERT_EQ(lines.size(), 1u);
-                EXPECT_NEAR(lines[0]->points.back().x, end_x, 1e-6);
-                continue;
-            }
-            ASSERT_EQ(lines.size(), 2u);
-            EXPECT_NEAR(lines[0]->points.back().x, crash_x, 1e-6);
-            EXPECT_NEAR(lines[1]->points.front().x, restart_x, 1e-6);
-            EXPECT_NEAR(lines[1]->points.back().x, end_x, 1e-6);
         }
     }
 }

@@ -331,7 +331,8 @@ PlotRect mark_box(const PlotMark& mark) {
 
 PlotRect label_box(const PlotLabel& label) {
     const double width = text_width(label.text, label.size);
-    const double shift = label.anchor == PlotAnchor::left ? 0.0 : label.anchor == PlotAnchor::centre ? -width / 2 : -width;
+    const double shift =
+        label.anchor == PlotAnchor::left ? 0.0 : label.anchor == PlotAnchor::centre ? -width / 2 : -width;
     if (label.upright) {
         return {label.at.x - label.size / 2, label.at.y - shift - width, label.size, width};
     }

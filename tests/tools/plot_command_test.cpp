@@ -147,8 +147,8 @@ TEST_F(PlotCommandTest, AnSvgIsWholeXmlWithTheCurvesAndTheAxes) {
         const std::string name = QColor(colour.red, colour.green, colour.blue).name().toStdString();
         EXPECT_NE(std::find(strokes.begin(), strokes.end(), name), strokes.end()) << name;
     }
-    for (const char* text : {"time (s)", "altitude (altitude text)", "speed (speed text)", "x (world units)",
-                             "data/racer.pla", "data/glider.pla", "touchdown", "eye"}) {
+    for (const char* text : {"time (s)", "altitude (as shown)", "speed (as shown)", "x (world units)",
+                             "data/racer.pla", "data/glider.pla", "touchdown", "eye", "start", "far pole", "up elevator"}) {
         EXPECT_NE(texts.find(text), std::string::npos) << text;
     }
     std::remove(path.c_str());

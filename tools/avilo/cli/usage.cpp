@@ -42,8 +42,9 @@ Commands:
              [--ticks N] [--moves M] [--period MS] [--size WxH]
              --out FILE.svg|FILE.png
       Flies as 'avilo fly' does and draws the altitude, the speed and the
-      controls against time and the ground track seen from above, with the
-      runway markers, the eye and each lift-off, touchdown and crash. With
+      controls against time and the ground track seen from above, with its
+      start and direction, the runway markers, the far poles, the eye and
+      each lift-off, touchdown and crash. With
       --input RECORDING it draws the recorded flight, and --compare flies
       FILE2 through the recording's keys and joystick readings.
   avilo check RECORDING

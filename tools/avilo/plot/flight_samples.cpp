@@ -27,7 +27,7 @@ struct Sampler {
         const FlightState& s = flight_state;
         flight.samples.push_back(FlightSample{
             steps / steps_per_second, (static_cast<double>(s.position.z) + above_ground_offset) * altitude_text_units,
-            s.speed * speed_text_units, s.throttle, s.elevator, s.aileron, s.position.x, s.position.y});
+            s.speed * speed_text_units, s.throttle, s.elevator, s.aileron, s.position.x, s.position.y, s.crashed != 0});
     }
 
     void event(FlightEventKind kind) {
@@ -48,10 +48,13 @@ struct Sampler {
         if (s.crashed != 0 && !was_crashed) {
             event(FlightEventKind::crash);
         }
+        // The step of a crash and the first after a new start are kept, so that the controls'
+        // lines of the plot end and begin again exactly there.
+        const bool crash_changed = (s.crashed != 0) != was_crashed;
         was_on_ground = !airborne || (was_on_ground && !was_airborne);
         was_airborne = airborne;
         was_crashed = s.crashed != 0;
-        if (last || std::fmod(steps, keep_every) == 0.0) {
+        if (last || crash_changed || std::fmod(steps, keep_every) == 0.0) {
             sample();
         }
     }

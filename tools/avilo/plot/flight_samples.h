@@ -21,6 +21,7 @@ struct FlightSample {
     double aileron;
     double x;         // world units, over the ground
     double y;
+    bool crashed;     // the model lies crashed: its controls fly nothing until the next start
 };
 
 enum class FlightEventKind { lift_off, touchdown, crash };
@@ -35,6 +36,7 @@ struct FlightEvent {
 struct FlightSamples {
     std::string name;  // the plane file as given, or the built-in trainer
     std::vector<FlightSample> samples;  // the start, then steps; a long flight keeps every n-th step
+                                        // and every step that crashes or starts anew
     std::vector<FlightEvent> events;    // every one, in the order they happened
 };
 

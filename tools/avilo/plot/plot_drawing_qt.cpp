@@ -36,6 +36,21 @@ void draw_mark(QPainter& painter, const PlotMark& m) {
             painter.drawPolygon(QPolygonF({QPointF(c.x(), c.y() - h), QPointF(c.x() + h, c.y() + h),
                                            QPointF(c.x() - h, c.y() + h)}));
             break;
+        case PlotShape::diamond:
+            painter.drawPolygon(QPolygonF({QPointF(c.x(), c.y() - h), QPointF(c.x() + h, c.y()),
+                                           QPointF(c.x(), c.y() + h), QPointF(c.x() - h, c.y())}));
+            break;
+        case PlotShape::ring:
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(c, h, h);
+            break;
+        case PlotShape::arrow: {
+            // A head whose tip lies ahead of the point along the direction and whose back is behind it.
+            const QPointF ahead(m.direction.x * h, m.direction.y * h);
+            const QPointF across(-m.direction.y * h * 0.8, m.direction.x * h * 0.8);
+            painter.drawPolygon(QPolygonF({c + ahead, c - ahead + across, c - ahead * 0.4, c - ahead - across}));
+            break;
+        }
         case PlotShape::cross:
             painter.setPen(QPen(colour_of(m.colour), std::max(1.5, m.size / 4)));
             painter.drawLine(QPointF(c.x() - h, c.y() - h), QPointF(c.x() + h, c.y() + h));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "aircraft/airfield_markers.h"
 
@@ -13,15 +14,20 @@ constexpr PlotColour white{255, 255, 255};
 constexpr PlotColour black{0, 0, 0};
 constexpr PlotColour grid_colour{225, 225, 225};
 constexpr PlotColour marker_colour{128, 128, 128};
-constexpr PlotColour legend_mark_colour{64, 64, 64};
 
 constexpr double left_share = 0.58;    // of the width, for the three panels against time
 constexpr double largest_value = 1e12; // larger values, and those that are no number, are left out
 constexpr double thinning = 0.5;       // pixels: a point this close to the last one drawn is left out
 constexpr int wanted_ticks = 5;
+constexpr double text_width_per_size = 0.55;  // a character's estimated advance, in font heights
+constexpr int most_arrows = 40;               // along one flight's track
 constexpr int most_ticks = 20;
 
 bool plottable(double v) { return std::isfinite(v) && std::fabs(v) <= largest_value; }
+
+double text_width(const std::string& text, double size) {
+    return text_width_per_size * size * static_cast<double>(text.size());
+}
 
 // One axis: its range in data units and where its ticks go.
 struct Scale {
@@ -122,15 +128,26 @@ public:
             label({p.r.left - 0.4 * font_, py}, tick_text(t, p.y.decimals), PlotAnchor::right, 0.85 * font_);
         }
         label({p.r.left + p.r.width / 2, bottom + 2.0 * font_}, x_title, PlotAnchor::centre, font_);
-        label({p.r.left - 4.4 * font_, p.r.top + p.r.height / 2}, y_title, PlotAnchor::centre, font_, black, true);
+        // An upright title longer than its panel is high is set smaller, so that it keeps off the legend.
+        const double title_size = std::min(font_, p.r.height / (text_width_per_size * std::strlen(y_title)));
+        label({p.r.left - 4.4 * font_, p.r.top + p.r.height / 2}, y_title, PlotAnchor::centre, title_size, black,
+              true);
     }
 
     // A curve through the samples, broken where a value cannot be drawn and thinned to the pixels.
+    // With until_crash, the curve ends at the step of each crash and begins again at the next
+    // start.
     template <typename X, typename Y>
     void curve(const Panel& p, const std::vector<FlightSample>& samples, X x_of, Y y_of, PlotColour colour,
-               PlotDash dash) {
+               PlotDash dash, bool until_crash = false) {
         PlotPath path{{}, colour, std::max(1.0, font_ / 6.5), dash, p.r};
         for (std::size_t i = 0; i < samples.size(); ++i) {
+            const bool crash = until_crash && samples[i].crashed;
+            const bool crash_step = crash && (i == 0 || !samples[i - 1].crashed);
+            if (crash && !crash_step) {
+                flush(path);
+                continue;
+            }
             const double vx = x_of(samples[i]);
             const double vy = y_of(samples[i]);
             if (!plottable(vx) || !plottable(vy)) {
@@ -138,40 +155,111 @@ public:
                 continue;
             }
             const PlotPoint point = p.at(vx, vy);
-            const bool last = i + 1 == samples.size();
+            const bool last = i + 1 == samples.size() || crash_step;
             if (!path.points.empty() && !last && std::fabs(point.x - path.points.back().x) < thinning &&
                 std::fabs(point.y - path.points.back().y) < thinning) {
                 continue;
             }
             path.points.push_back(point);
+            if (crash_step) {
+                flush(path);
+            }
         }
         flush(path);
     }
 
-    void mark(PlotPoint at, PlotShape shape, PlotColour colour, double size) {
-        figure_.marks.push_back({at, shape, size, colour});
+    // Arrowheads along the track in the direction of travel, evenly spaced along its length in
+    // pixels; none on the jump of a new start after a crash.
+    void arrows(const Panel& p, const std::vector<FlightSample>& samples, PlotColour colour) {
+        double length = 0.0;
+        walk_track(p, samples, [&](PlotPoint, PlotPoint, double d) { length += d; });
+        const double spacing = std::max(5.0 * font_, length / most_arrows);
+        double next = spacing;
+        double travelled = 0.0;
+        walk_track(p, samples, [&](PlotPoint a, PlotPoint b, double d) {
+            while (travelled + d >= next) {
+                const double t = (next - travelled) / d;
+                mark({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, PlotShape::arrow, colour, 0.8 * font_,
+                     {(b.x - a.x) / d, (b.y - a.y) / d});
+                next += spacing;
+            }
+            travelled += d;
+        });
     }
 
-    // A line of the legend: a sample of the path or a mark, then its text; returns the x after it.
-    double legend_entry(double x, double y, const std::string& text, PlotColour colour, PlotDash dash, bool as_line,
-                        PlotShape shape = PlotShape::square) {
-        const double sample = (as_line ? 2.2 : 1.0) * font_;
-        if (as_line) {
-            figure_.paths.push_back({{{x, y}, {x + sample, y}}, colour, std::max(1.0, font_ / 6.5), dash, whole()});
-        } else {
-            mark({x + sample / 2, y}, shape, colour, 0.7 * font_);
+    void mark(PlotPoint at, PlotShape shape, PlotColour colour, double size, PlotPoint direction = {1.0, 0.0}) {
+        figure_.marks.push_back({at, shape, size, colour, direction});
+    }
+
+    // A label beside a mark: the first of the places around it, nearest first, whose box covers
+    // no mark and stays inside the panel; the first place when none is free.
+    void label_beside(const PlotRect& panel, PlotPoint at, double clearance, const std::string& text, double size) {
+        std::vector<PlotLabel> places;
+        for (double d = clearance; d <= clearance + 6.0 * font_; d += 0.5 * font_) {
+            places.push_back({{at.x + d, at.y}, text, PlotAnchor::left, false, size, black});
+            places.push_back({{at.x - d, at.y}, text, PlotAnchor::right, false, size, black});
+            places.push_back({{at.x, at.y - d - size / 2}, text, PlotAnchor::centre, false, size, black});
+            places.push_back({{at.x, at.y + d + size / 2}, text, PlotAnchor::centre, false, size, black});
         }
-        label({x + sample + 0.4 * font_, y}, text, PlotAnchor::left, font_);
-        return x + sample + 0.4 * font_ + 0.55 * font_ * static_cast<double>(text.size()) + 1.2 * font_;
+        for (const PlotLabel& place : places) {
+            const PlotRect box = label_box(place);
+            const bool inside = box.left >= panel.left && box.top >= panel.top &&
+                                box.left + box.width <= panel.left + panel.width &&
+                                box.top + box.height <= panel.top + panel.height;
+            if (inside && std::none_of(figure_.marks.begin(), figure_.marks.end(),
+                                       [&](const PlotMark& m) { return overlap(box, mark_box(m)); })) {
+                figure_.labels.push_back(place);
+                return;
+            }
+        }
+        figure_.labels.push_back(places.front());
+    }
+
+    // A line of the legend: a sample of the path, then its text; returns the x after it.
+    double legend_line(double x, double y, const std::string& text, PlotColour colour, PlotDash dash) {
+        const double sample = 2.2 * font_;
+        figure_.paths.push_back({{{x, y}, {x + sample, y}}, colour, std::max(1.0, font_ / 6.5), dash, whole()});
+        return legend_text(x + sample, y, text);
+    }
+
+    // A mark of the legend, as the plot draws it, then its text; returns the x after it.
+    double legend_mark(double x, double y, const std::string& text, PlotShape shape, PlotColour colour, double size) {
+        const double sample = std::max(1.0 * font_, size);
+        mark({x + sample / 2, y}, shape, colour, size);
+        return legend_text(x + sample, y, text);
     }
 
     PlotFigure take() { return std::move(figure_); }
 
 private:
+    // Calls step(from, to, length) for each segment of the track of some length in pixels.
+    template <typename Step>
+    static void walk_track(const Panel& p, const std::vector<FlightSample>& samples, Step step) {
+        for (std::size_t i = 1; i < samples.size(); ++i) {
+            const FlightSample& a = samples[i - 1];
+            const FlightSample& b = samples[i];
+            if ((a.crashed && !b.crashed) || !plottable(a.x) || !plottable(a.y) || !plottable(b.x) ||
+                !plottable(b.y)) {
+                continue;
+            }
+            const PlotPoint from = p.at(a.x, a.y);
+            const PlotPoint to = p.at(b.x, b.y);
+            const double d = std::hypot(to.x - from.x, to.y - from.y);
+            if (d > 0.0 && std::isfinite(d)) {
+                step(from, to, d);
+            }
+        }
+    }
+
     PlotRect whole() const { return {0.0, 0.0, static_cast<double>(figure_.width), static_cast<double>(figure_.height)}; }
 
     void grid(std::vector<PlotPoint> points, const PlotRect& clip) {
         figure_.paths.push_back({std::move(points), grid_colour, 1.0, PlotDash::solid, clip});
+    }
+
+    double legend_text(double x, double y, const std::string& text) {
+        label({x + 0.4 * font_, y}, text, PlotAnchor::left, font_);
+        return x + 0.4 * font_ + text_width(text, font_) + 1.2 * font_;
     }
 
     void flush(PlotPath& path) {
@@ -185,7 +273,9 @@ private:
     double font_;
 };
 
-double legend_height(double font) { return 2.0 * 1.8 * font + 0.8 * font; }
+constexpr int legend_rows = 3;
+
+double legend_height(double font) { return legend_rows * 1.8 * font + 0.8 * font; }
 
 // The inside of the axes in a panel's rectangle, leaving room for the tick labels and titles.
 PlotRect inside(double left, double top, double right, double bottom, double font) {
@@ -223,7 +313,36 @@ PlotShape event_shape(FlightEventKind kind) {
     return PlotShape::circle;
 }
 
+// The sizes of the marks of the ground track, in font heights; the legend shows them as drawn.
+constexpr double start_size = 1.4;
+constexpr double runway_marker_size = 0.5;
+constexpr double pole_size = 0.8;
+constexpr double eye_size = 0.7;
+constexpr double event_size = 0.9;
+
 }  // namespace
+
+PlotRect mark_box(const PlotMark& mark) {
+    // The outline's pen reaches half its width beyond the shape.
+    const double pen = mark.shape == PlotShape::cross ? std::max(1.5, mark.size / 4) : std::max(1.0, mark.size / 6);
+    const double half = mark.size / 2 + pen / 2;
+    return {mark.at.x - half, mark.at.y - half, 2 * half, 2 * half};
+}
+
+PlotRect label_box(const PlotLabel& label) {
+    const double width = text_width(label.text, label.size);
+    const double shift =
+        label.anchor == PlotAnchor::left ? 0.0 : label.anchor == PlotAnchor::centre ? -width / 2 : -width;
+    if (label.upright) {
+        return {label.at.x - label.size / 2, label.at.y - shift - width, label.size, width};
+    }
+    return {label.at.x + shift, label.at.y - label.size / 2, width, label.size};
+}
+
+bool overlap(const PlotRect& a, const PlotRect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
 
 PlotLayout plot_layout(int width, int height) {
     const double font = std::clamp(height / 45.0, 8.0, 16.0);
@@ -267,9 +386,9 @@ PlotFigure plot_figure(const std::vector<FlightSamples>& flights, int width, int
     const Panel speed_panel{layout.speed, altitude_panel.x, make_scale(speed.low, speed.high, true)};
     const Panel controls_panel{layout.controls, altitude_panel.x, make_scale(-1.0, 1.0, true)};
     const Panel track_panel{layout.track, make_scale(x.low, x.high, false), make_scale(y.low, y.high, false)};
-    b.axes(altitude_panel, "time (s)", "altitude (altitude text)");
-    b.axes(speed_panel, "time (s)", "speed (speed text)");
-    b.axes(controls_panel, "time (s)", "controls (elevator + is down)");
+    b.axes(altitude_panel, "time (s)", "altitude (as shown)");
+    b.axes(speed_panel, "time (s)", "speed (as shown)");
+    b.axes(controls_panel, "time (s)", "controls");
     b.axes(track_panel, "x (world units)", "y (world units), seen from above");
 
     const auto seconds = [](const FlightSample& s) { return s.seconds; };
@@ -279,45 +398,61 @@ PlotFigure plot_figure(const std::vector<FlightSamples>& flights, int width, int
         const PlotDash dash = i == 0 ? PlotDash::solid : PlotDash::dashed;
         b.curve(altitude_panel, samples, seconds, [](const FlightSample& s) { return s.altitude; }, colour, dash);
         b.curve(speed_panel, samples, seconds, [](const FlightSample& s) { return s.speed; }, colour, dash);
+        // A negative elevator is up elevator, and a positive aileron is to the left.
         b.curve(controls_panel, samples, seconds, [](const FlightSample& s) { return s.throttle; }, throttle_colour,
-                dash);
-        b.curve(controls_panel, samples, seconds, [](const FlightSample& s) { return s.elevator; }, elevator_colour,
-                dash);
+                dash, true);
+        b.curve(controls_panel, samples, seconds, [](const FlightSample& s) { return -s.elevator; }, elevator_colour,
+                dash, true);
         b.curve(controls_panel, samples, seconds, [](const FlightSample& s) { return s.aileron; }, aileron_colour,
-                dash);
+                dash, true);
         b.curve(track_panel, samples, [](const FlightSample& s) { return s.x; },
                 [](const FlightSample& s) { return s.y; }, colour, dash);
     }
 
-    for (const AirfieldMarker& m : airfield_markers) {
-        b.mark(track_panel.at(m.position.x, m.position.y), PlotShape::square, marker_colour, 0.5 * font);
+    for (std::size_t k = 0; k < airfield_markers.size(); ++k) {
+        const AirfieldMarker& m = airfield_markers[k];
+        const bool pole = k < static_cast<std::size_t>(pole_marker_count);
+        b.mark(track_panel.at(m.position.x, m.position.y), pole ? PlotShape::diamond : PlotShape::square,
+               marker_colour, (pole ? pole_size : runway_marker_size) * font);
     }
-    b.mark(track_panel.at(0.0, 0.0), PlotShape::circle, black, 0.7 * font);
-    b.label({track_panel.at(0.0, 0.0).x + 0.6 * font, track_panel.at(0.0, 0.0).y}, "eye", PlotAnchor::left,
-            0.85 * font);
+    const PlotPoint eye = track_panel.at(0.0, 0.0);
+    b.mark(eye, PlotShape::circle, black, eye_size * font);
     for (std::size_t i = 0; i < flights.size() && i < std::size(flight_colours); ++i) {
+        const auto& samples = flights[i].samples;
+        b.arrows(track_panel, samples, flight_colours[i]);
+        const auto start = std::find_if(samples.begin(), samples.end(),
+                                        [](const FlightSample& s) { return plottable(s.x) && plottable(s.y); });
+        if (start != samples.end()) {
+            b.mark(track_panel.at(start->x, start->y), PlotShape::ring, flight_colours[i], start_size * font);
+        }
         for (const FlightEvent& e : flights[i].events) {
             if (plottable(e.x) && plottable(e.y)) {
-                b.mark(track_panel.at(e.x, e.y), event_shape(e.kind), flight_colours[i], 0.9 * font);
+                b.mark(track_panel.at(e.x, e.y), event_shape(e.kind), flight_colours[i], event_size * font);
             }
         }
     }
+    b.label_beside(track_panel.r, eye, eye_size * font / 2 + 0.3 * font, "eye", 0.85 * font);
 
-    // The legend, in two rows above the panels: the flights, then the controls and the marks.
+    // The legend, in three rows above the panels: the flights, the controls, and the marks of the
+    // ground track as they are drawn there, in the first flight's colour.
     const double row1 = 1.3 * font;
     const double row2 = row1 + 1.8 * font;
+    const double row3 = row2 + 1.8 * font;
     double at = 0.8 * font;
     for (std::size_t i = 0; i < flights.size() && i < std::size(flight_colours); ++i) {
-        at = b.legend_entry(at, row1, flights[i].name, flight_colours[i], i == 0 ? PlotDash::solid : PlotDash::dashed,
-                            true);
+        at = b.legend_line(at, row1, flights[i].name, flight_colours[i], i == 0 ? PlotDash::solid : PlotDash::dashed);
     }
     at = 0.8 * font;
-    at = b.legend_entry(at, row2, "throttle", throttle_colour, PlotDash::solid, true);
-    at = b.legend_entry(at, row2, "elevator", elevator_colour, PlotDash::solid, true);
-    at = b.legend_entry(at, row2, "aileron", aileron_colour, PlotDash::solid, true);
-    at = b.legend_entry(at, row2, "runway marker", marker_colour, PlotDash::solid, false, PlotShape::square);
+    at = b.legend_line(at, row2, "throttle", throttle_colour, PlotDash::solid);
+    at = b.legend_line(at, row2, "up elevator", elevator_colour, PlotDash::solid);
+    at = b.legend_line(at, row2, "aileron to the left", aileron_colour, PlotDash::solid);
+    at = 0.8 * font;
+    const PlotColour track_colour = flight_colours[0];
+    at = b.legend_mark(at, row3, "start", PlotShape::ring, track_colour, start_size * font);
+    at = b.legend_mark(at, row3, "runway marker", PlotShape::square, marker_colour, runway_marker_size * font);
+    at = b.legend_mark(at, row3, "far pole", PlotShape::diamond, marker_colour, pole_size * font);
     for (FlightEventKind kind : {FlightEventKind::lift_off, FlightEventKind::touchdown, FlightEventKind::crash}) {
-        at = b.legend_entry(at, row2, event_name(kind), legend_mark_colour, PlotDash::solid, false, event_shape(kind));
+        at = b.legend_mark(at, row3, event_name(kind), event_shape(kind), track_colour, event_size * font);
     }
     return b.take();
 }

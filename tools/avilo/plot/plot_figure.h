@@ -46,13 +46,15 @@ struct PlotPath {
     PlotRect clip;  // nothing of it is drawn outside
 };
 
-enum class PlotShape { square, circle, triangle, cross };
+// A ring is a circle's outline; an arrow is a head pointing along its direction.
+enum class PlotShape { square, circle, triangle, cross, diamond, ring, arrow };
 
 struct PlotMark {
     PlotPoint at;
     PlotShape shape;
     double size;  // across, in pixels
     PlotColour colour;
+    PlotPoint direction{1.0, 0.0};  // an arrow's, a unit vector in pixels
 };
 
 enum class PlotAnchor { left, centre, right };
@@ -85,14 +87,22 @@ struct PlotLayout {
 
 PlotLayout plot_layout(int width, int height);
 
+// The room a mark and a label take, the label's from a width estimated from its characters; the
+// layout keeps labels off the marks by these boxes.
+PlotRect mark_box(const PlotMark& mark);
+PlotRect label_box(const PlotLabel& label);
+bool overlap(const PlotRect& a, const PlotRect& b);
+
 inline constexpr PlotColour flight_colours[] = {{31, 119, 180}, {255, 127, 14}};  // first and --compare flight
 inline constexpr PlotColour throttle_colour{44, 160, 44};
 inline constexpr PlotColour elevator_colour{148, 103, 189};
 inline constexpr PlotColour aileron_colour{140, 86, 75};
 
-// The altitude and speed against time, the controls against time and the ground track seen from
-// above with the runway markers, the eye and every lift-off, touchdown and crash; one or two
-// flights.
+// The altitude and speed against time, the controls against time (up elevator and aileron to the
+// left upwards) and the ground track seen from above with its start and arrowheads along it in
+// the direction of travel, the runway markers, the far poles, the eye and every lift-off,
+// touchdown and crash; one or two flights. A flight's controls' lines end at each crash and begin
+// again at the next start.
 PlotFigure plot_figure(const std::vector<FlightSamples>& flights, int width, int height);
 
 }  // namespace avilo::tool

@@ -69,6 +69,9 @@ void control_command(ControlKind control, double value);
 // applies its recorded events so, inside the tick.
 void restart_flight();
 WindowRequest type_char(unsigned int character_code);
+// A recording's key record, replayed under the tick lock: a recorder in force records it as it
+// was, and the key acts as it did when the record was written (see on_recorded_char).
+WindowRequest type_recorded_char(unsigned int character_code);
 void set_control(ControlKind control, double value);
 
 // New controls from the set-up dialog, under the tick lock: the devices take them and the

@@ -10,7 +10,7 @@ namespace avilo {
 const KeyHelp key_help[] = {
     {"s / x", "full throttle / throttle closed"},
     {"a / z", "throttle up / down a tenth"},
-    {"8 / 2", "elevator down / up a tenth (2 climbs, 8 dives)"},
+    {"8 / 2", "elevator down / up a tenth (2 climbs, 8 dives); 0 centres the elevator"},
     {"4 / 6", "aileron a tenth to the left / right; 5 centres the aileron"},
     {"+ / -", "zoom in / out"},
     {"i", "restart (the same as File, Restart)"},

@@ -184,6 +184,11 @@ void controls_command(platform::ControllerDevices& devices, const platform::Cont
     calibrate_joystick();
 }
 
+void hold_command(bool held) {
+    const TickLock lock;
+    frame_clock.frame_held.store(held ? 1 : 0);
+}
+
 void size_command(bool minimized) {
     const TickLock lock;
     if (surface_created == 0) {

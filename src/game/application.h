@@ -81,4 +81,9 @@ void controls_command(platform::ControllerDevices& devices, const platform::Cont
 // The size handler: minimised pauses, anything else resumes and refits, once the surface exists.
 void size_command(bool minimized);
 
+// The window's hold, under the tick lock: while held no tick runs, the window shown, so that once
+// it has returned no tick runs until the hold ends. It is no part of the flight's state, so a
+// recording goes on after it as if there had been none.
+void hold_command(bool held);
+
 }  // namespace avilo

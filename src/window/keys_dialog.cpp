@@ -16,6 +16,7 @@ const KeyHelp key_help[] = {
     {"i", "restart (the same as File, Restart)"},
     {"j", "joystick on or off"},
     {"t", "joystick's third axis drives the throttle, on or off"},
+    {"p", "pause with the window shown, or go on (the same as Flight, Pause)"},
     {"Escape", "minimise the window, which pauses the simulation"},
     {"Space", "take over from a replay (File, Replay flight)"},
 };

@@ -45,6 +45,13 @@ constexpr KeyCommand key_commands[] = {
     {'4', true, [] { raise(flight_state.aileron); }},
     {'6', true, [] { lower(flight_state.aileron); }},
     {'5', true, [] { flight_state.aileron = 0.0; }},
+    {centre_elevator_key, true,
+     [] {
+         if (Recorder* recorder = recording_hooks.recorder) {
+             recorder->control_set(ControlKind::elevator, 0.0);
+         }
+         flight_state.elevator = 0.0;
+     }},
     {'a', true,
      [] {
          double& throttle = flight_state.throttle;
@@ -66,14 +73,33 @@ constexpr KeyCommand key_commands[] = {
     {'t', false, [] { aircraft_params.joystick_throttle ^= 1; }},
 };
 
+// The low 8 bits taken as a signed character: codes 128 to 255 become negative.
+signed char typed_char(unsigned int character_code) { return static_cast<signed char>(character_code & 0xFFu); }
+
 }  // namespace
 
 WindowRequest on_char(unsigned int character_code) {
-    // The low 8 bits taken as a signed character: codes 128 to 255 become negative.
-    const auto ch = static_cast<signed char>(character_code & 0xFFu);
-    const WindowRequest request = ch == escape_key ? WindowRequest::minimise : WindowRequest::none;
-    key_command(ascii_lower(static_cast<char>(ch)));
+    const auto ch = typed_char(character_code);
+    const char lower = ascii_lower(static_cast<char>(ch));
+    WindowRequest request = WindowRequest::none;
+    if (ch == escape_key) {
+        request = WindowRequest::minimise;
+    } else if (lower == pause_key) {
+        request = WindowRequest::pause;
+    }
+    key_command(lower);
     return request;
+}
+
+bool centres_elevator(unsigned int character_code) {
+    return static_cast<char>(typed_char(character_code)) == centre_elevator_key;
+}
+
+WindowRequest on_recorded_char(unsigned int character_code) {
+    if (centres_elevator(character_code)) {
+        return WindowRequest::none;
+    }
+    return on_char(character_code);
 }
 
 void key_command(char ch) {

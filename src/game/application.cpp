@@ -144,10 +144,20 @@ WindowRequest char_command(unsigned int character_code) {
 }
 
 WindowRequest type_char(unsigned int character_code) {
-    if (Recorder* recorder = recording_hooks.recorder) {
+    // The centring key records the elevator it sets, not itself (see centre_elevator_key).
+    if (Recorder* recorder = recording_hooks.recorder; recorder != nullptr && !centres_elevator(character_code)) {
         recorder->key_typed(character_code);
     }
     const WindowRequest request = on_char(character_code);
+    publish_frame_facts();
+    return request;
+}
+
+WindowRequest type_recorded_char(unsigned int character_code) {
+    if (Recorder* recorder = recording_hooks.recorder) {
+        recorder->key_typed(character_code);
+    }
+    const WindowRequest request = on_recorded_char(character_code);
     publish_frame_facts();
     return request;
 }
@@ -172,6 +182,11 @@ void controls_command(platform::ControllerDevices& devices, const platform::Cont
     const TickLock lock;
     devices.set_controls(controls);
     calibrate_joystick();
+}
+
+void hold_command(bool held) {
+    const TickLock lock;
+    frame_clock.frame_held.store(held ? 1 : 0);
 }
 
 void size_command(bool minimized) {

@@ -69,6 +69,9 @@ void control_command(ControlKind control, double value);
 // applies its recorded events so, inside the tick.
 void restart_flight();
 WindowRequest type_char(unsigned int character_code);
+// A recording's key record, replayed under the tick lock: a recorder in force records it as it
+// was, and the key acts as it did when the record was written (see on_recorded_char).
+WindowRequest type_recorded_char(unsigned int character_code);
 void set_control(ControlKind control, double value);
 
 // New controls from the set-up dialog, under the tick lock: the devices take them and the
@@ -77,5 +80,10 @@ void controls_command(platform::ControllerDevices& devices, const platform::Cont
 
 // The size handler: minimised pauses, anything else resumes and refits, once the surface exists.
 void size_command(bool minimized);
+
+// The window's hold, under the tick lock: while held no tick runs, the window shown, so that once
+// it has returned no tick runs until the hold ends. It is no part of the flight's state, so a
+// recording goes on after it as if there had been none.
+void hold_command(bool held);
 
 }  // namespace avilo

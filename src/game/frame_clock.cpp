@@ -60,13 +60,14 @@ void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context
 }
 
 void frame_timer_proc(std::uint32_t, std::uint32_t, std::uintptr_t user, std::uintptr_t, std::uintptr_t) {
-    if (frame_clock.frame_paused.load() != 0) {
+    if (frame_clock.frame_paused.load() != 0 || frame_clock.frame_held.load() != 0) {
         return;
     }
     // The flags are looked at again under the lock: a minimise or a stop that took the lock
     // while this firing waited for it must still keep the tick from running.
     const TickLock lock;
-    if (frame_clock.frame_paused.load() != 0 || frame_clock.frame_clock_stopping) {
+    if (frame_clock.frame_paused.load() != 0 || frame_clock.frame_held.load() != 0 ||
+        frame_clock.frame_clock_stopping) {
         return;
     }
     using clock = std::chrono::steady_clock;

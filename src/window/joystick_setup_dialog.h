@@ -26,7 +26,7 @@ namespace avilo {
 // moves its stick; the presets fill every row at once. OK saves the controls file and then
 // applies it under the tick lock, with the selected device as the one in use; Cancel changes
 // and writes nothing. The devices are read through their own lock, never the tick's, so the
-// bars move while the flight goes on behind the dialog.
+// bars move whether or not the flight runs (the window holds it while the dialog is open).
 class JoystickSetupDialog final : public QDialog {
     Q_OBJECT
 

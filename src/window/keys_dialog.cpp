@@ -10,12 +10,13 @@ namespace avilo {
 const KeyHelp key_help[] = {
     {"s / x", "full throttle / throttle closed"},
     {"a / z", "throttle up / down a tenth"},
-    {"8 / 2", "elevator down / up a tenth (2 climbs, 8 dives)"},
+    {"8 / 2", "elevator down / up a tenth (2 climbs, 8 dives); 0 centres the elevator"},
     {"4 / 6", "aileron a tenth to the left / right; 5 centres the aileron"},
     {"+ / -", "zoom in / out"},
     {"i", "restart (the same as File, Restart)"},
     {"j", "joystick on or off"},
     {"t", "joystick's third axis drives the throttle, on or off"},
+    {"p", "pause with the window shown, or go on (the same as Flight, Pause)"},
     {"Escape", "minimise the window, which pauses the simulation"},
     {"Space", "take over from a replay (File, Replay flight)"},
 };

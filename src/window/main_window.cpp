@@ -76,6 +76,7 @@ MainWindow::MainWindow() {
     QMenu* controls_menu = menuBar()->addMenu("&Controls");
     add_command(controls_menu, "&Joystick set-up...", joystick_setup_command_id);
     add_command(controls_menu, "&Keys...", keys_command_id);
+    add_flight_menu();
     add_command(menuBar(), "&About", about_command_id);
 
     auto* view = new ClientView(this, frames_, [this] {
@@ -138,6 +139,7 @@ void MainWindow::add_status_bar() {
 }
 
 void MainWindow::show_details(const QString& text) {
+    const FlightPause::DialogHold hold(pause_);
     QMessageBox box(QMessageBox::Information, "Details", text, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -177,8 +179,10 @@ void MainWindow::refresh_status() {
     const std::int32_t period_ms = facts.period_ms.load(relaxed);
     // Only once the start-up is done: until then no clock runs yet, and its dialogs are in front.
     const bool stopped = start_up_done_ && !shut_down_ && period_ms == 0;
-    show_text(flight_status_,
-              flight_status_text(facts.crashed.load(relaxed), frame_clock.frame_paused.load(relaxed) != 0, stopped));
+    const bool minimised = frame_clock.frame_paused.load(relaxed) != 0;
+    show_text(flight_status_, pause_.pilot_paused() && !minimised && !stopped
+                                  ? std::string(pilot_paused_status_text)
+                                  : flight_status_text(facts.crashed.load(relaxed), minimised, stopped));
     show_text(tick_status_, tick_status_text(period_ms, facts.tick_micros.load(relaxed), flight_settings.moves_per_frame));
     const bool joystick_on = facts.joystick_on.load(relaxed);
     show_text(controls_status_, controls_in_use_text(joystick_on, joystick_on ? device_in_use_name() : nullptr));
@@ -220,6 +224,16 @@ void MainWindow::show_and_start() {
 
 void MainWindow::on_command(int command) {
     switch (command) {
+    case replay_flight_command_id:
+    case save_flight_command_id:
+    case joystick_setup_command_id:
+    case keys_command_id:
+    case open_plane_command_id:
+        run_dialog_command(command);
+        break;
+    case pause_command_id:
+        toggle_pause();
+        break;
     case exit_command_id:
         close();
         break;
@@ -231,6 +245,36 @@ void MainWindow::on_command(int command) {
         }
         restart_command();
         break;
+    case about_command_id:
+        // Modal on the window thread; the ticks go on behind it on the timer thread.
+        show_about_dialog(this, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::add_flight_menu() {
+    QMenu* flight_menu = menuBar()->addMenu("F&light");
+    // P itself goes through the keys, as every key does; the entry shows it without a shortcut.
+    pause_action_ = new QAction("&Pause\tP", flight_menu);
+    pause_action_->setData(pause_command_id);
+    pause_action_->setCheckable(true);
+    connect(pause_action_, &QAction::triggered, this, [this] { on_command(pause_command_id); });
+    flight_menu->addAction(pause_action_);
+}
+
+void MainWindow::toggle_pause() {
+    pause_.set_pilot_paused(!pause_.pilot_paused());
+    pause_action_->setChecked(pause_.pilot_paused());
+    refresh_status();
+}
+
+void MainWindow::run_dialog_command(int command) {
+    // The flight holds while the dialog and its messages are up, and the pilot's pause, if any,
+    // stays after it.
+    const FlightPause::DialogHold hold(pause_);
+    switch (command) {
     case replay_flight_command_id:
         replay_flight();
         break;
@@ -238,7 +282,7 @@ void MainWindow::on_command(int command) {
         save_flight();
         break;
     case joystick_setup_command_id:
-        // Modal too; the flight goes on behind it, and OK applies under the tick lock.
+        // OK applies under the tick lock.
         show_joystick_setup_dialog(this, platform::services().controllers, controls_path_);
         break;
     case keys_command_id:
@@ -246,10 +290,6 @@ void MainWindow::on_command(int command) {
         break;
     case open_plane_command_id:
         open_plane();
-        break;
-    case about_command_id:
-        // Modal on the window thread; the ticks go on behind it on the timer thread.
-        show_about_dialog(this, false);
         break;
     default:
         break;
@@ -354,10 +394,12 @@ void MainWindow::client_resized() { size_command(false); }
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     // While a replay flies, the keys are the recording's: only Escape minimises, which pauses the
-    // replay too, and the space bar takes over.
+    // replay too, P pauses it with the window shown, and the space bar takes over.
     if (replay_running()) {
         if (event->key() == Qt::Key_Escape) {
             showMinimized();
+        } else if (text.toLower() == QChar(pause_key)) {
+            toggle_pause();
         } else if (text == QChar(take_over_key)) {
             take_over_command(*replay_);
             taken_over_ = true;
@@ -383,8 +425,11 @@ void MainWindow::type(unsigned int character_code) {
     // The command has released the tick lock by now, so the size change that the minimise
     // brings can take it. An Escape in a replay's recording minimised the window it was flown in;
     // the replay applies it without asking, so that watching a flight needs no restoring.
-    if (char_command(character_code) == WindowRequest::minimise) {
+    const WindowRequest request = char_command(character_code);
+    if (request == WindowRequest::minimise) {
         showMinimized();
+    } else if (request == WindowRequest::pause) {
+        toggle_pause();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/qt/window_frames.h"
+#include "window/flight_pause.h"
 
 class QAction;
 class QCloseEvent;
@@ -29,6 +30,7 @@ inline constexpr int keys_command_id = 40005;
 inline constexpr int open_plane_command_id = 40006;
 inline constexpr int replay_flight_command_id = 40007;
 inline constexpr int save_flight_command_id = 40008;
+inline constexpr int pause_command_id = 40009;
 inline constexpr int about_command_id = 65535;
 
 // The private start message that the window posts itself once it is shown. The number is that
@@ -117,6 +119,11 @@ private:
     void refresh_status();
     void show_details(const QString& text);  // a status text that its label cuts, whole
     const std::string* device_in_use_name();
+    // The Flight menu and the pause: P and Flight > Pause hold the flight and let it go on, and
+    // each of the program's own modal dialogs holds it while it is open.
+    void add_flight_menu();
+    void toggle_pause();
+    void run_dialog_command(int command);
 
     platform::WindowFrames frames_;
     QWidget* client_view_;
@@ -140,6 +147,8 @@ private:
     bool shut_down_ = false;  // the shut-down sequence has run; nothing starts afterwards
     bool ending_ = false;     // request_end: the loop is ending, and nothing more starts
     bool opening_plane_ = false;  // Open plane's loading holds the tick lock
+    FlightPause pause_;
+    QAction* pause_action_ = nullptr;  // Flight > Pause, checked while the pilot's pause holds
 };
 
 }  // namespace avilo

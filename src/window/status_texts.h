@@ -10,6 +10,8 @@ namespace avilo {
 
 inline constexpr const char* crashed_status_text = "Crashed: press I or File > Restart";
 inline constexpr const char* paused_status_text = "Paused";
+// The pilot's own pause (P or Flight > Pause), with the window shown.
+inline constexpr const char* pilot_paused_status_text = "Paused: P goes on";
 // A clock started with a period below 1 ms makes no timer: nothing ever ticks.
 inline constexpr const char* stopped_status_text = "Stopped: frame_period_ms must be 1 or more";
 inline constexpr const char* built_in_trainer_text = "Built-in trainer";

@@ -13,6 +13,7 @@ FrameFacts& FrameFacts::operator=(const FrameFacts& other) {
 
 FrameClock& FrameClock::operator=(const FrameClock& other) {
     frame_paused.store(other.frame_paused.load());
+    frame_held.store(other.frame_held.load());
     frame_timer_id = other.frame_timer_id;
     frame_clock_stopping = other.frame_clock_stopping;
     frame_stop_requested.store(other.frame_stop_requested.load());

@@ -22,6 +22,9 @@ struct FrameClock {
     // While non-zero, timer firings run no tick. Written on the window thread, read by the timer
     // thread before it takes the tick lock, hence atomic.
     std::atomic<std::int32_t> frame_paused{0};
+    // While non-zero, timer firings run no tick either: the window holds the flight with itself
+    // shown (the pilot's pause, a dialog open). A start of the clock leaves it as it is.
+    std::atomic<std::int32_t> frame_held{0};
     std::uint32_t frame_timer_id = 0;   // 0 when no timer was created
     bool frame_clock_stopping = false;  // set once stopping has begun; guarded by tick_mutex()
     // Set by a stop before it waits for the tick lock, and looked at between the flight steps of

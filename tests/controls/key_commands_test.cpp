@@ -227,14 +227,48 @@ TEST_F(KeyCommandsTest, OnlyEscapeAsksForTheMinimiseAndItChangesNothingOfTheFlig
         {"escape in the low 8 bits", 27 + 256, WindowRequest::minimise},
         {"a command key", 'a', WindowRequest::none},
         {"a key of no command", 'q', WindowRequest::none},
+        {"p", 'p', WindowRequest::pause},
+        {"P", 'P', WindowRequest::pause},
+        {"p in the low 8 bits", 'p' + 256, WindowRequest::pause},
+        {"p plus 128", 'p' + 128, WindowRequest::none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(on_char(c.code), c.request);
+        EXPECT_EQ(on_recorded_char(c.code), c.request);
+        set_distinct_state();
+        on_char(c.code == 'a' ? 'q' : c.code);
+        expect_distinct_state();
     }
-    set_distinct_state();
-    on_char(27);
-    expect_distinct_state();
+}
+
+TEST_F(KeyCommandsTest, ZeroCentresTheElevatorExceptWhileCrashedAndNotAsARecordedKey) {
+    struct Case {
+        const char* name;
+        unsigned int code;
+        bool recorded;     // through on_recorded_char
+        bool crashed;
+        double elevator;
+    };
+    const Case cases[] = {
+        {"typed", '0', false, false, 0.0},
+        {"typed, in the low 8 bits", '0' + 256, false, false, 0.0},
+        {"typed while crashed", '0', false, true, 0.3},
+        {"a recorded key", '0', true, false, 0.3},
+        {"5 as a recorded key still centres the aileron", '5', true, false, 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_distinct_state();
+        flight_state.crashed = c.crashed ? 1 : 0;
+        EXPECT_EQ(c.recorded ? on_recorded_char(c.code) : on_char(c.code), WindowRequest::none);
+        EXPECT_EQ(flight_state.elevator, c.elevator);
+        EXPECT_EQ(flight_state.aileron, c.code == '5' ? 0.0 : -0.4);
+        EXPECT_EQ(flight_state.throttle, 0.6);
+    }
+    EXPECT_TRUE(centres_elevator('0'));
+    EXPECT_TRUE(centres_elevator('0' + 512));
+    EXPECT_FALSE(centres_elevator('5'));
 }
 
 }  // namespace

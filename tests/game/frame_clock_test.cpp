@@ -249,6 +249,31 @@ TEST_F(FrameClockTest, FiringsRunNoTickWhilePausedOrOnceStopped) {
     EXPECT_TRUE(surface_.calls.empty());
 }
 
+TEST_F(FrameClockTest, AHoldRunsNoTickApartFromTheMinimiseAndOutlastsAStartOfTheClock) {
+    std::vector<std::string> log;
+    testing::LoggingTimer timer(log);
+    platform::services().timer = &timer;
+    start_frame_clock(30, 0);
+    const auto ticks = [&timer, this] {
+        surface_.calls.clear();
+        timer.proc(7, 0, timer.user, 0, 0);
+        return !surface_.calls.empty();
+    };
+
+    frame_clock.frame_held.store(1);
+    EXPECT_FALSE(ticks());
+    frame_clock.frame_paused.store(1);  // minimised while held
+    frame_clock.frame_paused.store(0);  // and restored: the hold goes on
+    EXPECT_FALSE(ticks());
+    stop_frame_clock();
+    start_frame_clock(30, 0);  // another plane or a replay starts the clock anew
+    EXPECT_EQ(frame_clock.frame_held.load(), 1);
+    EXPECT_FALSE(ticks());
+    frame_clock.frame_held.store(0);
+    EXPECT_TRUE(ticks());
+    stop_frame_clock();
+}
+
 TEST_F(FrameClockTest, AClockStartedAgainAfterAStopTicksAgain) {
     struct Case {
         const char* name;
@@ -286,6 +311,7 @@ TEST_F(FrameClockTest, AClockStartedAgainAfterAStopTicksAgain) {
 TEST_F(FrameClockTest, AssigningTheRecordTakesEveryFlag) {
     FrameClock stopped;
     stopped.frame_paused.store(1);
+    stopped.frame_held.store(1);
     stopped.frame_timer_id = 5;
     stopped.frame_clock_stopping = true;
     stopped.frame_stop_requested.store(true);
@@ -295,6 +321,7 @@ TEST_F(FrameClockTest, AssigningTheRecordTakesEveryFlag) {
     stopped.facts.tick_micros.store(45'000);
     frame_clock = stopped;
     EXPECT_EQ(frame_clock.frame_paused.load(), 1);
+    EXPECT_EQ(frame_clock.frame_held.load(), 1);
     EXPECT_EQ(frame_clock.frame_timer_id, 5u);
     EXPECT_TRUE(frame_clock.frame_clock_stopping);
     EXPECT_TRUE(frame_clock.frame_stop_requested.load());

@@ -36,6 +36,15 @@ const char* const keys_script =
     "131 key s+-\n"
     "150 throttle 0.5\n";
 
+// The elevator trimmed and centred by its key, twice; the pause key between, which does nothing to
+// the flight.
+const char* const centring_script =
+    "1 key s\n"
+    "2 key 2222\n"
+    "50 key 0\n"
+    "60 key 8p\n"
+    "120 key 0P\n";
+
 // A joystick flies: the keys j and i make reads and a relaunch between the ticks (several calls of
 // the joystick layer before one tick), the stick moves, goes away and comes back.
 const char* const joystick_script =
@@ -162,6 +171,8 @@ TEST_F(RecordingCommandTest, AScriptedFlightsRecordingChecksAndReplaysToTheSameR
         {"no ticks at all", {"--ticks", "0"}, nullptr, false, "0 ticks, the 1 checkpoint matches\n"},
         {"no steps", {"--ticks", "120", "--moves", "0", "--input", "@script"}, keys_script, false,
          "120 ticks, all 2 checkpoints match\n"},
+        {"the elevator centred by its key, and the pause key",
+         {"--ticks", "250", "--input", "@script"}, centring_script, false, "250 ticks, all 3 checkpoints match\n"},
         {"a joystick, its keys, unplugged and plugged", {"--ticks", "220", "--input", "@script"}, joystick_script,
          true, "220 ticks, all 3 checkpoints match\n"},
         {"a transmitter replaced by a gamepad",
@@ -206,6 +217,26 @@ TEST_F(RecordingCommandTest, AScriptedFlightsRecordingChecksAndReplaysToTheSameR
         replay.erase(replay.begin());
         EXPECT_EQ(record(replay).recording, flight.recording);
     }
+}
+
+TEST_F(RecordingCommandTest, TheCentringKeyIsRecordedAsTheElevatorItSets) {
+    const Flight flight = record({"--ticks", "130", "--every", "tick", "--input", file(centring_script)});
+    ASSERT_EQ(flight.status, 0) << flight.err;
+    EXPECT_NE(flight.recording.find("\n50 elevator 0\n"), std::string::npos) << flight.recording;
+    EXPECT_NE(flight.recording.find("\n120 elevator 0\n120 key P\n"), std::string::npos) << flight.recording;
+    EXPECT_EQ(flight.recording.find(" key 0"), std::string::npos) << flight.recording;
+}
+
+// A recording written before the centring key did anything, in which the pilot typed it at ticks
+// 50 and 120 with the elevator trimmed: its replay passes the key by, as its flight did.
+TEST_F(RecordingCommandTest, ARecordingFromBeforeTheCentringKeyReplaysExactly) {
+    const std::string old = source_path("tests/tools/recordings/centring_key_before_it_centred.avf");
+    ASSERT_NE(read_file(old).find("\n50 key 0\n"), std::string::npos);
+    const ToolRun check = run_avilo({"check", old});
+    EXPECT_EQ(check.exit_status, 0) << check.err;
+    EXPECT_EQ(check.out, "250 ticks, all 3 checkpoints match\n");
+    // Recorded again it is the same recording, its key records included.
+    EXPECT_EQ(record({"--input", old}).recording, read_file(old));
 }
 
 TEST_F(RecordingCommandTest, AChangeInOnePlaceDiffersAtTheFirstCheckpointAfterIt) {

@@ -87,6 +87,32 @@ private:
     std::atomic<int> flips_{0};
 };
 
+// The window's timer with its firings counted, so that a test can wait for firings that ran no
+// tick rather than for a time.
+class CountingTimer final : public platform::PeriodicTimer {
+public:
+    int firings() const { return firings_.load(); }
+
+    std::uint32_t set_event(std::uint32_t period_ms, platform::TimerProc proc, std::uintptr_t user) override {
+        proc_ = proc;
+        user_ = user;
+        return inner_.set_event(period_ms, fire, reinterpret_cast<std::uintptr_t>(this));
+    }
+    void kill_event(std::uint32_t id) override { inner_.kill_event(id); }
+
+private:
+    static void fire(std::uint32_t id, std::uint32_t message, std::uintptr_t self, std::uintptr_t r1, std::uintptr_t r2) {
+        auto* timer = reinterpret_cast<CountingTimer*>(self);
+        ++timer->firings_;
+        timer->proc_(id, message, timer->user_, r1, r2);
+    }
+
+    platform::ThreadTimer inner_;
+    platform::TimerProc proc_ = nullptr;  // set before the inner timer runs, read on its thread
+    std::uintptr_t user_ = 0;
+    std::atomic<int> firings_{0};
+};
+
 std::mutex debug_mutex;
 std::string debug_texts;  // everything written to the debug output, guarded by debug_mutex
 
@@ -189,8 +215,15 @@ public:  // the tables' rows reach the window through the fixture
         return QTest::qWaitFor([&] { return whole.match(status(label)).hasMatch(); }, wait_ms);
     }
 
+    // Whether five more firings of the timer come and no frame is flipped meanwhile: the flight is held.
+    bool held() {
+        const int flips = surface_->flips();
+        const int firings = timer_.firings();
+        return QTest::qWaitFor([&] { return timer_.firings() >= firings + 5; }, wait_ms) && surface_->flips() == flips;
+    }
+
     testing::AnsweringQuestion question_;
-    platform::ThreadTimer timer_;
+    CountingTimer timer_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<CountingSurface> surface_;
     std::unique_ptr<platform::SdlJoystick> joystick_;  // for the tests that plug one in
@@ -249,14 +282,21 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(window_->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 
     const QList<QAction*> bar = window_->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
+    ASSERT_EQ(bar.size(), 4);
     EXPECT_EQ(bar[0]->text().toStdString(), "&File");
     ASSERT_NE(bar[0]->menu(), nullptr);
     EXPECT_EQ(bar[1]->text().toStdString(), "&Controls");
     ASSERT_NE(bar[1]->menu(), nullptr);
-    EXPECT_EQ(bar[2]->text().toStdString(), "&About");
-    EXPECT_EQ(bar[2]->menu(), nullptr);  // a command of its own on the menu bar
-    EXPECT_EQ(bar[2]->data().toInt(), 65535);
+    EXPECT_EQ(bar[2]->text().toStdString(), "F&light");
+    ASSERT_NE(bar[2]->menu(), nullptr);
+    EXPECT_EQ(bar[3]->text().toStdString(), "&About");
+    EXPECT_EQ(bar[3]->menu(), nullptr);  // a command of its own on the menu bar
+    EXPECT_EQ(bar[3]->data().toInt(), 65535);
+    const QList<QAction*> flight = bar[2]->menu()->actions();
+    ASSERT_EQ(flight.size(), 1);
+    EXPECT_EQ(flight[0]->text().toStdString(), "&Pause\tP");
+    EXPECT_TRUE(flight[0]->isCheckable());
+    EXPECT_EQ(flight[0]->data().toInt(), 40009);
     const QList<QAction*> controls = bar[1]->menu()->actions();
     ASSERT_EQ(controls.size(), 2);
     EXPECT_EQ(controls[0]->text().toStdString(), "&Joystick set-up...");
@@ -416,31 +456,95 @@ TEST_F(MainWindowTest, AboutFromTheMenuStaysUntilClosedWhileTheTicksGoOn) {
     }
 }
 
-TEST_F(MainWindowTest, TheControlsMenuOpensItsDialogsWhileTheTicksGoOn) {
+// The program's own modal dialogs hold the flight while they are open, and the flight goes on
+// after them; a pause of the pilot's own stays after a dialog.
+TEST_F(MainWindowTest, TheProgramsDialogsHoldTheFlightWhileOpenAndThePilotsPauseOutlastsThem) {
     struct Case {
         const char* item;
         const char* caption;
     };
     const Case cases[] = {
+        {"&Open plane...", "Open plane"},
+        {"Re&play flight...", "Replay flight"},
+        {"&Save flight as...", "Save flight"},  // nothing recorded: its message says so
         {"&Joystick set-up...", "Joystick set-up"},
         {"&Keys...", "Keys"},
     };
     start();
+    for (const bool pilot_paused : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.item) + (pilot_paused ? ", paused by the pilot" : ""));
+            if (pilot_paused) {
+                action("&Pause\tP")->trigger();
+            }
+            std::string caption;
+            bool held_inside = false;
+            inside_modal_loop(
+                [&](QWidget* dialog) {
+                    caption = dialog->windowTitle().toStdString();
+                    held_inside = held();
+                    QMetaObject::invokeMethod(dialog, "reject");
+                },
+                [&] { action(c.item)->trigger(); });
+            EXPECT_EQ(caption, c.caption);
+            EXPECT_TRUE(held_inside);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            if (pilot_paused) {
+                EXPECT_TRUE(held());
+                EXPECT_TRUE(status_comes_to("flight_status", "Paused: P goes on"));
+                action("&Pause\tP")->trigger();
+            }
+            EXPECT_TRUE(wait_for_flips(5)) << "the flight goes on after the dialog";
+        }
+    }
+}
+
+// P and Flight > Pause hold the flight with the window shown; P again, or the entry, goes on.
+// Minimised and restored meanwhile, the window stays paused.
+TEST_F(MainWindowTest, PAndFlightPauseHoldTheFlightWithTheWindowShown) {
+    struct Case {
+        const char* name;
+        std::function<void(MainWindowTest&)> toggle;
+    };
+    const Case cases[] = {
+        {"p", [](MainWindowTest& t) { QTest::keyClick(t.window_.get(), 'p'); }},
+        {"P", [](MainWindowTest& t) { QTest::keyClick(t.window_.get(), 'P'); }},
+        {"Flight > Pause", [](MainWindowTest& t) { t.action("&Pause\tP")->trigger(); }},
+    };
+    start();
+    activate();
+    const QList<QAction*> bar = window_->menuBar()->actions();
+    ASSERT_EQ(bar[2]->text().toStdString(), "F&light");
+    QAction* entry = action("&Pause\tP");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isCheckable());
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.item);
-        std::string caption;
-        bool ticked_behind = false;
-        inside_modal_loop(
-            [&](QWidget* dialog) {
-                caption = dialog->windowTitle().toStdString();
-                const int flips = surface_->flips();
-                ticked_behind = QTest::qWaitFor([&] { return surface_->flips() >= flips + 5; }, wait_ms);
-                QTest::keyClick(dialog, Qt::Key_Escape);
-            },
-            [&] { action(c.item)->trigger(); });
-        EXPECT_EQ(caption, c.caption);
-        EXPECT_TRUE(ticked_behind);
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        SCOPED_TRACE(c.name);
+        const Snapshot before = snapshot();
+        c.toggle(*this);
+        EXPECT_TRUE(entry->isChecked());
+        EXPECT_TRUE(status_comes_to("flight_status", "Paused: P goes on"));
+        const Snapshot paused = snapshot();
+        EXPECT_TRUE(held());
+        EXPECT_TRUE(same_bits(paused.position, snapshot().position));
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_FALSE(window_->isMinimized());
+        EXPECT_EQ(paused.throttle, before.throttle);  // the key itself changes nothing of the flight
+        EXPECT_EQ(paused.elevator, before.elevator);
+
+        window_->showMinimized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame_clock.frame_paused.load() == 1; }, wait_ms));
+        EXPECT_TRUE(status_comes_to("flight_status", "Paused"));
+        window_->showNormal();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame_clock.frame_paused.load() == 0; }, wait_ms));
+        activate();
+        EXPECT_TRUE(status_comes_to("flight_status", "Paused: P goes on"));
+        EXPECT_TRUE(held());
+
+        c.toggle(*this);
+        EXPECT_FALSE(entry->isChecked());
+        EXPECT_TRUE(wait_for_flips(5));
+        EXPECT_TRUE(status_comes_to("flight_status", ""));
     }
 }
 

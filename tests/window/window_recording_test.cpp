@@ -183,7 +183,18 @@ TEST_F(WindowRecordingTest, AFlightFlownInTheWindowReplaysBitForBitThroughTheToo
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame_clock.frame_paused.load() == 0; }, wait_ms));
     window_->activateWindow();
     QTest::keyClicks(window_.get(), "j22+");  // the joystick off: the keys fly
-    ASSERT_TRUE(wait_for_frames(120));  // past a checkpoint of the hundreds
+    ASSERT_TRUE(wait_for_frames(20));
+    // The pilot's pause, the elevator centred during it and a dialog that holds the flight too:
+    // no tick runs meanwhile, and the recording goes on as if there had been no pause.
+    QTest::keyClicks(window_.get(), "p0");
+    EXPECT_EQ(frame_clock.frame_held.load(), 1);
+    testing::inside_modal_loop([&](QWidget* modal) { QMetaObject::invokeMethod(modal, "reject"); },
+                               [&] { window_->on_command(keys_command_id); });
+    EXPECT_EQ(frame_clock.frame_held.load(), 1);
+    window_->activateWindow();
+    QTest::keyClicks(window_.get(), "P");
+    EXPECT_EQ(frame_clock.frame_held.load(), 0);
+    ASSERT_TRUE(wait_for_frames(100));  // past a checkpoint of the hundreds
     window_->close();
     sink_->close();
     const FlightState final_state = flight_state;
@@ -196,6 +207,10 @@ TEST_F(WindowRecordingTest, AFlightFlownInTheWindowReplaysBitForBitThroughTheToo
     const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
     EXPECT_EQ(check.status, 0) << check.out;
     EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
+    std::stringstream recorded;
+    recorded << std::ifstream(path).rdbuf();
+    EXPECT_NE(recorded.str().find(" key p\n"), std::string::npos);
+    EXPECT_NE(recorded.str().find(" elevator 0\n"), std::string::npos);
 
     const ToolRun fly = run_tool(std::string(AVILO_TOOL) + " fly --input '" + path + "'");
     ASSERT_EQ(fly.status, 0);
@@ -557,6 +572,10 @@ TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTa
             ASSERT_TRUE(QTest::qWaitFor([&] { return frame_clock.frame_paused.load() == 0; }, wait_ms));
             window_->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+            QTest::keyClicks(window_.get(), "p");  // the pilot's pause holds the replay too
+            EXPECT_EQ(frame_clock.frame_held.load(), 1);
+            QTest::keyClicks(window_.get(), "p");
+            EXPECT_EQ(frame_clock.frame_held.load(), 0);
             QTest::keyClicks(window_.get(), " ");
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return status() == c.shown; }, wait_ms)) << status();

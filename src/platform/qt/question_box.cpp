@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 namespace avilo::platform {
@@ -24,6 +26,13 @@ Answer QMessageBoxQuestion::ask_yes_no_with_detail(const char* text, const char*
     // Plain buttons: the style's pictures on Yes and No would be icons of a kind.
     for (QAbstractButton* button : box.buttons()) {
         button->setIcon(QIcon());
+    }
+    // Over the middle of the main window, which may not have been placed yet when the start-up
+    // asks, rather than wherever the platform puts a box whose owner it does not know yet.
+    if (owner_ != nullptr && owner_->window()->isVisible()) {
+        box.adjustSize();
+        const QRect frame = owner_->window()->frameGeometry();
+        box.move(frame.center() - QPoint(box.width() / 2, box.height() / 2));
     }
     return box.exec() == QMessageBox::Yes ? Answer::yes : Answer::no;
 }

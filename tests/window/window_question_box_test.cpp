@@ -26,6 +26,7 @@ struct Seen {
     int buttons = 0;
     bool owned_by_window = false;
     QPoint centre_from_owner;  // the box's middle less the owner's
+    QPoint centre_after_move;  // the same once the owner has moved
 };
 
 // Asks the question and, once the box is up, looks at it and answers it with answer_box.
@@ -45,6 +46,9 @@ Answer ask_and_answer(QWidget* owner, const std::function<void(QMessageBox&)>& a
         seen.buttons = static_cast<int>(box->standardButtons());
         seen.owned_by_window = box->parentWidget() == owner;
         seen.centre_from_owner = box->frameGeometry().center() - owner->frameGeometry().center();
+        // The window manager places the window only now: the box follows it.
+        owner->setGeometry(owner->geometry().translated(40, 30));
+        seen.centre_after_move = box->frameGeometry().center() - owner->frameGeometry().center();
         answer_box(*box);
     });
     platform::QMessageBoxQuestion question(owner);
@@ -113,6 +117,8 @@ TEST(QuestionBoxTest, TheBoxStandsOverTheMiddleOfItsWindow) {
         EXPECT_EQ(seen.detail, places);
         EXPECT_LE(std::abs(seen.centre_from_owner.x()), 1);
         EXPECT_LE(std::abs(seen.centre_from_owner.y()), 1);
+        EXPECT_LE(std::abs(seen.centre_after_move.x()), 1);
+        EXPECT_LE(std::abs(seen.centre_after_move.y()), 1);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/c_locale_scope.h"
 #include "platform/regular_file.h"
@@ -88,17 +89,30 @@ bool scan_number(const char* line, double& value) {
 
 std::int32_t flag_from(const char* line) { return line[0] != 'F' ? 1 : 0; }
 
-// The file tried, as a full path, and why it could not be opened unless it is simply missing.
-std::string open_failure_detail(const char* file_name, int error) {
-    std::string path = file_name != nullptr ? file_name : "";
+std::string full_path(const std::string& name) {
     std::error_code ignored;
-    if (!path.empty()) {
-        path = std::filesystem::absolute(path, ignored).string();
+    return name.empty() ? name : std::filesystem::absolute(name, ignored).string();
+}
+
+// The file tried, as a full path, and why it could not be opened unless it is simply missing;
+// for a relative name that the start-up looked up, every place it looked in, one a line.
+std::string open_failure_detail(const char* file_name, int error) {
+    const std::string name = file_name != nullptr ? file_name : "";
+    const std::string path = full_path(name);
+    std::vector<std::string> places{path};
+    if (name == plane_choice.looked_up_name && !plane_choice.places_looked_in.empty()) {
+        places = plane_choice.places_looked_in;
     }
-    std::string detail = "Tried \"" + path + "\"";
-    if (error != ENOENT) {
-        detail += ": ";
-        detail += platform::open_error_text(error);
+    std::string detail;
+    for (const std::string& place : places) {
+        if (!detail.empty()) {
+            detail += '\n';
+        }
+        detail += "Tried \"" + place + "\"";
+        if (place == path && error != ENOENT) {
+            detail += ": ";
+            detail += platform::open_error_text(error);
+        }
     }
     return detail;
 }

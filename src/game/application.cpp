@@ -55,6 +55,8 @@ Loading start_application(const std::vector<std::string>& settings_paths) {
     const Settings settings = read_settings(settings_paths);
     const std::string chosen = plane_choice.chosen_file.empty() ? settings.plane_file : plane_choice.chosen_file;
     const std::string plane = find_plane_file(chosen);
+    plane_choice.looked_up_name = plane;
+    plane_choice.places_looked_in = plane == chosen ? plane_file_places(chosen) : std::vector<std::string>{};
     if (load_aircraft(plane.c_str()) == Loading::run_ends) {
         return Loading::run_ends;
     }

@@ -70,4 +70,15 @@ std::string find_plane_file(const std::string& name) {
     return name;
 }
 
+std::vector<std::string> plane_file_places(const std::string& name) {
+    std::error_code ignored;
+    std::vector<std::string> places{name.empty() ? name : std::filesystem::absolute(name, ignored).string()};
+    if (!name.empty() && name.front() != '/' && !exists(name)) {
+        for (const std::string& folder : plane_folders()) {
+            places.push_back(folder + name);
+        }
+    }
+    return places;
+}
+
 }  // namespace avilo

@@ -25,4 +25,8 @@ std::vector<std::string> plane_folders();
 // is, so that the reader's question comes for it.
 std::string find_plane_file(const std::string& name);
 
+// Every full path that find_plane_file(name) looks at, in order: the name from the current
+// folder, then in each folder of plane_folders() for a relative name; the name alone otherwise.
+std::vector<std::string> plane_file_places(const std::string& name);
+
 }  // namespace avilo

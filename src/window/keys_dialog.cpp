@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace avilo {
 
@@ -39,7 +40,12 @@ KeysDialog::KeysDialog(QWidget* owner) : QDialog(owner) {
         table->setItem(row, 1, new QTableWidgetItem(key_help[row].what));
     }
     table->resizeColumnsToContents();
+    table->resizeRowsToContents();
     table->horizontalHeader()->setStretchLastSection(true);
+    // Tall enough for every row, the last one (Space) included, whatever the style's row height.
+    const int frame = 2 * table->frameWidth();
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() + table->verticalHeader()->length() + frame);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -47,7 +53,7 @@ KeysDialog::KeysDialog(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table);
     layout->addWidget(buttons);
-    resize(560, 360);
+    resize(std::max(560, sizeHint().width()), sizeHint().height());
 }
 
 void show_keys_dialog(QWidget* owner) {

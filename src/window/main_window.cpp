@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -32,8 +33,10 @@
 #include "recording/recording_text.h"
 #include "recording/replay_commands.h"
 #include "window/about_dialog.h"
+#include "window/about_program_box.h"
 #include "window/client_view.h"
 #include "window/end_signals.h"
+#include "window/file_dialogs.h"
 #include "window/joystick_setup_dialog.h"
 #include "window/keys_dialog.h"
 #include "window/status_label.h"
@@ -78,6 +81,7 @@ MainWindow::MainWindow() {
     add_command(controls_menu, "&Keys...", keys_command_id);
     add_flight_menu();
     add_command(menuBar(), "&About", about_command_id);
+    add_help_menu_and_shortcuts();
 
     auto* view = new ClientView(this, frames_, [this] {
         if (!isMinimized()) {
@@ -217,6 +221,34 @@ void MainWindow::add_command(QWidget* menu, const char* text, int command) {
     menu->addAction(action);
 }
 
+// The Help menu, after the menus of the flight, and the menus' shortcuts. Ctrl+O, Ctrl+Shift+S,
+// Ctrl+R and Ctrl+Q are shortcuts of the window; I only shows the key that restarts in the
+// flight, which stays the flight's key: the shortcut answers only while the menu itself has the
+// keyboard, so the key press still reaches the flight (and a replay) as before.
+void MainWindow::add_help_menu_and_shortcuts() {
+    QMenu* help_menu = menuBar()->addMenu("&Help");
+    add_command(help_menu, "&About AviloWin", about_program_command_id);
+    const struct {
+        int command;
+        const char* keys;
+        bool window_shortcut;
+    } shortcuts[] = {
+        {open_plane_command_id, "Ctrl+O", true},
+        {replay_flight_command_id, "Ctrl+R", true},
+        {save_flight_command_id, "Ctrl+Shift+S", true},
+        {restart_command_id, "I", false},
+        {exit_command_id, "Ctrl+Q", true},
+    };
+    for (QAction* action : findChildren<QAction*>()) {
+        for (const auto& shortcut : shortcuts) {
+            if (action->data().toInt() == shortcut.command && action->menu() == nullptr) {
+                action->setShortcut(QKeySequence(QString::fromLatin1(shortcut.keys)));
+                action->setShortcutContext(shortcut.window_shortcut ? Qt::WindowShortcut : Qt::WidgetShortcut);
+            }
+        }
+    }
+}
+
 void MainWindow::show_and_start() {
     show();
     QCoreApplication::postEvent(this, new QEvent(start_message));
@@ -229,6 +261,7 @@ void MainWindow::on_command(int command) {
     case joystick_setup_command_id:
     case keys_command_id:
     case open_plane_command_id:
+    case about_program_command_id:
         run_dialog_command(command);
         break;
     case pause_command_id:
@@ -291,21 +324,17 @@ void MainWindow::run_dialog_command(int command) {
     case open_plane_command_id:
         open_plane();
         break;
+    case about_program_command_id:
+        show_about_program_box(this);
+        break;
     default:
         break;
     }
 }
 
 void MainWindow::open_plane() {
-    // The dialog opens where the pilot's own planes are, else among the shipped ones.
-    QString folder;
-    for (const std::string& candidate : plane_folders()) {
-        if (QFileInfo(QString::fromStdString(candidate)).isDir()) {
-            folder = QString::fromStdString(candidate);
-            break;
-        }
-    }
-    QFileDialog dialog(this, "Open plane", folder, "Plane files (*.pla);;All files (*)");
+    FileDialog dialog(this, "Open plane", open_plane_start_folder(plane_choice.plane_in_use), plane_files_filter,
+                      resolve_plane_name);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
@@ -461,11 +490,7 @@ void MainWindow::shut_down_at_exit() {
 bool MainWindow::replay_running() const { return replay_ != nullptr && replay_->running(); }
 
 void MainWindow::replay_flight() {
-    QString folder = QString::fromStdString(flights_folder());
-    if (!QFileInfo(folder).isDir()) {
-        folder.clear();
-    }
-    QFileDialog dialog(this, "Replay flight", folder, "Recorded flights (*.avf);;All files (*)");
+    FileDialog dialog(this, "Replay flight", replay_flight_start_folder(), flight_files_filter, resolve_existing_name);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
@@ -509,8 +534,8 @@ void MainWindow::save_flight() {
         QMessageBox::information(this, "Save flight", "No flight of this run was recorded: " + QString::fromStdString(why));
         return;
     }
-    QFileDialog dialog(this, "Save flight as", QFileInfo(QString::fromStdString(source)).fileName(),
-                       "Recorded flights (*.avf);;All files (*)");
+    FileDialog dialog(this, "Save flight as", save_flight_start_folder(), flight_files_filter, resolve_new_name);
+    dialog.selectFile(QFileInfo(QString::fromStdString(source)).fileName());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("avf");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -32,6 +32,7 @@ inline constexpr int replay_flight_command_id = 40007;
 inline constexpr int save_flight_command_id = 40008;
 inline constexpr int pause_command_id = 40009;
 inline constexpr int about_command_id = 65535;
+inline constexpr int about_program_command_id = 40009;  // Help > About AviloWin
 
 // The private start message that the window posts itself once it is shown. The number is that
 // of the message on the original platform; it lies in Qt's range of user event types.
@@ -103,6 +104,7 @@ protected:
 
 private:
     void add_command(QWidget* menu, const char* text, int command);
+    void add_help_menu_and_shortcuts();
     // The end of the program when the pilot declines the default aircraft: at once, with 0, the
     // recording that ended before the loading written whole; by the signal instead when one
     // asked for the end (a question then answers No by itself).

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "game/file_locations.h"
 #include "game/frame_clock.h"
 #include "game/settings.h"
 #include "platform/services.h"
@@ -86,6 +89,37 @@ TEST_F(ApplicationTest, DefaultAircraftWhenThePlaneFileIsMissingAndTheUserSaysYe
     EXPECT_EQ(aircraft_params.thrust_coef, default_aircraft_params.thrust_coef);
     ASSERT_FALSE(surface_.calls.empty());
     EXPECT_EQ(surface_.calls.back(), "set_event 17 3");
+}
+
+// A relative name is looked for in three places; the question's detail names each of them, and
+// an absolute one names itself alone. The question's text stays as it is.
+TEST_F(ApplicationTest, TheMissingPlanesQuestionNamesEveryPlaceLookedIn) {
+    const char* old_data = std::getenv("XDG_DATA_HOME");
+    const std::string kept_data = old_data != nullptr ? old_data : "";
+    ::setenv("XDG_DATA_HOME", folder_.file("data").c_str(), 1);
+    const std::string here = std::filesystem::current_path().string();
+    struct Case {
+        const char* name;
+        std::string plane;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"relative", "avilo_no_such_plane.pla",
+         "Tried \"" + here + "/avilo_no_such_plane.pla\"\nTried \"" + folder_.file("data") +
+             "/avilowin/planes/avilo_no_such_plane.pla\"\nTried \"" + shipped_data_folder() +
+             "avilo_no_such_plane.pla\""},
+        {"absolute", "/avilo_no_such_plane.pla", "Tried \"/avilo_no_such_plane.pla\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        question_ = testing::AnsweringQuestion{};
+        start_application(settings_file(c.plane));
+        EXPECT_EQ(question_.asked, 1);
+        EXPECT_EQ(question_.text, "Could not find specified file. Use default airplane?");
+        EXPECT_EQ(question_.detail, c.detail);
+    }
+    ::setenv("XDG_DATA_HOME", kept_data.c_str(), 1);
 }
 
 TEST_F(ApplicationTest, DeclinedDefaultAircraftEndsBeforeTheClockStarts) {

@@ -2,10 +2,12 @@
 """Checks the installed program. Usage: install_checks.py CHECK BUILD_DIR [KEEP_DIR]
 
 Checks:
-  tree     `cmake --install` into a temporary prefix installs exactly installed_files.txt, and
-           the desktop entry and the AppStream metainfo it installs validate
+  tree     `cmake --install` into a temporary prefix installs exactly installed_files.txt, the
+           desktop entry and the AppStream metainfo it installs validate, and its file types,
+           built into a database with the system's own, name *.pla and *.avf as the program's
   package  `cpack -G DEB` in a temporary folder: the package holds exactly those files under
-           /usr, lintian reports no error, and its desktop entry and metainfo validate
+           /usr, lintian reports no error, its desktop entry and metainfo validate, and the
+           package depends on what updates the system's MIME database when it is installed
   xvfb     the program installed into a prefix that the user running it cannot write, started
            from an empty folder as <prefix>/bin/avilowin with a user settings file of the single
            line weather=CLEAR, under Xvfb and openbox: the window comes up without the plane-file
@@ -75,6 +77,42 @@ def validate_desktop_files(root, program):
             raise Failure(f"{' '.join(command)}:\n{result.stdout}{result.stderr}")
 
 
+# The program's file types: each glob's type and the comment a file manager shows for it.
+OWN_TYPES = {
+    "*.pla": ("application/x-avilowin-plane", "AviloWin plane file"),
+    "*.avf": ("application/x-avilowin-flight", "AviloWin flight recording"),
+}
+SYSTEM_MIME = "/usr/share/mime/packages"
+
+
+def check_file_types(share):
+    """Builds a MIME database of the system's packages and the installed one, as
+    update-mime-database does on the desktop, and checks that each of the program's globs
+    weighs more than any other type's of the same pattern, and names its type's comment."""
+    need("update-mime-database")
+    with tempfile.TemporaryDirectory() as work:
+        packages = os.path.join(work, "mime", "packages")
+        os.makedirs(packages)
+        if os.path.isdir(SYSTEM_MIME):
+            for name in os.listdir(SYSTEM_MIME):
+                shutil.copy(os.path.join(SYSTEM_MIME, name), packages)
+        shutil.copy(os.path.join(share, "mime", "packages", "avilowin.xml"), packages)
+        run("update-mime-database", os.path.join(work, "mime"))
+        weights = {}
+        with open(os.path.join(work, "mime", "globs2")) as globs:
+            for line in globs:
+                if not line.startswith("#"):
+                    weight, mime, pattern = line.rstrip("\n").split(":")[:3]
+                    weights.setdefault(pattern, []).append((int(weight), mime))
+        for pattern, (mime, comment) in OWN_TYPES.items():
+            ranked = sorted(weights.get(pattern, []), reverse=True)
+            if not ranked or ranked[0][1] != mime or len(ranked) > 1 and ranked[1][0] >= ranked[0][0]:
+                raise Failure(f"{pattern}: the program's type does not outweigh the others: {ranked}")
+            with open(os.path.join(work, "mime", *mime.split("/")) + ".xml") as described:
+                if f"<comment>{comment}</comment>" not in described.read():
+                    raise Failure(f"{mime}: no comment {comment!r}")
+
+
 def install_into(build, prefix):
     run("cmake", "--install", build, "--prefix", prefix)
 
@@ -85,6 +123,7 @@ def check_tree(build):
         install_into(build, work)
         compare_files(files_under(work), "cmake --install")
         validate_desktop_files(work, os.path.join(work, "bin/avilowin"))
+        check_file_types(os.path.join(work, "share"))
 
 
 # Lintian's warnings that the package accepts, each for a reason:
@@ -116,6 +155,18 @@ def check_package(build):
         tree = os.path.join(work, "tree")
         run("dpkg-deb", "-x", debs[0], tree)
         validate_desktop_files(os.path.join(tree, "usr"), "/usr/games/avilowin")
+        check_file_types(os.path.join(tree, "usr", "share"))
+        # CPack writes no maintainer scripts, and none is needed: shared-mime-info watches
+        # /usr/share/mime/packages with a dpkg file trigger and rebuilds the database when a
+        # package adds or removes a file there. Qt's core library depends on it.
+        control = run("dpkg-deb", "-f", debs[0], "Depends")
+        if "libqt6core6" not in control:
+            raise Failure(f"the package does not depend on Qt's core library: {control}")
+        triggers = "/var/lib/dpkg/info/shared-mime-info.triggers"
+        if os.path.exists(triggers):
+            with open(triggers) as declared:
+                if "/usr/share/mime/packages" not in declared.read().split():
+                    raise Failure(f"{triggers}: no trigger on /usr/share/mime/packages")
         print(run("dpkg-deb", "-f", debs[0], "Package", "Version", "Depends"), end="")
 
 

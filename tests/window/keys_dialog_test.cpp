@@ -1,6 +1,8 @@
 #include "window/keys_dialog.h"
 
+#include <QRect>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -54,6 +56,23 @@ TEST(KeysDialogTest, ShowsTheManualsTableOfKeys) {
         shown.push_back({table->item(row, 0)->text().toStdString(), table->item(row, 1)->text().toStdString()});
     }
     EXPECT_EQ(shown, manual);
+}
+
+// Every row stands whole inside the table's visible area as the dialog opens, the last one too.
+TEST(KeysDialogTest, EveryRowIsSeenWhole) {
+    KeysDialog dialog(nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const auto* table = dialog.findChild<QTableWidget*>("keys");
+    ASSERT_NE(table, nullptr);
+    const QRect visible = table->viewport()->rect();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        SCOPED_TRACE(table->item(row, 0)->text().toStdString());
+        for (int column = 0; column < 2; ++column) {
+            const QRect cell = table->visualItemRect(table->item(row, column));
+            EXPECT_TRUE(visible.contains(cell)) << cell.y() << "+" << cell.height() << " in " << visible.height();
+        }
+    }
 }
 
 }  // namespace

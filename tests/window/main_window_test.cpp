@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -6,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
@@ -35,6 +37,8 @@
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
 #include "window/about_dialog.h"
+#include "window/about_program_box.h"
+#include "window/file_dialogs.h"
 #include "window/main_window.h"
 #include "window/program.h"
 #include "window_modal_loop.h"
@@ -310,6 +314,74 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(file[3]->data().toInt(), 40003);
     EXPECT_EQ(file[4]->text().toStdString(), "E&xit");
     EXPECT_EQ(file[4]->data().toInt(), 40002);
+    EXPECT_EQ(bar[3]->text().toStdString(), "&Help");
+    ASSERT_NE(bar[3]->menu(), nullptr);
+    const QList<QAction*> help = bar[3]->menu()->actions();
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_EQ(help[0]->text().toStdString(), "&About AviloWin");
+}
+
+// Each menu entry shows its key beside it, as the menu draws it.
+TEST_F(MainWindowTest, TheMenusShowTheirKeys) {
+    start();
+    struct Case {
+        const char* item;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {"&Open plane...", "Ctrl+O"}, {"Re&play flight...", "Ctrl+R"}, {"&Save flight as...", "Ctrl+Shift+S"},
+        {"&Restart", "I"},            {"E&xit", "Ctrl+Q"},              {"&Joystick set-up...", ""},
+        {"&Keys...", ""},             {"&About AviloWin", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        QAction* item = action(c.item);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->shortcut().toString(QKeySequence::NativeText).toStdString(), c.keys);
+    }
+}
+
+// Ctrl+O opens Open plane's dialog, in the folder of the plane in use (the built-in trainer
+// flies here, so in the shipped planes' folder), with the plane files' filter.
+TEST_F(MainWindowTest, CtrlOOpensThePlaneDialogWhereThePlanesAre) {
+    start();
+    activate();
+    std::string caption;
+    QString folder;
+    QStringList filters;
+    inside_modal_loop(
+        [&](QWidget* modal) {
+            caption = modal->windowTitle().toStdString();
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            folder = dialog->directory().absolutePath();
+            filters = dialog->nameFilters();
+            dialog->reject();
+        },
+        [&] { QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier); });
+    EXPECT_EQ(caption, "Open plane");
+    EXPECT_EQ(folder, open_plane_start_folder(plane_choice.plane_in_use));
+    EXPECT_EQ(filters, (QStringList{"AviloWin plane file (*.pla)", "All files (*)"}));
+}
+
+// Help > About AviloWin names the version and closes with its OK; the flight goes on behind it.
+TEST_F(MainWindowTest, HelpAboutAviloWinShowsTheProgramsFacts) {
+    start();
+    std::string caption;
+    std::string text;
+    inside_modal_loop(
+        [&](QWidget* modal) {
+            caption = modal->windowTitle().toStdString();
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            text = box->text().toStdString();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        },
+        [&] { action("&About AviloWin")->trigger(); });
+    EXPECT_EQ(caption, "About AviloWin");
+    EXPECT_EQ(text, about_program_text().toStdString());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(wait_for_flips(2));
 }
 
 // Counts the pixels of one colour in a part of the shown client area, given as fractions.

@@ -1,8 +1,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPoint>
+#include <QRect>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -22,6 +25,8 @@ struct Seen {
     int icon = -1;
     int buttons = 0;
     bool owned_by_window = false;
+    QPoint centre_from_owner;  // the box's middle less the owner's
+    QPoint centre_after_move;  // the same once the owner has moved
 };
 
 // Asks the question and, once the box is up, looks at it and answers it with answer_box.
@@ -40,6 +45,10 @@ Answer ask_and_answer(QWidget* owner, const std::function<void(QMessageBox&)>& a
         seen.icon = box->icon();
         seen.buttons = static_cast<int>(box->standardButtons());
         seen.owned_by_window = box->parentWidget() == owner;
+        seen.centre_from_owner = box->frameGeometry().center() - owner->frameGeometry().center();
+        // The window manager places the window only now: the box follows it.
+        owner->setGeometry(owner->geometry().translated(40, 30));
+        seen.centre_after_move = box->frameGeometry().center() - owner->frameGeometry().center();
         answer_box(*box);
     });
     platform::QMessageBoxQuestion question(owner);
@@ -89,6 +98,28 @@ TEST(QuestionBoxTest, TheDetailShowsUnderTheUnchangedText) {
     EXPECT_EQ(seen.text, "Could not find specified file. Use default airplane?");
     EXPECT_EQ(seen.detail, "Tried \"/home/pilot/x.pla\": Is a directory");
     EXPECT_EQ(seen.buttons, static_cast<int>(QMessageBox::Yes | QMessageBox::No));
+}
+
+// The box stands over the middle of its window wherever that window is, not at the screen's
+// corner; the places tried show one a line.
+TEST(QuestionBoxTest, TheBoxStandsOverTheMiddleOfItsWindow) {
+    testing::reset_program_state();
+    const QRect placements[] = {{300, 200, 800, 500}, {0, 0, 640, 400}, {500, 120, 900, 600}};
+    for (const QRect& placement : placements) {
+        SCOPED_TRACE(placement.x());
+        QWidget owner;
+        owner.setGeometry(placement);
+        owner.show();
+        Seen seen;
+        const auto no = [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_N); };
+        const char* places = "Tried \"/home/pilot/x.pla\"\nTried \"/home/pilot/.local/share/avilowin/planes/x.pla\"";
+        EXPECT_EQ(ask_and_answer(&owner, no, seen, places), Answer::no);
+        EXPECT_EQ(seen.detail, places);
+        EXPECT_LE(std::abs(seen.centre_from_owner.x()), 1);
+        EXPECT_LE(std::abs(seen.centre_from_owner.y()), 1);
+        EXPECT_LE(std::abs(seen.centre_after_move.x()), 1);
+        EXPECT_LE(std::abs(seen.centre_after_move.y()), 1);
+    }
 }
 
 }  // namespace

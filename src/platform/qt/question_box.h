@@ -7,7 +7,7 @@ class QWidget;
 namespace avilo::platform {
 
 // The question box on QMessageBox: the text and caption, Yes and No, no icon, owned by the
-// main window, modal. Only Yes answers yes; No, Escape and the close box answer no.
+// main window, modal, over the middle of the main window. Only Yes answers yes; No, Escape and the close box answer no.
 class QMessageBoxQuestion final : public QuestionBox {
 public:
     explicit QMessageBoxQuestion(QWidget* owner);

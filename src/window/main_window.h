@@ -32,7 +32,7 @@ inline constexpr int replay_flight_command_id = 40007;
 inline constexpr int save_flight_command_id = 40008;
 inline constexpr int pause_command_id = 40009;
 inline constexpr int about_command_id = 65535;
-inline constexpr int about_program_command_id = 40009;  // Help > About AviloWin
+inline constexpr int about_program_command_id = 40010;  // Help > About AviloWin
 
 // The private start message that the window posts itself once it is shown. The number is that
 // of the message on the original platform; it lies in Qt's range of user event types.

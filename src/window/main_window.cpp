@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
@@ -36,6 +37,7 @@
 #include "window/end_signals.h"
 #include "window/joystick_setup_dialog.h"
 #include "window/keys_dialog.h"
+#include "window/opening_size.h"
 #include "window/status_label.h"
 #include "window/status_texts.h"
 
@@ -43,10 +45,6 @@ namespace avilo {
 namespace {
 
 constexpr int escape_code = 27;
-
-// The first window size: the 640 x 350 logical screen at one and a quarter times.
-constexpr int first_client_width = 800;
-constexpr int first_client_height = 437;
 
 void show_text(StatusLabel* label, const std::string& text) { label->show_text(QString::fromStdString(text)); }
 
@@ -76,6 +74,7 @@ MainWindow::MainWindow() {
     QMenu* controls_menu = menuBar()->addMenu("&Controls");
     add_command(controls_menu, "&Joystick set-up...", joystick_setup_command_id);
     add_command(controls_menu, "&Keys...", keys_command_id);
+    add_view_menu();
     add_command(menuBar(), "&About", about_command_id);
 
     auto* view = new ClientView(this, frames_, [this] {
@@ -86,10 +85,7 @@ MainWindow::MainWindow() {
     client_view_ = view;
     setCentralWidget(client_view_);
     add_status_bar();
-    // The menu above and the status bar below take their own heights, so that the client area
-    // starts at its first size.
-    resize(first_client_width,
-           first_client_height + menuBar()->sizeHint().height() + statusBar()->minimumHeight());
+    fit_opening_size();
 
     // Called on the timer thread after each recorded frame: the repaint is asked for without
     // waiting for the window thread, so a tick does not depend on the message loop.
@@ -251,10 +247,46 @@ void MainWindow::on_command(int command) {
         // Modal on the window thread; the ticks go on behind it on the timer thread.
         show_about_dialog(this, false);
         break;
+    case full_screen_command_id:
+        view_command(command);
+        break;
     default:
         break;
     }
 }
+
+void MainWindow::add_view_menu() {
+    QMenu* view_menu = menuBar()->addMenu("&View");
+    full_screen_action_ = new QAction("&Full screen", view_menu);
+    full_screen_action_->setCheckable(true);
+    full_screen_action_->setShortcut(Qt::Key_F11);
+    connect(full_screen_action_, &QAction::triggered, this, [this] { on_command(full_screen_command_id); });
+    view_menu->addAction(full_screen_action_);
+}
+
+// The client area opens at the largest size of the logical screen's shape that fits the screen
+// the window opens on; the menu above and the status bar below take their own heights.
+void MainWindow::fit_opening_size() {
+    const int chrome = menuBar()->sizeHint().height() + statusBar()->minimumHeight();
+    const QScreen* shown_on = screen();
+    const QRect available = shown_on != nullptr ? shown_on->availableGeometry() : QRect();
+    const ClientSize client = opening_client_size(available.width(), available.height(), chrome);
+    resize(client.width, client.height + chrome);
+}
+
+void MainWindow::view_command(int command) {
+    if (command == full_screen_command_id) {
+        if (isFullScreen()) {
+            showNormal();
+        } else {
+            showFullScreen();
+        }
+    }
+    show_view_state();
+}
+
+// The menu's ticks follow the window, which the desktop may also take out of full screen.
+void MainWindow::show_view_state() { full_screen_action_->setChecked(isFullScreen()); }
 
 void MainWindow::open_plane() {
     // The dialog opens where the pilot's own planes are, else among the shipped ones.
@@ -337,6 +369,7 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
+        show_view_state();
         if (isMinimized()) {
             size_command(true);
         } else {

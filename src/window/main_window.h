@@ -30,6 +30,8 @@ inline constexpr int open_plane_command_id = 40006;
 inline constexpr int replay_flight_command_id = 40007;
 inline constexpr int save_flight_command_id = 40008;
 inline constexpr int about_command_id = 65535;
+// The View menu's commands.
+inline constexpr int full_screen_command_id = 40020;
 
 // The private start message that the window posts itself once it is shown. The number is that
 // of the message on the original platform; it lies in Qt's range of user event types.
@@ -101,6 +103,11 @@ protected:
 
 private:
     void add_command(QWidget* menu, const char* text, int command);
+    // The View menu: full screen, and the size the window opens with.
+    void add_view_menu();
+    void fit_opening_size();
+    void view_command(int command);
+    void show_view_state();
     // The end of the program when the pilot declines the default aircraft: at once, with 0, the
     // recording that ended before the loading written whole; by the signal instead when one
     // asked for the end (a question then answers No by itself).
@@ -121,6 +128,7 @@ private:
     platform::WindowFrames frames_;
     QWidget* client_view_;
     std::string controls_path_;
+    QAction* full_screen_action_ = nullptr;
     StatusLabel* flight_status_;    // crashed, paused or stopped
     StatusLabel* tick_status_;      // a tick slower than its period, or one of minutes to come
     StatusLabel* plane_status_;     // the plane file in use

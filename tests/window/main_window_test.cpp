@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -249,14 +250,22 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(window_->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 
     const QList<QAction*> bar = window_->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
+    ASSERT_EQ(bar.size(), 4);
     EXPECT_EQ(bar[0]->text().toStdString(), "&File");
     ASSERT_NE(bar[0]->menu(), nullptr);
     EXPECT_EQ(bar[1]->text().toStdString(), "&Controls");
     ASSERT_NE(bar[1]->menu(), nullptr);
-    EXPECT_EQ(bar[2]->text().toStdString(), "&About");
-    EXPECT_EQ(bar[2]->menu(), nullptr);  // a command of its own on the menu bar
-    EXPECT_EQ(bar[2]->data().toInt(), 65535);
+    EXPECT_EQ(bar[2]->text().toStdString(), "&View");
+    ASSERT_NE(bar[2]->menu(), nullptr);
+    EXPECT_EQ(bar[3]->text().toStdString(), "&About");
+    EXPECT_EQ(bar[3]->menu(), nullptr);  // a command of its own on the menu bar
+    EXPECT_EQ(bar[3]->data().toInt(), 65535);
+    const QList<QAction*> view = bar[2]->menu()->actions();
+    ASSERT_EQ(view.size(), 1);
+    EXPECT_EQ(view[0]->text().toStdString(), "&Full screen");
+    EXPECT_TRUE(view[0]->isCheckable());
+    EXPECT_FALSE(view[0]->isChecked());
+    EXPECT_EQ(view[0]->shortcut(), QKeySequence(Qt::Key_F11));
     const QList<QAction*> controls = bar[1]->menu()->actions();
     ASSERT_EQ(controls.size(), 2);
     EXPECT_EQ(controls[0]->text().toStdString(), "&Joystick set-up...");
@@ -522,6 +531,67 @@ TEST_F(MainWindowTest, MinimisingPausesTheTicksAndRestoringResumesThem) {
         EXPECT_TRUE(wait_for_flips(2));
         EXPECT_FALSE(same_bits(snapshot().position, paused.position));
     }
+}
+
+// Full screen comes and goes from the View menu and by F11, with the menu's tick; in full screen
+// the picture fills the screen, Escape still minimises and pauses, and restoring brings the full
+// screen back.
+TEST_F(MainWindowTest, FullScreenTogglesFromTheViewMenuAndByF11) {
+    struct Case {
+        const char* name;
+        std::function<void(MainWindowTest&)> toggle;
+    };
+    const Case cases[] = {
+        {"View > Full screen", [](MainWindowTest& t) { t.action("&Full screen")->trigger(); }},
+        {"F11", [](MainWindowTest& t) { QTest::keyClick(t.window_.get(), Qt::Key_F11); }},
+    };
+    start();
+    const QSize first = window_->client_view()->size();
+    const QSize screen = window_->screen()->geometry().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        activate();
+        c.toggle(*this);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->isFullScreen(); }, wait_ms));
+        EXPECT_TRUE(action("&Full screen")->isChecked());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->size() == screen; }, wait_ms)) << window_->width();
+        ASSERT_TRUE(wait_for_flips(2));
+        EXPECT_EQ(window_->client_view()->grab().size(), window_->client_view()->size());
+
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window_->isMinimized() && frame_clock.frame_paused.load() == 1; }, wait_ms));
+        window_->showFullScreen();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame_clock.frame_paused.load() == 0; }, wait_ms));
+        EXPECT_TRUE(action("&Full screen")->isChecked());
+
+        activate();
+        c.toggle(*this);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->isFullScreen(); }, wait_ms));
+        EXPECT_FALSE(action("&Full screen")->isChecked());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->client_view()->size() == first; }, wait_ms))
+            << window_->client_view()->width();
+    }
+}
+
+// Opened on a large screen (the test's second run gives the offscreen platform one of 1920 x
+// 1200), the client area is the largest multiple of the logical screen's shape whose window
+// fits within four fifths of the screen: 24 times 64 x 35, for any menu and status bar up to 120
+// pixels high together. On the platform's own small screen it opens at 800 x 437, as the other
+// tests expect.
+TEST_F(MainWindowTest, TheWindowOpensAtASizeThatFitsTheScreen) {
+    create_window();
+    const QSize available = window_->screen()->availableGeometry().size();
+    if (available != QSize(1920, 1200)) {
+        GTEST_SKIP() << "needs the 1920 x 1200 screen of the main_window_large_screen run";
+    }
+    window_->show_and_start();
+    ASSERT_TRUE(wait_for_flips(2));
+    EXPECT_EQ(window_->client_view()->size(), QSize(1536, 840));
+    const int chrome = window_->height() - window_->client_view()->height();
+    EXPECT_LE(chrome, 120);
+    EXPECT_LE(window_->height(), 960);
+    EXPECT_EQ(window_->width(), 1536);
 }
 
 TEST_F(MainWindowTest, ResizingShowsTheFrameAtTheNewSize) {

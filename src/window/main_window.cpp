@@ -200,6 +200,7 @@ void MainWindow::refresh_status() {
                                           : std::string(recording_limit_note);
     }
     show_text(replay_status_, replay_status_text(shown, replay_name_, difference, problem));
+    show_view_state();
 }
 
 void MainWindow::add_command(QWidget* menu, const char* text, int command) {
@@ -248,6 +249,7 @@ void MainWindow::on_command(int command) {
         show_about_dialog(this, false);
         break;
     case full_screen_command_id:
+    case auto_zoom_command_id:
         view_command(command);
         break;
     default:
@@ -262,6 +264,10 @@ void MainWindow::add_view_menu() {
     full_screen_action_->setShortcut(Qt::Key_F11);
     connect(full_screen_action_, &QAction::triggered, this, [this] { on_command(full_screen_command_id); });
     view_menu->addAction(full_screen_action_);
+    auto_zoom_action_ = new QAction("&Auto zoom", view_menu);
+    auto_zoom_action_->setCheckable(true);
+    connect(auto_zoom_action_, &QAction::triggered, this, [this] { on_command(auto_zoom_command_id); });
+    view_menu->addAction(auto_zoom_action_);
 }
 
 // The client area opens at the largest size of the logical screen's shape that fits the screen
@@ -281,12 +287,24 @@ void MainWindow::view_command(int command) {
         } else {
             showFullScreen();
         }
+    } else if (command == auto_zoom_command_id) {
+        // The automatic zoom is part of the flight and its recording: the pilot's own switch
+        // takes over from a replay first, as a restart does.
+        if (replay_running()) {
+            take_over_command(*replay_);
+            taken_over_ = true;
+        }
+        auto_zoom_command();
     }
     show_view_state();
 }
 
-// The menu's ticks follow the window, which the desktop may also take out of full screen.
-void MainWindow::show_view_state() { full_screen_action_->setChecked(isFullScreen()); }
+// The menu's ticks follow the window, which the desktop may also take out of full screen, and
+// the flight, whose replay, restart or new plane may switch the automatic zoom.
+void MainWindow::show_view_state() {
+    full_screen_action_->setChecked(isFullScreen());
+    auto_zoom_action_->setChecked(frame_clock.facts.auto_zoom_on.load(std::memory_order_relaxed));
+}
 
 void MainWindow::open_plane() {
     // The dialog opens where the pilot's own planes are, else among the shipped ones.

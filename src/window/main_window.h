@@ -32,6 +32,7 @@ inline constexpr int save_flight_command_id = 40008;
 inline constexpr int about_command_id = 65535;
 // The View menu's commands.
 inline constexpr int full_screen_command_id = 40020;
+inline constexpr int auto_zoom_command_id = 40021;
 
 // The private start message that the window posts itself once it is shown. The number is that
 // of the message on the original platform; it lies in Qt's range of user event types.
@@ -103,7 +104,7 @@ protected:
 
 private:
     void add_command(QWidget* menu, const char* text, int command);
-    // The View menu: full screen, and the size the window opens with.
+    // The View menu: full screen, the automatic zoom, and the size the window opens with.
     void add_view_menu();
     void fit_opening_size();
     void view_command(int command);
@@ -129,6 +130,7 @@ private:
     QWidget* client_view_;
     std::string controls_path_;
     QAction* full_screen_action_ = nullptr;
+    QAction* auto_zoom_action_ = nullptr;
     StatusLabel* flight_status_;    // crashed, paused or stopped
     StatusLabel* tick_status_;      // a tick slower than its period, or one of minutes to come
     StatusLabel* plane_status_;     // the plane file in use

@@ -261,11 +261,14 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(bar[3]->menu(), nullptr);  // a command of its own on the menu bar
     EXPECT_EQ(bar[3]->data().toInt(), 65535);
     const QList<QAction*> view = bar[2]->menu()->actions();
-    ASSERT_EQ(view.size(), 1);
+    ASSERT_EQ(view.size(), 2);
     EXPECT_EQ(view[0]->text().toStdString(), "&Full screen");
     EXPECT_TRUE(view[0]->isCheckable());
     EXPECT_FALSE(view[0]->isChecked());
     EXPECT_EQ(view[0]->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(view[1]->text().toStdString(), "&Auto zoom");
+    EXPECT_TRUE(view[1]->isCheckable());
+    EXPECT_FALSE(view[1]->isChecked());  // off by default
     const QList<QAction*> controls = bar[1]->menu()->actions();
     ASSERT_EQ(controls.size(), 2);
     EXPECT_EQ(controls[0]->text().toStdString(), "&Joystick set-up...");
@@ -572,6 +575,36 @@ TEST_F(MainWindowTest, FullScreenTogglesFromTheViewMenuAndByF11) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return window_->client_view()->size() == first; }, wait_ms))
             << window_->client_view()->width();
     }
+}
+
+// View > Auto zoom switches the flight's automatic zoom on and off, with the menu's tick; a
+// restart keeps it, and the zoom keys still zoom while it is on.
+TEST_F(MainWindowTest, AutoZoomFromTheViewMenuSwitchesTheFlightsZoom) {
+    start();
+    activate();
+    const auto on = [] {
+        const TickLock lock;
+        return auto_zoom.on;
+    };
+    const auto scale = [] {
+        const TickLock lock;
+        return aircraft_params.view_scale;
+    };
+    EXPECT_EQ(on(), 0);
+    action("&Auto zoom")->trigger();
+    EXPECT_EQ(on(), 1);
+    EXPECT_TRUE(action("&Auto zoom")->isChecked());
+    const double before = scale();
+    QTest::keyClicks(window_.get(), "+");
+    EXPECT_GT(scale(), before);
+    action("&Restart")->trigger();
+    ASSERT_TRUE(wait_for_flips(2));
+    EXPECT_EQ(on(), 1);
+    EXPECT_TRUE(action("&Auto zoom")->isChecked());
+    action("&Auto zoom")->trigger();
+    EXPECT_EQ(on(), 0);
+    EXPECT_FALSE(action("&Auto zoom")->isChecked());
+    EXPECT_EQ(scale(), 256.0 * 1.1);  // the pilot's zoom, as the key left it
 }
 
 // Opened on a large screen (the test's second run gives the offscreen platform one of 1920 x

@@ -33,7 +33,8 @@ struct RunRecords {
 
 // Everything a flight and its picture are made of, each at its program-start value: a new plane
 // or a replay starts from a FlightRecords{} of its own. The records stand in the order in which
-// the state hash feeds them; what the plane file's reader leaves comes last.
+// the state hash feeds them; what the plane file's reader leaves comes next to last, and the
+// automatic zoom, fed only while it is on, last.
 struct FlightRecords {
     FlightState flight_state{};
     AircraftParams aircraft_params = default_aircraft_params;

@@ -12,6 +12,7 @@
 #include "game/settings.h"
 #include "platform/regular_file.h"
 #include "platform/services.h"
+#include "view/camera.h"
 #include "view/drawing_surface.h"
 #include "world/recording_hooks.h"
 #include "world/world.h"
@@ -130,6 +131,19 @@ void shut_down_application() {
 void restart_command() {
     const TickLock lock;
     restart_flight();
+}
+
+void auto_zoom_command() {
+    const TickLock lock;
+    switch_auto_zoom_flight();
+}
+
+void switch_auto_zoom_flight() {
+    if (Recorder* recorder = recording_hooks.recorder) {
+        recorder->auto_zoom_switched();
+    }
+    switch_auto_zoom();
+    publish_frame_facts();
 }
 
 void restart_flight() {

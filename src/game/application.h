@@ -61,17 +61,22 @@ void restart_command();
 // What it asks of the window is for the window to do once it has returned and the lock is free.
 WindowRequest char_command(unsigned int character_code);
 
+// View > Auto zoom, under the tick lock: the automatic zoom on or off; a flight recorder in force
+// records it.
+void auto_zoom_command();
+
 // A control put at a position, as the avilo tool's input script does, under the tick lock; a
 // flight recorder in force records it.
 void control_command(ControlKind control, double value);
 
-// What the three commands above do, for a caller that holds the tick lock already: a replay
+// What the four commands above do, for a caller that holds the tick lock already: a replay
 // applies its recorded events so, inside the tick.
 void restart_flight();
 WindowRequest type_char(unsigned int character_code);
 // A recording's key record, replayed under the tick lock: a recorder in force records it as it
 // was, and the key acts as it did when the record was written (see on_recorded_char).
 WindowRequest type_recorded_char(unsigned int character_code);
+void switch_auto_zoom_flight();
 void set_control(ControlKind control, double value);
 
 // New controls from the set-up dialog, under the tick lock: the devices take them and the

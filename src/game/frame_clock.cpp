@@ -5,6 +5,7 @@
 #include "controls/control_mapping.h"
 #include "platform/services.h"
 #include "sim/flight_step.h"
+#include "view/camera.h"
 #include "view/frame_renderer.h"
 #include "view/instrument_texts.h"
 #include "view/scene_projection.h"
@@ -26,6 +27,7 @@ void publish_frame_facts() {
     FrameFacts& facts = frame_clock.facts;
     facts.crashed.store(flight_state.crashed != 0, std::memory_order_relaxed);
     facts.joystick_on.store(aircraft_params.joystick_enabled != 0, std::memory_order_relaxed);
+    facts.auto_zoom_on.store(auto_zoom.on != 0, std::memory_order_relaxed);
 }
 
 void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context) {
@@ -44,6 +46,7 @@ void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context
             return;
         }
         flight_step();
+        auto_zoom_step();
         project_scene();
         if (after_step != nullptr) {
             after_step(step_count - counter, context);

@@ -163,7 +163,7 @@ std::uint64_t state_hash(const FlightRecords& records) {
                  scene_view, instrument_texts, drawing_surface, scene_colours,
                  // What the plane file's reader leaves beside the aircraft's values is not fed: the
                  // values it read are, and a recording holds the file's bytes in its header.
-                 plane_file_values_read, plane_file_open_error, plane_file_bytes] = records;
+                 plane_file_values_read, plane_file_open_error, plane_file_bytes, auto_zoom] = records;
     Fnv1a h;
     feed(h, flight_state);
     feed(h, aircraft_params);
@@ -177,6 +177,13 @@ std::uint64_t state_hash(const FlightRecords& records) {
     feed(h, instrument_texts);
     feed(h, drawing_surface);
     feed(h, scene_colours);
+    // The automatic zoom is fed only while it is on, so that a flight without it keeps the hashes
+    // it always had.
+    if (auto_zoom.on != 0) {
+        h.number(auto_zoom.on);
+        h.number(auto_zoom.least_scale);
+        h.number(auto_zoom.scale_per_distance);
+    }
     return h.value();
 }
 

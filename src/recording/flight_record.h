@@ -32,6 +32,7 @@ constexpr std::uint32_t most_ticks_at(std::int32_t moves_per_frame) {
 enum class RecordKind : std::uint8_t {
     key,         // a character typed (char_command), before the tick
     restart,     // File > Restart (restart_command), before the tick
+    auto_zoom,   // View > Auto zoom switched on or off (auto_zoom_command), before the tick
     control,     // a control position set by the tool's script, before the tick
     read,        // the joystick layer's read (get_position), when its result differs from the read before
     caps,        // the joystick layer's capabilities (get_caps), every one

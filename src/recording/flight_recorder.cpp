@@ -177,6 +177,12 @@ void FlightRecorder::restarted() {
     }
 }
 
+void FlightRecorder::auto_zoom_switched() {
+    if (takes_event()) {
+        push(stamped(RecordKind::auto_zoom));
+    }
+}
+
 void FlightRecorder::control_set(ControlKind control, double value) {
     if (takes_event()) {
         FlightRecord record = stamped(RecordKind::control);
@@ -251,6 +257,7 @@ void FlightRecorder::push(const FlightRecord& record) {
     switch (record.kind) {
         case RecordKind::key:
         case RecordKind::restart:
+        case RecordKind::auto_zoom:
         case RecordKind::control: own = true; break;
         case RecordKind::read:
             own = stick_seen_;  // the first only says where the stick stood

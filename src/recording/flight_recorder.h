@@ -92,6 +92,7 @@ public:
     // What the commands did, before the next tick (application.cpp tells it).
     void key_typed(unsigned int character_code) override;
     void restarted() override;
+    void auto_zoom_switched() override;
     void control_set(ControlKind control, double value) override;
 
     // The tick's beginning and end (frame_tick tells it).

@@ -33,6 +33,7 @@ struct RecordWord {
 inline constexpr RecordWord record_words[] = {
     {RecordKind::key, ControlKind::throttle, "key"},
     {RecordKind::restart, ControlKind::throttle, "restart"},
+    {RecordKind::auto_zoom, ControlKind::throttle, "auto-zoom"},
     {RecordKind::control, ControlKind::throttle, "throttle"},
     {RecordKind::control, ControlKind::elevator, "elevator"},
     {RecordKind::control, ControlKind::aileron, "aileron"},

@@ -4,6 +4,7 @@
 
 #include "aircraft/airfield_markers.h"
 #include "sim/truncate.h"
+#include "sim/vector_helpers.h"
 #include "world/world.h"
 
 namespace avilo {
@@ -25,6 +26,27 @@ constexpr double vertical_factor = -0.72916666;  // turns "up" into rows, which 
 constexpr double reset_view_scale = 256.0;
 constexpr double zoom_in_factor = 1.1;
 constexpr double zoom_out_factor = 0.9090909090909091;
+
+// The automatic zoom keeps the model's widest half at least this many logical units across, so
+// that its wings span about a tenth of the picture's width.
+constexpr double readable_half_width = 32.0;
+// The half-width taken for a model whose vertices all lie on its centre line.
+constexpr double least_half_width = 0.001;
+
+double model_half_width() {
+    double widest = least_half_width;
+    for (const Vector3& vertex : aircraft_shape.vertex) {
+        widest = std::fmax(widest, std::fabs(static_cast<double>(vertex.x)));
+    }
+    return widest;
+}
+
+// View_scale as the automatic zoom has it: never below the least scale, and growing with the
+// distance so that the projected half-width, view_scale * width / distance, stays readable.
+double auto_zoom_scale() {
+    const double wanted = auto_zoom.scale_per_distance * vector_length(flight_state.position);
+    return std::fmax(auto_zoom.least_scale, wanted);
+}
 
 }  // namespace
 
@@ -99,6 +121,21 @@ ScreenPoint project_point(const Vector3& camera_point) {
 }
 
 void zoom(std::int32_t mode) {
+    if (auto_zoom.on != 0) {
+        if (mode == zoom_reset) {
+            auto_zoom.least_scale = reset_view_scale;
+            auto_zoom.scale_per_distance = readable_half_width / model_half_width();
+        } else if (mode == zoom_in) {
+            auto_zoom.least_scale = auto_zoom.least_scale * zoom_in_factor;
+            auto_zoom.scale_per_distance = auto_zoom.scale_per_distance * zoom_in_factor;
+        } else if (mode == zoom_out) {
+            auto_zoom.least_scale = auto_zoom.least_scale * zoom_out_factor;
+            auto_zoom.scale_per_distance = auto_zoom.scale_per_distance * zoom_out_factor;
+        }
+        aircraft_params.view_scale = auto_zoom_scale();
+        update_marker_sizes();
+        return;
+    }
     if (mode == zoom_reset) {
         aircraft_params.view_scale = reset_view_scale;
     } else if (mode == zoom_in) {
@@ -107,6 +144,26 @@ void zoom(std::int32_t mode) {
         aircraft_params.view_scale = aircraft_params.view_scale * zoom_out_factor;
     }
     update_marker_sizes();
+}
+
+void switch_auto_zoom() {
+    if (auto_zoom.on != 0) {
+        aircraft_params.view_scale = auto_zoom.least_scale;
+        auto_zoom = AutoZoom{};
+    } else {
+        auto_zoom.on = 1;
+        auto_zoom.least_scale = aircraft_params.view_scale;
+        auto_zoom.scale_per_distance = readable_half_width / model_half_width();
+        aircraft_params.view_scale = auto_zoom_scale();
+    }
+    update_marker_sizes();
+}
+
+void auto_zoom_step() {
+    if (auto_zoom.on != 0) {
+        aircraft_params.view_scale = auto_zoom_scale();
+        update_marker_sizes();
+    }
 }
 
 }  // namespace avilo

@@ -24,6 +24,15 @@ inline constexpr std::int32_t zoom_in = 1;
 inline constexpr std::int32_t zoom_out = 2;
 
 // Changes view_scale by mode (0 reset to 256, 1 in, 2 out, other none), then the marker sizes.
+// While the automatic zoom is on, the mode scales its values instead, and view_scale follows them.
 void zoom(std::int32_t mode);
+
+// Switches the automatic zoom on or off. On, it keeps the view_scale in force as the least one
+// and sets view_scale at once; off, view_scale goes back to that least one, the pilot's own zoom.
+void switch_auto_zoom();
+
+// While the automatic zoom is on: view_scale from the model's distance from the eye, then the
+// marker sizes. Off, it changes nothing.
+void auto_zoom_step();
 
 }  // namespace avilo

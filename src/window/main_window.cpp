@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
@@ -39,6 +40,7 @@
 #include "window/file_dialogs.h"
 #include "window/joystick_setup_dialog.h"
 #include "window/keys_dialog.h"
+#include "window/opening_size.h"
 #include "window/status_label.h"
 #include "window/status_texts.h"
 
@@ -46,10 +48,6 @@ namespace avilo {
 namespace {
 
 constexpr int escape_code = 27;
-
-// The first window size: the 640 x 350 logical screen at one and a quarter times.
-constexpr int first_client_width = 800;
-constexpr int first_client_height = 437;
 
 void show_text(StatusLabel* label, const std::string& text) { label->show_text(QString::fromStdString(text)); }
 
@@ -80,6 +78,7 @@ MainWindow::MainWindow() {
     add_command(controls_menu, "&Joystick set-up...", joystick_setup_command_id);
     add_command(controls_menu, "&Keys...", keys_command_id);
     add_flight_menu();
+    add_view_menu();
     add_command(menuBar(), "&About", about_command_id);
     add_help_menu_and_shortcuts();
 
@@ -91,10 +90,7 @@ MainWindow::MainWindow() {
     client_view_ = view;
     setCentralWidget(client_view_);
     add_status_bar();
-    // The menu above and the status bar below take their own heights, so that the client area
-    // starts at its first size.
-    resize(first_client_width,
-           first_client_height + menuBar()->sizeHint().height() + statusBar()->minimumHeight());
+    fit_opening_size();
 
     // Called on the timer thread after each recorded frame: the repaint is asked for without
     // waiting for the window thread, so a tick does not depend on the message loop.
@@ -212,6 +208,7 @@ void MainWindow::refresh_status() {
                                           : std::string(recording_limit_note);
     }
     show_text(replay_status_, replay_status_text(shown, replay_name_, difference, problem));
+    show_view_state();
 }
 
 void MainWindow::add_command(QWidget* menu, const char* text, int command) {
@@ -282,9 +279,62 @@ void MainWindow::on_command(int command) {
         // Modal on the window thread; the ticks go on behind it on the timer thread.
         show_about_dialog(this, false);
         break;
+    case full_screen_command_id:
+    case auto_zoom_command_id:
+        view_command(command);
+        break;
     default:
         break;
     }
+}
+
+void MainWindow::add_view_menu() {
+    QMenu* view_menu = menuBar()->addMenu("&View");
+    full_screen_action_ = new QAction("&Full screen", view_menu);
+    full_screen_action_->setCheckable(true);
+    full_screen_action_->setShortcut(Qt::Key_F11);
+    connect(full_screen_action_, &QAction::triggered, this, [this] { on_command(full_screen_command_id); });
+    view_menu->addAction(full_screen_action_);
+    auto_zoom_action_ = new QAction("&Auto zoom", view_menu);
+    auto_zoom_action_->setCheckable(true);
+    connect(auto_zoom_action_, &QAction::triggered, this, [this] { on_command(auto_zoom_command_id); });
+    view_menu->addAction(auto_zoom_action_);
+}
+
+// The client area opens at the largest size of the logical screen's shape that fits the screen
+// the window opens on; the menu above and the status bar below take their own heights.
+void MainWindow::fit_opening_size() {
+    const int chrome = menuBar()->sizeHint().height() + statusBar()->minimumHeight();
+    const QScreen* shown_on = screen();
+    const QRect available = shown_on != nullptr ? shown_on->availableGeometry() : QRect();
+    const ClientSize client = opening_client_size(available.width(), available.height(), chrome);
+    resize(client.width, client.height + chrome);
+}
+
+void MainWindow::view_command(int command) {
+    if (command == full_screen_command_id) {
+        if (isFullScreen()) {
+            showNormal();
+        } else {
+            showFullScreen();
+        }
+    } else if (command == auto_zoom_command_id) {
+        // The automatic zoom is part of the flight and its recording: the pilot's own switch
+        // takes over from a replay first, as a restart does.
+        if (replay_running()) {
+            take_over_command(*replay_);
+            taken_over_ = true;
+        }
+        auto_zoom_command();
+    }
+    show_view_state();
+}
+
+// The menu's ticks follow the window, which the desktop may also take out of full screen, and
+// the flight, whose replay, restart or new plane may switch the automatic zoom.
+void MainWindow::show_view_state() {
+    full_screen_action_->setChecked(isFullScreen());
+    auto_zoom_action_->setChecked(frame_clock.facts.auto_zoom_on.load(std::memory_order_relaxed));
 }
 
 void MainWindow::add_flight_menu() {
@@ -406,6 +456,7 @@ bool MainWindow::event(QEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
+        show_view_state();
         if (isMinimized()) {
             size_command(true);
         } else {

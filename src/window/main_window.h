@@ -33,6 +33,9 @@ inline constexpr int save_flight_command_id = 40008;
 inline constexpr int pause_command_id = 40009;
 inline constexpr int about_command_id = 65535;
 inline constexpr int about_program_command_id = 40010;  // Help > About AviloWin
+// The View menu's commands.
+inline constexpr int full_screen_command_id = 40020;
+inline constexpr int auto_zoom_command_id = 40021;
 
 // The private start message that the window posts itself once it is shown. The number is that
 // of the message on the original platform; it lies in Qt's range of user event types.
@@ -105,6 +108,11 @@ protected:
 private:
     void add_command(QWidget* menu, const char* text, int command);
     void add_help_menu_and_shortcuts();
+    // The View menu: full screen, the automatic zoom, and the size the window opens with.
+    void add_view_menu();
+    void fit_opening_size();
+    void view_command(int command);
+    void show_view_state();
     // The end of the program when the pilot declines the default aircraft: at once, with 0, the
     // recording that ended before the loading written whole; by the signal instead when one
     // asked for the end (a question then answers No by itself).
@@ -130,6 +138,8 @@ private:
     platform::WindowFrames frames_;
     QWidget* client_view_;
     std::string controls_path_;
+    QAction* full_screen_action_ = nullptr;
+    QAction* auto_zoom_action_ = nullptr;
     StatusLabel* flight_status_;    // crashed, paused or stopped
     StatusLabel* tick_status_;      // a tick slower than its period, or one of minutes to come
     StatusLabel* plane_status_;     // the plane file in use

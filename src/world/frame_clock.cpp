@@ -6,6 +6,7 @@ FrameFacts& FrameFacts::operator=(const FrameFacts& other) {
     constexpr auto relaxed = std::memory_order_relaxed;
     crashed.store(other.crashed.load(relaxed), relaxed);
     joystick_on.store(other.joystick_on.load(relaxed), relaxed);
+    auto_zoom_on.store(other.auto_zoom_on.load(relaxed), relaxed);
     period_ms.store(other.period_ms.load(relaxed), relaxed);
     tick_micros.store(other.tick_micros.load(relaxed), relaxed);
     return *this;

@@ -11,6 +11,7 @@ namespace avilo {
 struct FrameFacts {
     std::atomic<bool> crashed{false};
     std::atomic<bool> joystick_on{false};
+    std::atomic<bool> auto_zoom_on{false};
     std::atomic<std::int32_t> period_ms{0};     // the running timer's period; 0 while none runs
     std::atomic<std::int64_t> tick_micros{0};   // how long the timer's latest tick took, in microseconds
 

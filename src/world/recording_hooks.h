@@ -29,6 +29,7 @@ public:
     virtual void replay_stopped() = 0;                               // a replay in force has stopped
     virtual void key_typed(unsigned int character_code) = 0;
     virtual void restarted() = 0;
+    virtual void auto_zoom_switched() = 0;
     virtual void control_set(ControlKind control, double value) = 0;
     // What each of the joystick layer's calls gave: the capabilities before and after the call,
     // the read's result and position.

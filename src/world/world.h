@@ -5,6 +5,7 @@
 #include "world/aircraft_params.h"
 #include "world/aircraft_shape.h"
 #include "world/airfield_marker.h"
+#include "world/auto_zoom.h"
 #include "world/drawing_surface.h"
 #include "world/flight_settings.h"
 #include "world/flight_state.h"
@@ -32,7 +33,8 @@ struct RunRecords {
 
 // Everything a flight and its picture are made of, each at its program-start value: a new plane
 // or a replay starts from a FlightRecords{} of its own. The records stand in the order in which
-// the state hash feeds them; what the plane file's reader leaves comes last.
+// the state hash feeds them; what the plane file's reader leaves comes next to last, and the
+// automatic zoom, fed only while it is on, last.
 struct FlightRecords {
     FlightState flight_state{};
     AircraftParams aircraft_params = default_aircraft_params;
@@ -49,6 +51,7 @@ struct FlightRecords {
     // Why the latest read could not open its file (an error of platform::open_regular_file), or 0.
     int plane_file_open_error = 0;
     PlaneFileBytes plane_file_bytes{};
+    AutoZoom auto_zoom{};  // off unless View > Auto zoom switched it on; hashed only while on
 };
 
 // The program's state: one record for the run, one for the flight.
@@ -73,6 +76,7 @@ inline SceneColours& scene_colours = world.flight.scene_colours;
 inline std::int32_t (&plane_file_values_read)[plane_file_value_count] = world.flight.plane_file_values_read;
 inline int& plane_file_open_error = world.flight.plane_file_open_error;
 inline PlaneFileBytes& plane_file_bytes = world.flight.plane_file_bytes;
+inline AutoZoom& auto_zoom = world.flight.auto_zoom;
 
 inline std::int32_t& surface_created = world.run.surface_created;
 inline FrameClock& frame_clock = world.run.frame_clock;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -13,9 +14,12 @@
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
 #include "controls/control_mapping.h"
+#include "controls/key_commands.h"
+#include "game/application.h"
 #include "platform/periodic_timer_std_thread.h"
 #include "platform/services.h"
 #include "sim/flight_step.h"
+#include "sim/vector_helpers.h"
 #include "test_support/flight_text.h"
 #include "test_support/game_doubles.h"
 #include "test_support/recording_surface.h"
@@ -419,6 +423,87 @@ TEST_F(FrameClockThreadTest, StopInterruptsALongTickBetweenItsSteps) {
     timer_thread.join();
     EXPECT_LT(waited, std::chrono::seconds(1));  // a bound for loaded test machines; it takes microseconds
     EXPECT_EQ(surface_.flips.load(), 0);
+}
+
+// The model's drawn size: the larger side of the box around its projected vertices.
+std::int32_t drawn_size() {
+    std::int32_t left = scene_view.vertex_screen[0].x;
+    std::int32_t right = left;
+    std::int32_t top = scene_view.vertex_screen[0].y;
+    std::int32_t bottom = top;
+    for (const ScreenPoint& p : scene_view.vertex_screen) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return std::max(right - left, bottom - top);
+}
+
+// A take-off at full throttle and a straight climb away from the eye, as the trainer's circuit
+// script begins.
+struct Elevator {
+    int tick;
+    double elevator;
+};
+constexpr Elevator climb_away[] = {{40, -1.0},   {80, -0.52},  {100, -0.54}, {120, -0.42},
+                                   {140, -0.39}, {160, -0.35}, {180, -0.32}, {200, -0.3}};
+
+// The trainer climbs away from the eye. Without the automatic zoom the model
+// shrinks to a dash; with it, it keeps a readable size however far it flies, the zoom keys still
+// zoom on top of it, and the flight itself is the very same.
+TEST_F(FrameClockTest, TheAutoZoomKeepsTheModelReadableAsItFliesAway) {
+    struct Case {
+        const char* name;
+        bool auto_zoom;
+        const char* zoom_keys;  // typed before the first tick
+        std::int32_t least_far;  // the smallest drawn size from tick 600 on is at least this
+        std::int32_t most_far;   // and at most this
+    };
+    const Case cases[] = {
+        {"no automatic zoom: a dash", false, "", 0, 4},
+        {"automatic zoom: about a tenth of the picture's width", true, "", 60, 68},
+        {"automatic zoom and two presses of +", true, "++", 74, 82},
+        {"automatic zoom and two presses of -", true, "--", 50, 57},
+    };
+    std::string plain_flight;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start_flying();
+        if (c.auto_zoom) {
+            switch_auto_zoom_flight();
+        }
+        for (const char* key = c.zoom_keys; *key != 0; ++key) {
+            key_command(*key);
+        }
+        std::int32_t smallest = 1 << 30;
+        std::int32_t largest = 0;
+        double farthest = 0.0;
+        for (int tick = 1; tick <= 1200; ++tick) {
+            for (const Elevator& e : climb_away) {
+                if (e.tick == tick) {
+                    flight_state.elevator = e.elevator;
+                }
+            }
+            frame_tick(1);
+            if (tick >= 600) {
+                smallest = std::min(smallest, drawn_size());
+                largest = std::max(largest, drawn_size());
+                farthest = std::max(farthest, static_cast<double>(vector_length(flight_state.position)));
+            }
+        }
+        EXPECT_EQ(flight_state.crashed, 0);
+        EXPECT_GT(farthest, 300.0);
+        EXPECT_GE(smallest, c.least_far) << smallest << " " << largest << " " << farthest;
+        EXPECT_LE(largest, c.most_far) << smallest << " " << largest << " " << farthest;
+        // The zoom changes the picture and not the flight.
+        const Vector3 p = flight_state.position;
+        const std::string position = std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
+        if (plain_flight.empty()) {
+            plain_flight = position;
+        }
+        EXPECT_EQ(position, plain_flight);
+    }
 }
 
 }  // namespace

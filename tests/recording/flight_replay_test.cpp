@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/application.h"
 #include "game/frame_clock.h"
@@ -32,8 +35,10 @@ protected:
     // every kind: the stick moves, keys read it between two ticks, the device goes and another
     // one comes, File > Restart, and a key after the last tick. The recording, written as text and
     // read back, goes to recording_. With another_plane_tick, File > Open plane takes another
-    // plane before that tick, and recording_ is the recording it begins.
-    void fly_and_record(int another_plane_tick = 0) {
+    // plane before that tick, and recording_ is the recording it begins. With auto_zoom, View >
+    // Auto zoom goes on before tick 30, the zoom keys work on top of it, it goes off before tick
+    // 110 and on again before tick 120, to stay on through the restart.
+    void fly_and_record(int another_plane_tick = 0, bool auto_zoom = false) {
         const std::string plane = folder_.write("stick.pla", "0.004\n0.0066\n0.0015\n0.0066\n0.14\n0.07\n280\nT\nF\n");
         const std::string settings = folder_.write(
             "AviloWin.ini", "[config]\nweather=clear sky\npage_flip=YES\nmoves_per_frame=3\nframe_period_ms=17\n"
@@ -65,6 +70,13 @@ protected:
             }
             if (tick == 150) {
                 restart_command();
+            }
+            if (auto_zoom && (tick == 30 || tick == 110 || tick == 120)) {
+                auto_zoom_command();
+            }
+            if (auto_zoom && tick == 40) {
+                char_command('+');
+                char_command('+');
             }
             if (tick == another_plane_tick - 10) {
                 char_command('+');
@@ -134,6 +146,65 @@ TEST_F(FlightReplayTest, AWindowsFlightReplaysFromItsTextToTheSameState) {
     EXPECT_EQ(scene_colours.sky_colour, 9);
     EXPECT_EQ(replay.steps_per_tick(), 3u);
     expect_replay_to_end(replay, end_hash_);
+}
+
+// The automatic zoom switched on and off and zoomed on top of is recorded, changes the
+// checkpoints' hashes only from its first switch on, and replays to the same state; a recording
+// that lost its first switch differs at the first checkpoint after it.
+TEST_F(FlightReplayTest, AFlightWithTheAutoZoomReplaysToTheSameStateAndWithoutItsSwitchDiffers) {
+    fly_and_record();
+    const Recording without = recording_;
+    recording_ = Recording{};
+    stick_ = testing::ScriptedJoystick{};  // the first flight changed the device
+    fly_and_record(0, true);
+    const Recording& with = recording_;
+    std::vector<std::uint32_t> switches;
+    for (const FlightRecord& record : with.records) {
+        if (record.kind == RecordKind::auto_zoom) {
+            switches.push_back(record.tick);
+        }
+    }
+    EXPECT_EQ(switches, (std::vector<std::uint32_t>{30, 110, 120}));
+    const auto checkpoints = [](const Recording& recording) {
+        std::vector<std::pair<std::uint32_t, std::uint64_t>> found;
+        for (const FlightRecord& record : recording.records) {
+            if (record.kind == RecordKind::checkpoint) {
+                found.emplace_back(record.tick, record.hash);
+            }
+        }
+        return found;
+    };
+    const auto plain = checkpoints(without);
+    const auto zoomed = checkpoints(with);
+    ASSERT_EQ(plain.size(), zoomed.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        SCOPED_TRACE(plain[i].first);
+        EXPECT_EQ(plain[i].first, zoomed[i].first);
+        EXPECT_EQ(plain[i].second == zoomed[i].second, plain[i].first < 30);
+    }
+
+    platform::services().surface = &surface_;
+    {
+        FlightReplay replay(with);
+        replay.install();
+        replay.start_up();
+        expect_replay_to_end(replay, end_hash_);
+        EXPECT_EQ(auto_zoom.on, 1);
+    }
+
+    testing::reset_program_state();
+    Recording lost = with;
+    std::erase_if(lost.records, [](const FlightRecord& record) {
+        return record.kind == RecordKind::auto_zoom && record.tick == 30;
+    });
+    platform::services().surface = &surface_;
+    FlightReplay replay(lost);
+    replay.install();
+    replay.start_up();
+    for (std::uint32_t tick = 1; tick <= replay.ticks() && !replay.first_difference(); ++tick) {
+        frame_tick(replay.steps_per_tick());
+    }
+    EXPECT_EQ(replay.first_difference(), std::optional<std::uint32_t>(100));
 }
 
 // Another plane opened mid-flight, after keys changed the zoom and the throttle's control, begins

@@ -418,8 +418,8 @@ TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
         {"calls out of order", replaced(good, "0 checkpoint", "0 read 4 fail\n0 read 3 fail\n0 checkpoint"),
          line_of(good, "0 checkpoint") + 1, "call 3 of tick 0 comes after call 4"},
         {"an unknown command", replaced(good, "95 key s", "95 rudder 1"), line_of(good, "95 key s"),
-         "unknown command 'rudder' (known: key, restart, throttle, elevator, aileron, read, caps, plug, unplug, "
-         "checkpoint, end)"},
+         "unknown command 'rudder' (known: key, restart, auto-zoom, throttle, elevator, aileron, read, caps, plug, "
+         "unplug, checkpoint, end)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

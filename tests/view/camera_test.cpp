@@ -215,5 +215,47 @@ TEST_F(CameraTest, ZoomRecomputesTheMarkerSizes) {
     EXPECT_EQ(airfield_markers[4].half_size, 4);  // trunc(281.6 / 6 / sqrt(89))
 }
 
+// On, the automatic zoom keeps the pilot's zoom as its least scale and grows the scale with the
+// distance, so that the model's widest half (here 3.25 units) spans 32 units; the zoom keys
+// scale both; off, the pilot's zoom comes back as the zoom keys left it.
+TEST_F(CameraTest, TheAutoZoomGrowsTheScaleWithTheDistanceAndTheZoomWorksOnTopOfIt) {
+    struct Case {
+        const char* name;
+        float distance;
+        const char* keys;  // '+', '-' or '0' (reset) while the automatic zoom is on
+        double scale_on;   // view_scale with it on
+        double scale_off;  // view_scale once it is off again
+    };
+    const double per_distance = 32.0 / 3.25;
+    const Case cases[] = {
+        {"near: the pilot's zoom", 10.0f, "", 256.0, 256.0},
+        {"far: readable", 100.0f, "", 100.0 * per_distance, 256.0},
+        {"far, zoomed in", 100.0f, "+", 100.0 * (per_distance * 1.1), 256.0 * 1.1},
+        {"far, zoomed out", 100.0f, "-", 100.0 * (per_distance * 0.9090909090909091), 256.0 * 0.9090909090909091},
+        {"near, zoomed in then reset", 10.0f, "++0", 256.0, 256.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::reset_program_state();
+        for (int i = 0; i < shape_vertex_count; ++i) {
+            aircraft_shape.vertex[i] = Vector3{i % 2 == 0 ? 3.25f : -1.0f, 0.0f, 0.0f};
+        }
+        aircraft_params.view_scale = 256.0;
+        flight_state.position = Vector3{0.0f, c.distance, 0.0f};
+        switch_auto_zoom();
+        EXPECT_EQ(auto_zoom.on, 1);
+        for (const char* key = c.keys; *key != 0; ++key) {
+            zoom(*key == '+' ? zoom_in : *key == '-' ? zoom_out : zoom_reset);
+        }
+        auto_zoom_step();
+        EXPECT_EQ(aircraft_params.view_scale, c.scale_on);
+        switch_auto_zoom();
+        EXPECT_EQ(auto_zoom.on, 0);
+        EXPECT_EQ(aircraft_params.view_scale, c.scale_off);
+        auto_zoom_step();  // off, it changes nothing
+        EXPECT_EQ(aircraft_params.view_scale, c.scale_off);
+    }
+}
+
 }  // namespace
 }  // namespace avilo

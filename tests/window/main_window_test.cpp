@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -286,21 +287,32 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(window_->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 
     const QList<QAction*> bar = window_->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 4);
+    ASSERT_EQ(bar.size(), 6);
     EXPECT_EQ(bar[0]->text().toStdString(), "&File");
     ASSERT_NE(bar[0]->menu(), nullptr);
     EXPECT_EQ(bar[1]->text().toStdString(), "&Controls");
     ASSERT_NE(bar[1]->menu(), nullptr);
     EXPECT_EQ(bar[2]->text().toStdString(), "F&light");
     ASSERT_NE(bar[2]->menu(), nullptr);
-    EXPECT_EQ(bar[3]->text().toStdString(), "&About");
-    EXPECT_EQ(bar[3]->menu(), nullptr);  // a command of its own on the menu bar
-    EXPECT_EQ(bar[3]->data().toInt(), 65535);
+    EXPECT_EQ(bar[3]->text().toStdString(), "&View");
+    ASSERT_NE(bar[3]->menu(), nullptr);
+    EXPECT_EQ(bar[4]->text().toStdString(), "&About");
+    EXPECT_EQ(bar[4]->menu(), nullptr);  // a command of its own on the menu bar
+    EXPECT_EQ(bar[4]->data().toInt(), 65535);
     const QList<QAction*> flight = bar[2]->menu()->actions();
     ASSERT_EQ(flight.size(), 1);
     EXPECT_EQ(flight[0]->text().toStdString(), "&Pause\tP");
     EXPECT_TRUE(flight[0]->isCheckable());
     EXPECT_EQ(flight[0]->data().toInt(), 40009);
+    const QList<QAction*> view = bar[3]->menu()->actions();
+    ASSERT_EQ(view.size(), 2);
+    EXPECT_EQ(view[0]->text().toStdString(), "&Full screen");
+    EXPECT_TRUE(view[0]->isCheckable());
+    EXPECT_FALSE(view[0]->isChecked());
+    EXPECT_EQ(view[0]->shortcut(), QKeySequence(Qt::Key_F11));
+    EXPECT_EQ(view[1]->text().toStdString(), "&Auto zoom");
+    EXPECT_TRUE(view[1]->isCheckable());
+    EXPECT_FALSE(view[1]->isChecked());  // off by default
     const QList<QAction*> controls = bar[1]->menu()->actions();
     ASSERT_EQ(controls.size(), 2);
     EXPECT_EQ(controls[0]->text().toStdString(), "&Joystick set-up...");
@@ -314,9 +326,9 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(file[3]->data().toInt(), 40003);
     EXPECT_EQ(file[4]->text().toStdString(), "E&xit");
     EXPECT_EQ(file[4]->data().toInt(), 40002);
-    EXPECT_EQ(bar[3]->text().toStdString(), "&Help");
-    ASSERT_NE(bar[3]->menu(), nullptr);
-    const QList<QAction*> help = bar[3]->menu()->actions();
+    EXPECT_EQ(bar[5]->text().toStdString(), "&Help");
+    ASSERT_NE(bar[5]->menu(), nullptr);
+    const QList<QAction*> help = bar[5]->menu()->actions();
     ASSERT_EQ(help.size(), 1);
     EXPECT_EQ(help[0]->text().toStdString(), "&About AviloWin");
 }
@@ -698,6 +710,97 @@ TEST_F(MainWindowTest, MinimisingPausesTheTicksAndRestoringResumesThem) {
         EXPECT_TRUE(wait_for_flips(2));
         EXPECT_FALSE(same_bits(snapshot().position, paused.position));
     }
+}
+
+// Full screen comes and goes from the View menu and by F11, with the menu's tick; in full screen
+// the picture fills the screen, Escape still minimises and pauses, and restoring brings the full
+// screen back.
+TEST_F(MainWindowTest, FullScreenTogglesFromTheViewMenuAndByF11) {
+    struct Case {
+        const char* name;
+        std::function<void(MainWindowTest&)> toggle;
+    };
+    const Case cases[] = {
+        {"View > Full screen", [](MainWindowTest& t) { t.action("&Full screen")->trigger(); }},
+        {"F11", [](MainWindowTest& t) { QTest::keyClick(t.window_.get(), Qt::Key_F11); }},
+    };
+    start();
+    const QSize first = window_->client_view()->size();
+    const QSize screen = window_->screen()->geometry().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        activate();
+        c.toggle(*this);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->isFullScreen(); }, wait_ms));
+        EXPECT_TRUE(action("&Full screen")->isChecked());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->size() == screen; }, wait_ms)) << window_->width();
+        ASSERT_TRUE(wait_for_flips(2));
+        EXPECT_EQ(window_->client_view()->grab().size(), window_->client_view()->size());
+
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window_->isMinimized() && frame_clock.frame_paused.load() == 1; }, wait_ms));
+        window_->showFullScreen();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame_clock.frame_paused.load() == 0; }, wait_ms));
+        EXPECT_TRUE(action("&Full screen")->isChecked());
+
+        activate();
+        c.toggle(*this);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window_->isFullScreen(); }, wait_ms));
+        EXPECT_FALSE(action("&Full screen")->isChecked());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->client_view()->size() == first; }, wait_ms))
+            << window_->client_view()->width();
+    }
+}
+
+// View > Auto zoom switches the flight's automatic zoom on and off, with the menu's tick; a
+// restart keeps it, and the zoom keys still zoom while it is on.
+TEST_F(MainWindowTest, AutoZoomFromTheViewMenuSwitchesTheFlightsZoom) {
+    start();
+    activate();
+    const auto on = [] {
+        const TickLock lock;
+        return auto_zoom.on;
+    };
+    const auto scale = [] {
+        const TickLock lock;
+        return aircraft_params.view_scale;
+    };
+    EXPECT_EQ(on(), 0);
+    action("&Auto zoom")->trigger();
+    EXPECT_EQ(on(), 1);
+    EXPECT_TRUE(action("&Auto zoom")->isChecked());
+    const double before = scale();
+    QTest::keyClicks(window_.get(), "+");
+    EXPECT_GT(scale(), before);
+    action("&Restart")->trigger();
+    ASSERT_TRUE(wait_for_flips(2));
+    EXPECT_EQ(on(), 1);
+    EXPECT_TRUE(action("&Auto zoom")->isChecked());
+    action("&Auto zoom")->trigger();
+    EXPECT_EQ(on(), 0);
+    EXPECT_FALSE(action("&Auto zoom")->isChecked());
+    EXPECT_EQ(scale(), 256.0 * 1.1);  // the pilot's zoom, as the key left it
+}
+
+// Opened on a large screen (the test's second run gives the offscreen platform one of 1920 x
+// 1200), the client area is the largest multiple of the logical screen's shape whose window
+// fits within four fifths of the screen: 24 times 64 x 35, for any menu and status bar up to 120
+// pixels high together. On the platform's own small screen it opens at 800 x 437, as the other
+// tests expect.
+TEST_F(MainWindowTest, TheWindowOpensAtASizeThatFitsTheScreen) {
+    create_window();
+    const QSize available = window_->screen()->availableGeometry().size();
+    if (available != QSize(1920, 1200)) {
+        GTEST_SKIP() << "needs the 1920 x 1200 screen of the main_window_large_screen run";
+    }
+    window_->show_and_start();
+    ASSERT_TRUE(wait_for_flips(2));
+    EXPECT_EQ(window_->client_view()->size(), QSize(1536, 840));
+    const int chrome = window_->height() - window_->client_view()->height();
+    EXPECT_LE(chrome, 120);
+    EXPECT_LE(window_->height(), 960);
+    EXPECT_EQ(window_->width(), 1536);
 }
 
 TEST_F(MainWindowTest, ResizingShowsTheFrameAtTheNewSize) {

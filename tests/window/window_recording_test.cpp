@@ -242,6 +242,56 @@ TEST_F(WindowRecordingTest, AFlightFlownInTheWindowReplaysBitForBitThroughTheToo
     EXPECT_EQ(value("throttle"), final_state.throttle);
 }
 
+// A flight flown with View > Auto zoom, switched on, zoomed on top of, off and on again, is
+// recorded with its switches and checks through the tool, which replays the very same zoom.
+TEST_F(WindowRecordingTest, AFlightWithTheAutoZoomIsRecordedAndChecksThroughTheTool) {
+    ASSERT_TRUE(start_and_activate());
+    QTest::keyClicks(window_.get(), "s");
+    ASSERT_TRUE(wait_for_frames(10));
+    window_->on_command(auto_zoom_command_id);
+    ASSERT_TRUE(wait_for_frames(5));
+    QTest::keyClicks(window_.get(), "+");
+    ASSERT_TRUE(wait_for_frames(5));
+    window_->on_command(auto_zoom_command_id);
+    ASSERT_TRUE(wait_for_frames(5));
+    window_->on_command(auto_zoom_command_id);
+    ASSERT_TRUE(wait_for_frames(110));  // past a checkpoint of the hundreds
+    window_->close();
+    sink_->close();
+    const double final_scale = aircraft_params.view_scale;
+    EXPECT_EQ(auto_zoom.on, 1);
+
+    const std::string path = sink_->path();
+    ASSERT_FALSE(path.empty()) << sink_->problem();
+    std::ifstream file(path);
+    int switches = 0;
+    for (std::string line; std::getline(file, line);) {
+        switches += line.size() > 10 && line.substr(line.size() - 10) == " auto-zoom" ? 1 : 0;
+    }
+    EXPECT_EQ(switches, 3);
+    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
+    const ToolRun fly = run_tool(std::string(AVILO_TOOL) + " fly --every tick --input '" + path + "'");
+    ASSERT_EQ(fly.status, 0);
+    std::stringstream rows(fly.out);
+    std::string header;
+    std::string last;
+    std::getline(rows, header);
+    for (std::string row; std::getline(rows, row);) {
+        last = row;
+    }
+    const std::vector<std::string> names = fields(header);
+    const std::vector<std::string> values = fields(last);
+    ASSERT_EQ(names.size(), values.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == "view_scale") {
+            EXPECT_EQ(std::stod(values[i]), final_scale);
+        }
+    }
+    EXPECT_GE(final_scale, 256.0 * 1.1);  // never below the pilot's own zoom
+}
+
 // File > Open plane mid-run ends the flight's recording and begins the new plane's in a file of
 // its own; each is whole and checks.
 TEST_F(WindowRecordingTest, AnotherPlaneOpenedMidRunIsRecordedInAFileOfItsOwn) {

@@ -86,10 +86,12 @@ done
 
 for flip in NO YES; do
   window=$(window_of "${app[$flip]}")
-  # The window opens with a client area of 800x437; the rest of its height is the menu bar and
-  # the status bar. It is moved to the screen's corner, so that the largest size fits.
-  read -r _ height < <(size_of "$window")
-  extra=$((height - 437))
+  # The window opens with a client area of the logical screen's 64:35 shape that fits the screen,
+  # a whole multiple of 64x35, or 800x437 where no larger one fits; the rest of its height is the
+  # menu bar and the status bar. It is moved to the screen's corner, so that the largest size fits.
+  read -r width height < <(size_of "$window")
+  if [ "$width" -eq 800 ]; then client_height=437; else client_height=$((width / 64 * 35)); fi
+  extra=$((height - client_height))
   xdotool windowmove --sync "$window" 0 0 >/dev/null 2>&1 || true
   xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
   for size in $sizes; do

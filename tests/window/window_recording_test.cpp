@@ -597,21 +597,16 @@ TEST_F(WindowRecordingTest, FlyingOnFromAReplayIsSaidUntilTheNextRestartOrCrash)
         const char* shown;
         std::function<void(MainWindow&)> end;
     };
+    const auto restart = [](MainWindow& w) { QTest::keyClicks(&w, "i"); };
+    const auto crash = [](MainWindow&) {
+        const TickLock lock;
+        flight_state.crashed = 1;
+    };
     const Case cases[] = {
-        {"ended, then key i", false, "The replay ended: you fly on",
-         [](MainWindow& w) { QTest::keyClicks(&w, "i"); }},
-        {"taken over, then a crash", true, "You fly on from the replay",
-         [](MainWindow&) {
-             const TickLock lock;
-             flight_state.crashed = 1;
-         }},
-        {"taken over, then key i", true, "You fly on from the replay",
-         [](MainWindow& w) { QTest::keyClicks(&w, "i"); }},
-        {"ended, then a crash", false, "The replay ended: you fly on",
-         [](MainWindow&) {
-             const TickLock lock;
-             flight_state.crashed = 1;
-         }},
+        {"ended, then key i", false, "The replay ended: you fly on", restart},
+        {"taken over, then a crash", true, "You fly on from the replay", crash},
+        {"taken over, then key i", true, "You fly on from the replay", restart},
+        {"ended, then a crash", false, "The replay ended: you fly on", crash},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -69,6 +69,8 @@ void set_up_aircraft_from_bytes(const PlaneFileBytes& bytes) {
 }
 
 void launch_aircraft() {
+    // Counted for the status bar, which tells a restart by it; the flight's records do not hold it.
+    frame_clock.facts.launches.fetch_add(1, std::memory_order_relaxed);
     FlightState& s = flight_state;
     s.forward = Vector3{0.0f, 1.0f, 0.0f};
     s.side = Vector3{1.0f, 0.0f, 0.0f};

@@ -26,6 +26,7 @@ TickLock::~TickLock() { tick_mutex().unlock(); }
 void publish_frame_facts() {
     FrameFacts& facts = frame_clock.facts;
     facts.crashed.store(flight_state.crashed != 0, std::memory_order_relaxed);
+    facts.airborne.store(flight_state.airborne != 0, std::memory_order_relaxed);
     facts.joystick_on.store(aircraft_params.joystick_enabled != 0, std::memory_order_relaxed);
     facts.auto_zoom_on.store(auto_zoom.on != 0, std::memory_order_relaxed);
 }

@@ -146,7 +146,11 @@ void MainWindow::show_details(const QString& text) {
 }
 
 void MainWindow::set_plane_in_use(const std::string& shown_name) {
-    show_text(plane_status_, plane_in_use_text(shown_name));
+    // The file's name, and its whole path (of an installed program's shipped plane, say) as the
+    // tooltip.
+    const std::string text = plane_in_use_text(shown_name);
+    const std::string name = plane_file_name(text);
+    plane_status_->show_text(QString::fromStdString(name), name != text ? QString::fromStdString(text) : QString());
 }
 
 const std::string* MainWindow::device_in_use_name() {
@@ -179,11 +183,18 @@ void MainWindow::refresh_status() {
     const std::int32_t period_ms = facts.period_ms.load(relaxed);
     // Only once the start-up is done: until then no clock runs yet, and its dialogs are in front.
     const bool stopped = start_up_done_ && !shut_down_ && period_ms == 0;
+    const bool crashed = facts.crashed.load(relaxed);
     const bool minimised = frame_clock.frame_paused.load(relaxed) != 0;
-    show_text(flight_status_, pause_.pilot_paused() && !minimised && !stopped
-                                  ? std::string(pilot_paused_status_text)
-                                  : flight_status_text(facts.crashed.load(relaxed), minimised, stopped));
-    show_text(tick_status_, tick_status_text(period_ms, facts.tick_micros.load(relaxed), flight_settings.moves_per_frame));
+    const bool airborne = facts.airborne.load(relaxed);
+    const bool pilot_paused = pause_.pilot_paused() && !minimised && !stopped;
+    show_text(flight_status_, pilot_paused ? std::string(pilot_paused_status_text)
+                                           : flight_status_text(crashed, minimised, stopped, airborne));
+    std::string tick_text = tick_status_text(period_ms, facts.tick_micros.load(relaxed), flight_settings.moves_per_frame);
+    // The first keys to press while the pilot's keys fly a model on the ground, not a replay's.
+    if (tick_text.empty() && start_up_done_ && !replay_running() && !pilot_paused) {
+        tick_text = first_keys_status_text(crashed, minimised, stopped, airborne);
+    }
+    show_text(tick_status_, tick_text);
     const bool joystick_on = facts.joystick_on.load(relaxed);
     show_text(controls_status_, controls_in_use_text(joystick_on, joystick_on ? device_in_use_name() : nullptr));
 
@@ -198,8 +209,17 @@ void MainWindow::refresh_status() {
             }
         } else if (replay_running()) {
             shown = ReplayShown::replaying;
+            flown_on_seen_ = false;
         } else {
             shown = taken_over_ ? ReplayShown::taken_over : ReplayShown::ended;
+            const std::uint32_t launches = facts.launches.load(relaxed);
+            if (!flown_on_seen_) {
+                flown_on_seen_ = true;
+                flown_on_launches_ = launches;
+                flown_on_crashed_ = crashed;
+            } else if (launches != flown_on_launches_ || (crashed && !flown_on_crashed_)) {
+                shown = ReplayShown::none;
+            }
         }
     }
     std::string problem = sink_ != nullptr ? sink_->problem() : std::string();
@@ -566,6 +586,7 @@ bool MainWindow::start_replay(const QString& file) {
     replay_ = std::make_unique<FlightReplay>(*recording_);
     replay_name_ = QFileInfo(file).fileName().toStdString();
     taken_over_ = false;
+    flown_on_seen_ = false;
     // The replay is recorded anew, and kept once the pilot flies on from it.
     if (sink_ != nullptr) {
         sink_->next_is_replay();

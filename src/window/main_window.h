@@ -152,6 +152,12 @@ private:
     std::unique_ptr<FlightReplay> replay_;
     std::string replay_name_;              // the replayed file's name, as shown
     bool taken_over_ = false;              // the pilot took over from the replay
+    // Once the pilot flies on from a replay, the replay's text stays until the next launch or
+    // crash: whether the bar has seen the pilot fly on, and the launch count and the crash flag
+    // it saw then.
+    bool flown_on_seen_ = false;
+    std::uint32_t flown_on_launches_ = 0;
+    bool flown_on_crashed_ = false;
     std::int32_t named_instance_ = -1;  // the device whose name device_name_ holds
     std::string device_name_;
     bool started_ = false;    // the start message has run the start-up sequence

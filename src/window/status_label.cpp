@@ -8,9 +8,12 @@ namespace avilo {
 
 StatusLabel::StatusLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
-void StatusLabel::show_text(const QString& text) {
-    if (this->text() != text) {
+void StatusLabel::show_text(const QString& text) { show_text(text, QString()); }
+
+void StatusLabel::show_text(const QString& text, const QString& whole) {
+    if (this->text() != text || whole_ != whole) {
         setText(text);
+        whole_ = whole;
         fit();
     }
 }
@@ -19,7 +22,7 @@ bool StatusLabel::cut() const { return fontMetrics().horizontalAdvance(text()) >
 
 void StatusLabel::fit() {
     const bool is_cut = cut();
-    setToolTip(is_cut ? text() : QString());
+    setToolTip(!whole_.isEmpty() ? whole_ : is_cut ? text() : QString());
     if (is_cut && details_) {
         setCursor(Qt::PointingHandCursor);
     } else {
@@ -42,7 +45,7 @@ void StatusLabel::resizeEvent(QResizeEvent* event) {
 
 void StatusLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && cut() && details_ && rect().contains(event->position().toPoint())) {
-        details_(text());
+        details_(whole_.isEmpty() ? text() : whole_);
         return;
     }
     QLabel::mouseReleaseEvent(event);

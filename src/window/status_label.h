@@ -16,6 +16,9 @@ public:
 
     // Sets the text only when it changed, so that an unchanged bar is not laid out and drawn again.
     void show_text(const QString& text);
+    // Shows text with whole as its tooltip at every length, for a text that is a short form of
+    // whole (a file's name for its path).
+    void show_text(const QString& text, const QString& whole);
     // Whether the text is longer than the label shows.
     bool cut() const;
     void on_details(std::function<void(const QString&)> details) { details_ = std::move(details); }
@@ -29,6 +32,7 @@ private:
     void fit();  // the tooltip and the cursor, for the text and the size now
 
     std::function<void(const QString&)> details_;
+    QString whole_;  // the tooltip of a short form, else empty
 };
 
 }  // namespace avilo

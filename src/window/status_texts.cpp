@@ -15,6 +15,23 @@ std::string flight_status_text(bool crashed, bool paused, bool stopped) {
     return crashed ? crashed_status_text : "";
 }
 
+std::string flight_status_text(bool crashed, bool paused, bool stopped, bool airborne) {
+    std::string text = flight_status_text(crashed, paused, stopped);
+    if (text.empty()) {
+        text = airborne ? airborne_text : on_the_runway_text;
+    }
+    return text;
+}
+
+std::string first_keys_status_text(bool crashed, bool paused, bool stopped, bool airborne) {
+    return crashed || paused || stopped || airborne ? "" : first_keys_text;
+}
+
+std::string plane_file_name(const std::string& path) {
+    const std::string::size_type slash = path.find_last_of('/');
+    return slash == std::string::npos || slash + 1 == path.size() ? path : path.substr(slash + 1);
+}
+
 std::string slow_tick_text(std::int32_t period_ms, std::int64_t tick_micros) {
     // Whole milliseconds on both sides, so that the text never says a tick of 30 ms is too slow
     // for a period of 30 ms.

@@ -8,7 +8,8 @@ namespace avilo {
 // The texts of the main window's status bar, each made from what the frame clock published and
 // what the window knows; an empty text says nothing.
 
-inline constexpr const char* crashed_status_text = "Crashed: press I or File > Restart";
+// Keys are written as they are typed: the restart key is the lower-case i.
+inline constexpr const char* crashed_status_text = "Crashed: press i or File > Restart";
 inline constexpr const char* paused_status_text = "Paused";
 // The pilot's own pause (P or Flight > Pause), with the window shown.
 inline constexpr const char* pilot_paused_status_text = "Paused: P goes on";
@@ -18,8 +19,24 @@ inline constexpr const char* built_in_trainer_text = "Built-in trainer";
 inline constexpr const char* keyboard_text = "Keyboard";
 inline constexpr const char* no_joystick_text = "Keyboard (no joystick plugged in)";
 
+inline constexpr const char* airborne_text = "Airborne";
+inline constexpr const char* on_the_runway_text = "On the runway";
+// What to press first with a model on the ground, the start of the first flight's advice.
+inline constexpr const char* first_keys_text = "s: full throttle, then 2 nine times: up elevator";
+
 // The state of the flight: stopped, paused or crashed, in that order, else empty.
 std::string flight_status_text(bool crashed, bool paused, bool stopped);
+
+// The state of the flight as the bar shows it: flight_status_text, else whether the model is
+// off the ground, since the altitude text reads 0 for a while after it has left it.
+std::string flight_status_text(bool crashed, bool paused, bool stopped, bool airborne);
+
+// What to press first while the model sits on the ground and flies, else empty.
+std::string first_keys_status_text(bool crashed, bool paused, bool stopped, bool airborne);
+
+// The name the bar shows for a plane file: the last part of its path (the whole path is the
+// label's tooltip).
+std::string plane_file_name(const std::string& path);
 
 // "Each frame takes N ms: lower moves_per_frame" when the latest tick, in whole milliseconds,
 // took longer than the period; empty while no timer runs (period 0).

@@ -5,6 +5,8 @@ namespace avilo {
 FrameFacts& FrameFacts::operator=(const FrameFacts& other) {
     constexpr auto relaxed = std::memory_order_relaxed;
     crashed.store(other.crashed.load(relaxed), relaxed);
+    airborne.store(other.airborne.load(relaxed), relaxed);
+    launches.store(other.launches.load(relaxed), relaxed);
     joystick_on.store(other.joystick_on.load(relaxed), relaxed);
     auto_zoom_on.store(other.auto_zoom_on.load(relaxed), relaxed);
     period_ms.store(other.period_ms.load(relaxed), relaxed);

@@ -10,6 +10,8 @@ namespace avilo {
 // them. Each is stored and read relaxed: the window shows them and acts on none.
 struct FrameFacts {
     std::atomic<bool> crashed{false};
+    std::atomic<bool> airborne{false};          // off the ground since the latest step
+    std::atomic<std::uint32_t> launches{0};     // the launches so far: each start-up and restart adds one
     std::atomic<bool> joystick_on{false};
     std::atomic<bool> auto_zoom_on{false};
     std::atomic<std::int32_t> period_ms{0};     // the running timer's period; 0 while none runs

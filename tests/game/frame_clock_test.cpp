@@ -320,6 +320,8 @@ TEST_F(FrameClockTest, AssigningTheRecordTakesEveryFlag) {
     stopped.frame_clock_stopping = true;
     stopped.frame_stop_requested.store(true);
     stopped.facts.crashed.store(true);
+    stopped.facts.airborne.store(true);
+    stopped.facts.launches.store(3);
     stopped.facts.joystick_on.store(true);
     stopped.facts.period_ms.store(30);
     stopped.facts.tick_micros.store(45'000);
@@ -330,6 +332,8 @@ TEST_F(FrameClockTest, AssigningTheRecordTakesEveryFlag) {
     EXPECT_TRUE(frame_clock.frame_clock_stopping);
     EXPECT_TRUE(frame_clock.frame_stop_requested.load());
     EXPECT_TRUE(frame_clock.facts.crashed.load());
+    EXPECT_TRUE(frame_clock.facts.airborne.load());
+    EXPECT_EQ(frame_clock.facts.launches.load(), 3u);
     EXPECT_TRUE(frame_clock.facts.joystick_on.load());
     EXPECT_EQ(frame_clock.facts.period_ms.load(), 30);
     EXPECT_EQ(frame_clock.facts.tick_micros.load(), 45'000);
@@ -340,6 +344,8 @@ TEST_F(FrameClockTest, AssigningTheRecordTakesEveryFlag) {
     EXPECT_FALSE(frame_clock.frame_clock_stopping);
     EXPECT_FALSE(frame_clock.frame_stop_requested.load());
     EXPECT_FALSE(frame_clock.facts.crashed.load());
+    EXPECT_FALSE(frame_clock.facts.airborne.load());
+    EXPECT_EQ(frame_clock.facts.launches.load(), 0u);
     EXPECT_EQ(frame_clock.facts.tick_micros.load(), 0);
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -628,7 +629,7 @@ TEST_F(MainWindowTest, PAndFlightPauseHoldTheFlightWithTheWindowShown) {
         c.toggle(*this);
         EXPECT_FALSE(entry->isChecked());
         EXPECT_TRUE(wait_for_flips(5));
-        EXPECT_TRUE(status_comes_to("flight_status", ""));
+        EXPECT_TRUE(status_comes_to("flight_status", "On the runway"));
     }
 }
 
@@ -869,7 +870,7 @@ TEST_F(MainWindowTest, TheStatusBarTakesItsOwnHeightBelowTheClientAreaAtItsFirst
         const TickLock lock;
         flight_state.crashed = 1;
     }
-    ASSERT_TRUE(status_comes_to("flight_status", "Crashed: press I or File > Restart"));
+    ASSERT_TRUE(status_comes_to("flight_status", "Crashed: press i or File > Restart"));
     QTest::qWait(2 * MainWindow::status_refresh_ms);
     EXPECT_EQ(window_->client_view()->size(), QSize(800, 437));
     EXPECT_EQ(window_->width(), 800);
@@ -891,6 +892,11 @@ TEST_F(MainWindowTest, TheStatusBarSaysWhatThePictureCannot) {
         const TickLock lock;
         flight_state.crashed = 1;
     };
+    // Off the ground: the next flight step ends above the ground contact level.
+    const auto lift = [](MainWindowTest&) {
+        const TickLock lock;
+        flight_state.position.z = 50.0f;
+    };
     const auto load = [](const char* name) {
         return [name](MainWindowTest& t) {
             {
@@ -906,26 +912,39 @@ TEST_F(MainWindowTest, TheStatusBarSaysWhatThePictureCannot) {
          load("status_bar.pla"), "status_bar.pla"},
         {"a plane file loaded, then a missing one", "plane_status", load("status_bar.pla"), "status_bar.pla",
          load("missing.pla"), "Built-in trainer"},
-        {"crashed until key i", "flight_status", crash, "Crashed: press I or File > Restart",
-         [](MainWindowTest& t) { QTest::keyClicks(t.window_.get(), "i"); }, ""},
-        {"crashed until File, Restart", "flight_status", crash, "Crashed: press I or File > Restart",
-         [](MainWindowTest& t) { t.action("&Restart")->trigger(); }, ""},
+        {"crashed until key i", "flight_status", crash, "Crashed: press i or File > Restart",
+         [](MainWindowTest& t) { QTest::keyClicks(t.window_.get(), "i"); }, "On the runway"},
+        {"crashed until File, Restart", "flight_status", crash, "Crashed: press i or File > Restart",
+         [](MainWindowTest& t) { t.action("&Restart")->trigger(); }, "On the runway"},
         {"paused while minimised", "flight_status", [](MainWindowTest& t) { t.window_->showMinimized(); }, "Paused",
          [](MainWindowTest& t) {
              t.window_->showNormal();
              t.activate();
          },
-         ""},
+         "On the runway"},
         {"no timer for a period of 0", "flight_status",
          [](MainWindowTest&) {
              stop_frame_clock();
              start_frame_clock(0, 1);
          },
-         "Stopped: frame_period_ms must be 1 or more", [](MainWindowTest&) { start_frame_clock(30, 1); }, ""},
+         "Stopped: frame_period_ms must be 1 or more", [](MainWindowTest&) { start_frame_clock(30, 1); },
+         "On the runway"},
+        // The altitude text reads 0 for a while after the model has left the ground.
+        {"off the ground until key i", "flight_status", lift, "Airborne",
+         [](MainWindowTest& t) { QTest::keyClicks(t.window_.get(), "i"); }, "On the runway"},
+        {"the first keys on the runway, not in the air", "tick_status", [](MainWindowTest&) {},
+         "s: full throttle, then 2 nine times: up elevator", lift, ""},
+        {"the first keys not after a crash", "tick_status",
+         [](MainWindowTest& t) { QTest::keyClicks(t.window_.get(), "i"); },
+         "s: full throttle, then 2 nine times: up elevator", crash, ""},
         {"frames slower than the period of 30 ms", "tick_status",
          [](MainWindowTest& t) { t.surface_->flip_delay_ms.store(80); },
          "Each frame takes [0-9]{2,} ms: lower moves_per_frame",
-         [](MainWindowTest& t) { t.surface_->flip_delay_ms.store(0); }, ""},
+         [](MainWindowTest& t) {
+             t.surface_->flip_delay_ms.store(0);
+             QTest::keyClicks(t.window_.get(), "i");
+         },
+         "s: full throttle, then 2 nine times: up elevator"},
         {"no joystick installed", "controls_status", [](MainWindowTest&) {}, "Keyboard", [](MainWindowTest&) {},
          "Keyboard"},
     };
@@ -961,7 +980,7 @@ TEST_F(MainWindowTest, BehindTheStartUpsDialogsTheClockIsNotSaidToBeStopped) {
             flight_state.crashed = 1;
             publish_frame_facts();  // no tick runs yet to publish it
         }
-        EXPECT_TRUE(status_comes_to("flight_status", "Crashed: press I or File > Restart"))
+        EXPECT_TRUE(status_comes_to("flight_status", "Crashed: press i or File > Restart"))
             << status("flight_status").toStdString();
         modal->close();
     });
@@ -971,7 +990,36 @@ TEST_F(MainWindowTest, BehindTheStartUpsDialogsTheClockIsNotSaidToBeStopped) {
     dialog_up.stop();
     EXPECT_EQ(warning, "Replay flight");
     ASSERT_TRUE(wait_for_flips(2));
-    EXPECT_TRUE(status_comes_to("flight_status", "")) << status("flight_status").toStdString();
+    EXPECT_TRUE(status_comes_to("flight_status", "On the runway")) << status("flight_status").toStdString();
+}
+
+// A plane file is named by its file name, its whole path (as an installed program finds its
+// shipped planes) being the tooltip; a name without a folder and the built-in trainer have none.
+TEST_F(MainWindowTest, TheStatusBarNamesThePlaneFileByItsNameWithThePathAsTooltip) {
+    struct Case {
+        const char* name;
+        std::string shown_name;
+        int open_error;
+        const char* text;
+        std::string tooltip;
+    };
+    const std::string installed = "/opt/avilo/share/avilowin/trner486.pla";
+    const Case cases[] = {
+        {"an installed plane", installed, 0, "trner486.pla", installed},
+        {"a name without a folder", "trner486.pla", 0, "trner486.pla", ""},
+        {"a relative path", "data/racer.pla", 0, "racer.pla", "data/racer.pla"},
+        {"the built-in trainer", installed, ENOENT, "Built-in trainer", ""},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plane_file_open_error = c.open_error;
+        window_->set_plane_in_use(c.shown_name);
+        const QLabel* label = window_->findChild<QLabel*>("plane_status");
+        EXPECT_EQ(label->text().toStdString(), c.text);
+        EXPECT_EQ(label->toolTip().toStdString(), c.tooltip);
+    }
+    plane_file_open_error = 0;
 }
 
 TEST_F(MainWindowTest, TheStatusBarNamesTheJoystickInUseOrTheKeyboard) {

@@ -22,7 +22,7 @@ TEST(StatusTextsTest, FlightStatusNamesTheStrongestState) {
     };
     const Case cases[] = {
         {"flying", false, false, false, ""},
-        {"crashed", true, false, false, "Crashed: press I or File > Restart"},
+        {"crashed", true, false, false, "Crashed: press i or File > Restart"},
         {"paused", false, true, false, "Paused"},
         {"paused while crashed", true, true, false, "Paused"},
         {"no timer", false, false, true, "Stopped: frame_period_ms must be 1 or more"},
@@ -117,6 +117,53 @@ TEST(StatusTextsTest, TheReplaySaysWhatFliesAndWhereItDiffered) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(replay_status_text(c.shown, "circuit.avf", c.tick, c.note), c.text);
+    }
+}
+
+// With nothing stronger to say, the bar says whether the model is off the ground, and on the
+// ground what to press first.
+TEST(StatusTextsTest, TheBarSaysWhetherTheModelIsAirborneAndOnTheGroundWhatToPressFirst) {
+    struct Case {
+        const char* name;
+        bool crashed;
+        bool paused;
+        bool stopped;
+        bool airborne;
+        const char* flight;
+        const char* first_keys;
+    };
+    const char* first = "s: full throttle, then 2 nine times: up elevator";
+    const Case cases[] = {
+        {"on the runway", false, false, false, false, "On the runway", first},
+        {"airborne", false, false, false, true, "Airborne", ""},
+        {"crashed", true, false, false, false, "Crashed: press i or File > Restart", ""},
+        {"paused on the runway", false, true, false, false, "Paused", ""},
+        {"paused in the air", false, true, false, true, "Paused", ""},
+        {"no timer", false, false, true, false, "Stopped: frame_period_ms must be 1 or more", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(flight_status_text(c.crashed, c.paused, c.stopped, c.airborne), c.flight);
+        EXPECT_EQ(first_keys_status_text(c.crashed, c.paused, c.stopped, c.airborne), c.first_keys);
+    }
+}
+
+TEST(StatusTextsTest, APlaneFileIsNamedByTheLastPartOfItsPath) {
+    struct Case {
+        const char* path;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/usr/share/avilowin/trner486.pla", "trner486.pla"},
+        {"data/racer.pla", "racer.pla"},
+        {"glider.pla", "glider.pla"},
+        {"Built-in trainer", "Built-in trainer"},
+        {"", ""},
+        {"odd/", "odd/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(plane_file_name(c.path), c.name);
     }
 }
 

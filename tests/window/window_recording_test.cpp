@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -653,6 +654,62 @@ TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTa
             EXPECT_NE(pilots, std::string::npos) << again;
             EXPECT_LT(again.find("1 key s\n"), pilots) << "the replay's key, then the pilot's";
         }
+    }
+}
+
+// Once the pilot flies on from a replay, the bar says so until the next restart or crash, and
+// then says nothing of the replay.
+TEST_F(WindowRecordingTest, FlyingOnFromAReplayIsSaidUntilTheNextRestartOrCrash) {
+    fs::create_directories(folder_);
+    const std::string script = folder_ + "/short.txt";
+    std::ofstream(script) << "1 key s\n";
+    const std::string recording = folder_ + "/short.avf";
+    ASSERT_EQ(run_tool(std::string(AVILO_TOOL) + " fly --ticks 20 --input '" + script + "' --record '" + recording + "'")
+                  .status,
+              0);
+    const std::string text = read_all(recording);  // each case's set-up empties the folder
+    struct Case {
+        const char* name;
+        bool take_over;
+        const char* shown;
+        std::function<void(MainWindow&)> end;
+    };
+    const auto restart = [](MainWindow& w) { QTest::keyClicks(&w, "i"); };
+    const auto crash = [](MainWindow&) {
+        const TickLock lock;
+        flight_state.crashed = 1;
+    };
+    const Case cases[] = {
+        {"ended, then key i", false, "The replay ended: you fly on", restart},
+        {"taken over, then a crash", true, "You fly on from the replay", crash},
+        {"taken over, then key i", true, "You fly on from the replay", restart},
+        {"ended, then a crash", false, "The replay ended: you fly on", crash},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        fs::create_directories(folder_);
+        std::ofstream(recording) << text;
+        window_->set_replay_file(recording);
+        window_->show_and_start();
+        const auto status = [&] { return window_->findChild<QLabel*>("replay_status")->text().toStdString(); };
+        window_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+        if (c.take_over) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Replaying short.avf: Space takes over"; }, wait_ms))
+                << status();
+            QTest::keyClicks(window_.get(), " ");
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status() == c.shown; }, wait_ms)) << status();
+        // A key that neither restarts nor crashes leaves it.
+        QTest::keyClicks(window_.get(), "a");
+        QTest::qWait(2 * MainWindow::status_refresh_ms);
+        EXPECT_EQ(status(), c.shown);
+        c.end(*window_);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return status().empty(); }, wait_ms)) << status();
+        window_->close();
+        sink_->close();
     }
 }
 

@@ -116,7 +116,17 @@ def check_package(build):
         tree = os.path.join(work, "tree")
         run("dpkg-deb", "-x", debs[0], tree)
         validate_desktop_files(os.path.join(tree, "usr"), "/usr/games/avilowin")
+        check_description(run("dpkg-deb", "-f", debs[0], "Description"))
         print(run("dpkg-deb", "-f", debs[0], "Package", "Version", "Depends"), end="")
+
+
+def check_description(field):
+    """A package's description is its summary, then lines of text that each begin with one space;
+    a line that begins with something else (a ";" of a CMake list) is refused."""
+    summary, *lines = field.rstrip("\n").split("\n")
+    bad = [line for line in lines if not line.startswith(" ") or line[1:2] in (" ", ";", "")]
+    if not summary.strip() or not lines or bad:
+        raise Failure(f"dpkg-deb -f Description: malformed lines {bad or [summary]} in:\n{field}")
 
 
 class Screen:

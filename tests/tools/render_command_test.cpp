@@ -74,5 +74,25 @@ TEST_F(RenderCommandTest, AnUnwritablePathEndsWithStatusOne) {
     EXPECT_EQ(read_file(path), "");
 }
 
+// A console without a desktop session has no XDG_RUNTIME_DIR; the tool draws offscreen there
+// without Qt's warning about it, for a picture and for a plot alike.
+TEST_F(RenderCommandTest, NoRuntimeFolderGivesNoWarning) {
+    const std::string path = "/tmp/avilo_render_command_test_runtime";
+    struct Case {
+        const char* command;
+        const char* out;
+    };
+    const Case cases[] = {{"render --ticks 2 --out ", ".png"}, {"plot --ticks 20 --out ", ".svg"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string out = path + c.out;
+        ToolRun run = run_shell(std::string("unset XDG_RUNTIME_DIR; avilo ") + c.command + out);
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
+        EXPECT_NE(read_file(out), "");
+        std::remove(out.c_str());
+    }
+}
+
 }  // namespace
 }  // namespace avilo::testing

@@ -16,17 +16,21 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR AviloWin)
 set(CPACK_PACKAGE_CONTACT ${AVILO_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "flight simulator for a radio-controlled model aeroplane")
+# One string: set() with several would make a list, whose ";" would begin the lines of the
+# package's description.
 set(CPACK_PACKAGE_DESCRIPTION
-    "You stand on the airfield and fly the model with a joystick, a gamepad, a USB\n"
-    "transmitter or the keyboard; your eye stays where you stand and turns to keep\n"
-    "the model in view. A trainer, a glider and a racer come as plain text plane\n"
-    "files, and the avilo command-line tool checks, measures and plots a plane file\n"
-    "before it is flown.")
+    "You stand on the airfield and fly the model with a joystick, a gamepad, a USB
+transmitter or the keyboard; your eye stays where you stand and turns to keep
+the model in view. A trainer, a glider and a racer come as plain text plane
+files, and the avilo command-line tool checks, measures and plots a plane file
+before it is flown.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/programs_to_games.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The face the texts are drawn in comes from this package's file (src/platform/qt/text_font.h).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${AVILO_PACKAGE_MAINTAINER})

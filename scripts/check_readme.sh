@@ -17,6 +17,7 @@
 #   steps fail the soak's own checks that the flight went somewhere), and scripts/bench.sh runs
 #   each benchmark for a minimum time of a millisecond, the frame clock's runs a fiftieth as long
 #   (AVILO_BENCH_CLOCK_FACTOR) and the desktop benchmark for one second at one size;
+# - at the end, the clone must be as it was (git status shows nothing);
 # - HOME is a folder of its own, so `cmake --install build --prefix ~/.local` installs there, and
 #   its .local/bin is on PATH, as Debian's login profile puts it when that folder exists.
 # Usage: check_readme.sh
@@ -33,7 +34,10 @@ trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
 git clone -q "$repo" "$work/clone"
 cd "$work/clone"
-[ ! -d "$repo/build-asan" ] || ln -s "$repo/build-asan" build-asan
+if [ -d "$repo/build-asan" ]; then
+  ln -s "$repo/build-asan" build-asan
+  echo build-asan >>.git/info/exclude  # a link, which the ignored folders' pattern does not match
+fi
 export HOME=$work/home
 mkdir -p "$HOME/.local/bin"
 export PATH=$HOME/.local/bin:$PATH
@@ -106,3 +110,12 @@ while IFS= read -r command; do
   bash -euo pipefail -c "$command" </dev/null
 done <"$work/commands"
 echo "every README command ran"
+# The commands leave the clone as it was: what they make goes into build/, and a committed file
+# that they write (the documents' pictures) comes out byte for byte as it was.
+changes=$(git status --porcelain)
+if [ -n "$changes" ]; then
+  echo "the commands changed the clone:"
+  echo "$changes"
+  exit 1
+fi
+echo "the clone is as it was"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -34,6 +35,18 @@ struct RunInForce {
 };
 RunInForce* run_in_force = nullptr;
 
+// The program's debug texts ("Creation", "Start Application") are for a developer who asks for
+// them: they are the debug messages of the logging category "avilo", which are off unless
+// QT_LOGGING_RULES=avilo.debug=true turns them on, and are then written as they are, one a line,
+// to standard error.
+Q_LOGGING_CATEGORY(debug_category, "avilo", QtInfoMsg)
+
+void write_debug_text(const char* text) {
+    if (debug_category().isDebugEnabled()) {
+        std::fputs(text, stderr);
+    }
+}
+
 void shut_down_run_in_force() {
     RunInForce* run = std::exchange(run_in_force, nullptr);
     // From another thread the window thread still runs, and its objects are its own.
@@ -62,8 +75,8 @@ int run_window(const std::string& replay_file, int& end_signal) {
     // Closing the main window, by its close box, its window menu or "Exit", ends the loop with 0.
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
-    // The debug output stays on standard error.
     platform::Services& services = platform::services();
+    services.debug_output = write_debug_text;
 
     MainWindow window;
 

@@ -167,7 +167,17 @@ def check_package(build):
             with open(triggers) as declared:
                 if "/usr/share/mime/packages" not in declared.read().split():
                     raise Failure(f"{triggers}: no trigger on /usr/share/mime/packages")
+        check_description(run("dpkg-deb", "-f", debs[0], "Description"))
         print(run("dpkg-deb", "-f", debs[0], "Package", "Version", "Depends"), end="")
+
+
+def check_description(field):
+    """A package's description is its summary, then lines of text that each begin with one space;
+    a line that begins with something else (a ";" of a CMake list) is refused."""
+    summary, *lines = field.rstrip("\n").split("\n")
+    bad = [line for line in lines if not line.startswith(" ") or line[1:2] in (" ", ";", "")]
+    if not summary.strip() or not lines or bad:
+        raise Failure(f"dpkg-deb -f Description: malformed lines {bad or [summary]} in:\n{field}")
 
 
 class Screen:

@@ -90,9 +90,10 @@ protected:
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-        std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen"};
+        // The debug texts, which the test waits for, are written when asked for.
+        std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen", "QT_LOGGING_RULES=avilo.debug=true"};
         for (char** e = environ; *e != nullptr; ++e) {
-            if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) {
+            if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0 && std::string(*e).rfind("QT_LOGGING_RULES=", 0) != 0) {
                 environment.emplace_back(*e);
             }
         }

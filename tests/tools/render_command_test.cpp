@@ -74,5 +74,52 @@ TEST_F(RenderCommandTest, AnUnwritablePathEndsWithStatusOne) {
     EXPECT_EQ(read_file(path), "");
 }
 
+// A console without a desktop session has no XDG_RUNTIME_DIR; the tool draws offscreen there
+// without Qt's warning about it, for a picture and for a plot alike.
+TEST_F(RenderCommandTest, NoRuntimeFolderGivesNoWarning) {
+    const std::string path = "/tmp/avilo_render_command_test_runtime";
+    struct Case {
+        const char* command;
+        const char* out;
+    };
+    const Case cases[] = {{"render --ticks 2 --out ", ".png"}, {"plot --ticks 20 --out ", ".svg"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::string out = path + c.out;
+        ToolRun run = run_shell(std::string("unset XDG_RUNTIME_DIR; avilo ") + c.command + out);
+        EXPECT_EQ(run.exit_status, 0) << run.err;
+        EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
+        EXPECT_NE(read_file(out), "");
+        std::remove(out.c_str());
+    }
+}
+
+// The texts are drawn in the face of one font file, whatever the machine's font configuration
+// offers for its name: a configuration that gives another face for both Arial and Liberation
+// Sans leaves the picture and the plot pixel for pixel as they are.
+TEST_F(RenderCommandTest, AnotherFaceForTheFontsNameLeavesThePicturesAsTheyAre) {
+    TemporaryFiles files;
+    const std::string configuration = files.write(
+        "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+        "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+        "  <match target=\"pattern\"><test name=\"family\"><string>Arial</string></test>\n"
+        "    <edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>DejaVu Sans</string></edit></match>\n"
+        "  <match target=\"pattern\"><test name=\"family\"><string>Liberation Sans</string></test>\n"
+        "    <edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>DejaVu Sans</string></edit></match>\n"
+        "</fontconfig>\n");
+    const std::string path = "/tmp/avilo_render_command_test_face";
+    for (const char* command : {"render --ticks 2 --out ", "plot --ticks 300 --out "}) {
+        SCOPED_TRACE(command);
+        const std::string usual = path + "_usual.png";
+        const std::string other = path + "_other.png";
+        ASSERT_EQ(run_shell(std::string("avilo ") + command + usual).exit_status, 0);
+        ASSERT_EQ(run_shell("FONTCONFIG_FILE=" + configuration + " avilo " + command + other).exit_status, 0);
+        EXPECT_NE(read_file(usual), "");
+        EXPECT_TRUE(read_file(usual) == read_file(other));
+        std::remove(usual.c_str());
+        std::remove(other.c_str());
+    }
+}
+
 }  // namespace
 }  // namespace avilo::testing

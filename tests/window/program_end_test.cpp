@@ -69,7 +69,7 @@ protected:
         ChildOptions options;
         options.folder = fs::path(AVILOWIN).parent_path().string();
         options.environment = {"XDG_CONFIG_HOME=" + folder_ + "/config", "XDG_STATE_HOME=" + folder_ + "/state",
-                               "XDG_RUNTIME_DIR=" + folder_ + "/runtime"};
+                               "XDG_RUNTIME_DIR=" + folder_ + "/runtime", "QT_LOGGING_RULES=avilo.debug=true"};
         options.environment.insert(options.environment.end(), environment.begin(), environment.end());
         options.err_path = folder_ + "/program.log";
         return ChildProcess(std::move(words), options);

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QString>
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -15,10 +17,27 @@
 
 namespace avilo::platform {
 
+namespace {
+
+QtMessageHandler next_message_handler = nullptr;
+
+// Qt warns when XDG_RUNTIME_DIR is not set, as in a console without a desktop session, and then
+// uses a folder of its own; the tool draws offscreen and keeps nothing in that folder, so the
+// warning is noise on its terminal. Every other message goes on as before.
+void drop_runtime_folder_warning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set,"))) {
+        return;
+    }
+    next_message_handler(type, context, message);
+}
+
+}  // namespace
+
 void ensure_gui_application() {
     if (QCoreApplication::instance() != nullptr) {
         return;
     }
+    next_message_handler = qInstallMessageHandler(drop_runtime_folder_warning);
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     }

@@ -9,6 +9,7 @@
 #include "base/logical_screen.h"
 #include "platform/display_list.h"
 #include "platform/qt/glyph_text.h"
+#include "platform/qt/text_font.h"
 
 namespace avilo::platform {
 
@@ -31,12 +32,11 @@ void PainterDrawing::create_surface(std::int32_t page_flip) {
         // The flat cap leaves out the last point of a line, as a GDI line does.
         pens_[i] = QPen(brushes_[i], 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     }
-    // "Arial" is found through the font configuration, which offers a metric-compatible face
-    // where Arial itself is not installed.
+    // The face is Arial's metric-compatible Liberation Sans, from its file (text_font.h).
     // A font height of 12 is the height of the whole cell (ascent and descent), where Qt's pixel
     // size is the em square's, so the em is chosen to give the face a cell as near 12 as whole
     // pixels allow (11 for Arial's proportions).
-    font_ = QFont(QStringLiteral("Arial"));
+    font_ = QFont(text_font_family());
     font_.setStyleStrategy(QFont::NoAntialias);
     font_.setPixelSize(120);
     const double cell_per_em = QFontMetricsF(font_).height() / 120.0;

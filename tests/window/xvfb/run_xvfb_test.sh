@@ -47,7 +47,7 @@ mkdir -p "$run"
 cp "$program" "$run/avilowin"
 cp "$data/trner486.pla" "$run/"
 printf '[config]\nweather=CLEAR\npage_flip=NO\nplane_file=trner486.pla\n' >"$run/AviloWin.ini"
-(cd "$run" && exec ./avilowin) >"$work/avilowin.log" 2>&1 &
+(cd "$run" && QT_LOGGING_RULES=avilo.debug=true exec ./avilowin) >"$work/avilowin.log" 2>&1 &
 app=$!
 pids+=($app)
 
@@ -203,7 +203,7 @@ run="$work/missing"
 mkdir -p "$run"
 cp "$program" "$run/avilowin"
 printf '[config]\nweather=CLEAR\nplane_file=missing.pla\n' >"$run/AviloWin.ini"
-(cd "$run" && exec ./avilowin) >"$work/missing.log" 2>&1 &
+(cd "$run" && exec env -u QT_LOGGING_RULES ./avilowin) >"$work/missing.log" 2>&1 &
 app=$!
 pids+=($app)
 wait_for shown '^Error$' || fail "the plane-file question did not come up"
@@ -220,4 +220,6 @@ wait_for bash -c "! kill -0 $app 2>/dev/null" || fail "No did not end the progra
 code=0
 wait "$app" || code=$?
 [ "$code" -eq 0 ] || fail "the program ended with $code after No"
+# Unless a developer asks for them, the debug texts are not written.
+! grep -qE '^(Creation|Start Application)$' "$work/missing.log" || fail "debug texts unasked for: $(cat "$work/missing.log")"
 echo "passed"

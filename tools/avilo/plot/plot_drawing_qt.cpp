@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/qt/offscreen_client.h"
+#include "platform/qt/text_font.h"
 #include "plot/plot_drawing.h"
 
 namespace avilo::tool {
@@ -60,7 +61,7 @@ void draw_mark(QPainter& painter, const PlotMark& m) {
 }
 
 void draw_label(QPainter& painter, const PlotLabel& l) {
-    QFont font("Liberation Sans");
+    QFont font(platform::text_font_family());
     font.setPixelSize(std::max(1, static_cast<int>(l.size + 0.5)));
     painter.setFont(font);
     painter.setPen(colour_of(l.colour));

@@ -146,6 +146,18 @@ void switch_auto_zoom_flight() {
     publish_frame_facts();
 }
 
+void air_command(const AirSettings& air) {
+    const TickLock lock;
+    set_air(air);
+}
+
+void set_air(const AirSettings& air) {
+    if (Recorder* recorder = recording_hooks.recorder) {
+        recorder->air_set(air);
+    }
+    flight_settings.air = air;
+}
+
 void restart_flight() {
     if (Recorder* recorder = recording_hooks.recorder) {
         recorder->restarted();

@@ -65,6 +65,10 @@ WindowRequest char_command(unsigned int character_code);
 // records it.
 void auto_zoom_command();
 
+// The Air dialog's new air, under the tick lock: the flight goes on in it from the next step; a
+// flight recorder in force records it.
+void air_command(const AirSettings& air);
+
 // A control put at a position, as the avilo tool's input script does, under the tick lock; a
 // flight recorder in force records it.
 void control_command(ControlKind control, double value);
@@ -77,6 +81,7 @@ WindowRequest type_char(unsigned int character_code);
 // was, and the key acts as it did when the record was written (see on_recorded_char).
 WindowRequest type_recorded_char(unsigned int character_code);
 void switch_auto_zoom_flight();
+void set_air(const AirSettings& air);
 void set_control(ControlKind control, double value);
 
 // New controls from the set-up dialog, under the tick lock: the devices take them and the

@@ -20,6 +20,7 @@ public:
     void number(std::int32_t value) { bits(static_cast<std::uint32_t>(value), 4); }
     void number(float value) { bits(std::bit_cast<std::uint32_t>(value), 4); }
     void number(double value) { bits(std::bit_cast<std::uint64_t>(value), 8); }
+    void number(std::uint64_t value) { bits(value, 8); }
     void flag(bool value) { byte(value ? 1 : 0); }
     void text(const char* bytes, int count) {
         for (int i = 0; i < count; ++i) {
@@ -156,6 +157,22 @@ void feed(Fnv1a& h, const SceneColours& c) {
     h.number(line_colour);
 }
 
+void feed(Fnv1a& h, const AirState& a) {
+    const auto& [started, random, gust, thermals, thermal_count] = a;
+    h.number(started);
+    h.number(random);
+    for (const double g : gust) {
+        h.number(g);
+    }
+    h.number(thermal_count);
+    for (std::int32_t i = 0; i < thermal_count && i < max_thermals; ++i) {
+        const auto& [x, y, radius, strength, age, life] = thermals[i];
+        for (const double v : {x, y, radius, strength, age, life}) {
+            h.number(v);
+        }
+    }
+}
+
 }  // namespace
 
 std::uint64_t state_hash(const FlightRecords& records) {
@@ -163,7 +180,7 @@ std::uint64_t state_hash(const FlightRecords& records) {
                  scene_view, instrument_texts, drawing_surface, scene_colours,
                  // What the plane file's reader leaves beside the aircraft's values is not fed: the
                  // values it read are, and a recording holds the file's bytes in its header.
-                 plane_file_values_read, plane_file_open_error, plane_file_bytes, auto_zoom] = records;
+                 plane_file_values_read, plane_file_open_error, plane_file_bytes, auto_zoom, air_state] = records;
     Fnv1a h;
     feed(h, flight_state);
     feed(h, aircraft_params);
@@ -183,6 +200,11 @@ std::uint64_t state_hash(const FlightRecords& records) {
         h.number(auto_zoom.on);
         h.number(auto_zoom.least_scale);
         h.number(auto_zoom.scale_per_distance);
+    }
+    // The air is fed only once moving air has started it, so that a flight in still air keeps
+    // the hashes it always had.
+    if (air_state.started != 0) {
+        feed(h, air_state);
     }
     return h.value();
 }

@@ -177,6 +177,8 @@ void FlightRecorder::restarted() {
     }
 }
 
+void FlightRecorder::air_set(const AirSettings&) {}
+
 void FlightRecorder::auto_zoom_switched() {
     if (takes_event()) {
         push(stamped(RecordKind::auto_zoom));

@@ -93,6 +93,7 @@ public:
     void key_typed(unsigned int character_code) override;
     void restarted() override;
     void auto_zoom_switched() override;
+    void air_set(const AirSettings& air) override;
     void control_set(ControlKind control, double value) override;
 
     // The tick's beginning and end (frame_tick tells it).

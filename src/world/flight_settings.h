@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "world/air_settings.h"
+
 namespace avilo {
 
 // The settings that change a flight or its picture, as a flight recording holds them: the values
@@ -15,6 +17,7 @@ struct FlightSettings {
     std::int32_t joy_y_range = 80;
     std::string weather = "CLOUDY";  // as read, which chose the colours; at most 79 characters
     bool page_flip = false;
+    AirSettings air{};  // still unless the section "air" or the Air dialog says otherwise
     bool operator==(const FlightSettings&) const = default;
 };
 

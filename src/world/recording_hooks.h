@@ -30,6 +30,7 @@ public:
     virtual void key_typed(unsigned int character_code) = 0;
     virtual void restarted() = 0;
     virtual void auto_zoom_switched() = 0;
+    virtual void air_set(const AirSettings& air) = 0;  // the Air dialog's new air
     virtual void control_set(ControlKind control, double value) = 0;
     // What each of the joystick layer's calls gave: the capabilities before and after the call,
     // the read's result and position.

@@ -4,6 +4,7 @@
 
 #include "world/aircraft_params.h"
 #include "world/aircraft_shape.h"
+#include "world/air_state.h"
 #include "world/airfield_marker.h"
 #include "world/auto_zoom.h"
 #include "world/drawing_surface.h"
@@ -33,8 +34,8 @@ struct RunRecords {
 
 // Everything a flight and its picture are made of, each at its program-start value: a new plane
 // or a replay starts from a FlightRecords{} of its own. The records stand in the order in which
-// the state hash feeds them; what the plane file's reader leaves comes next to last, and the
-// automatic zoom, fed only while it is on, last.
+// the state hash feeds them; what the plane file's reader leaves comes after the texts, then the
+// automatic zoom, fed only while it is on, and the air, fed only while it moves, last.
 struct FlightRecords {
     FlightState flight_state{};
     AircraftParams aircraft_params = default_aircraft_params;
@@ -52,6 +53,7 @@ struct FlightRecords {
     int plane_file_open_error = 0;
     PlaneFileBytes plane_file_bytes{};
     AutoZoom auto_zoom{};  // off unless View > Auto zoom switched it on; hashed only while on
+    AirState air_state{};  // the gusts and thermals; hashed only while the air moves
 };
 
 // The program's state: one record for the run, one for the flight.
@@ -77,6 +79,7 @@ inline std::int32_t (&plane_file_values_read)[plane_file_value_count] = world.fl
 inline int& plane_file_open_error = world.flight.plane_file_open_error;
 inline PlaneFileBytes& plane_file_bytes = world.flight.plane_file_bytes;
 inline AutoZoom& auto_zoom = world.flight.auto_zoom;
+inline AirState& air_state = world.flight.air_state;
 
 inline std::int32_t& surface_created = world.run.surface_created;
 inline FrameClock& frame_clock = world.run.frame_clock;

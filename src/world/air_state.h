@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+namespace avilo {
+
+// The most thermals that stand over the field at a time; a larger setting flies with this many.
+inline constexpr std::int32_t max_thermals = 16;
+
+// One column of rising air, its core over (x, y) on the ground.
+struct ThermalColumn {
+    double x = 0.0;         // world units
+    double y = 0.0;
+    double radius = 0.0;    // of the core, world units; a ring of sink lies around it
+    double strength = 0.0;  // the air's climb at the core, units per step
+    double age = 0.0;       // flight steps lived
+    double life = 0.0;      // flight steps it lives before another replaces it elsewhere
+};
+
+// The moving part of the air of one flight: the gusts' state and the thermals. It starts from the
+// settings' seed on the first step in moving air and advances once per flight step.
+struct AirState {
+    std::int32_t started = 0;      // 1 once the seed has started it
+    std::uint64_t random = 0;      // the generator's state
+    double gust[3]{};              // the gust's velocity about the steady wind, units per step
+    ThermalColumn thermals[max_thermals]{};
+    std::int32_t thermal_count = 0;
+};
+
+}  // namespace avilo

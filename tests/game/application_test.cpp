@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/file_locations.h"
@@ -240,6 +242,27 @@ TEST_F(ApplicationTest, OpenPlaneOfABadFileKeepsAll) {
     EXPECT_EQ(question_.asked, 0);
     EXPECT_EQ(plane_choice.chosen_file, "");
     EXPECT_EQ(plane_choice.plane_in_use, folder_.file("test.pla"));
+}
+
+// The window's hold answers at once while a tick runs, one of minutes at a huge moves_per_frame,
+// so that the window goes on answering; the next tick sees it.
+TEST_F(ApplicationTest, TheHoldNeverWaitsForTheTickInProgress) {
+    std::promise<void> locked;
+    std::promise<void> release;
+    std::thread tick([&] {
+        const TickLock lock;
+        locked.set_value();
+        release.get_future().wait();
+    });
+    locked.get_future().wait();
+    std::future<void> hold = std::async(std::launch::async, [] { hold_command(true); });
+    const bool answered = hold.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    release.set_value();
+    tick.join();
+    hold.wait();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(frame_clock.frame_held.load(), 1);
+    hold_command(false);
 }
 
 // While no tick runs (a period of 0) the status bar still learns of the joystick switch.

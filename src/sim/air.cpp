@@ -32,19 +32,19 @@ constexpr double birth_half_width = 120.0;  // world units
 constexpr double drift_half_width = 160.0;
 constexpr double least_life_steps = 6000.0;  // three minutes
 constexpr double most_life_steps = 12000.0;  // six minutes
-constexpr double fade_steps = 1000.0;        // 30 s to grow to full strength, and as long to die away
+constexpr double per_fade_steps = 0.001;     // 30 s (1000 steps) to grow to full strength, and as long to die
 constexpr double least_strength_share = 0.7;
 constexpr double least_radius_share = 0.8;
 constexpr double most_radius_share = 1.2;
 
 // The air's vertical motion fades to nothing at the ground over this height above the ground
 // contact level, and the thermals end under a ceiling.
-constexpr double ground_fade_height = 10.0;  // world units
-constexpr double thermal_top = 120.0;        // full climb up to here above the ground contact level
-constexpr double thermal_ceiling = 150.0;    // no climb from here up
+constexpr double per_ground_fade_height = 0.1;  // from none on the ground to all of it 10 units up
+constexpr double thermal_top = 120.0;           // full climb up to here above the ground contact level
+constexpr double per_ceiling_fade = 1.0 / 30.0;  // and none 30 units higher
 
-// The sum of four uniform deviates is scaled by this to unit variance.
-constexpr double sqrt_three = 1.7320508075688772;
+// A uniform deviate on (-1/2, 1/2) is scaled by this to unit variance.
+constexpr double sqrt_twelve = 3.4641016151377544;
 
 // splitmix64: one 64-bit word of state, a fixed sequence on every machine.
 std::uint64_t next_random(std::uint64_t& state) {
@@ -58,13 +58,19 @@ std::uint64_t next_random(std::uint64_t& state) {
 // Uniform on [0, 1), 53 bits.
 double uniform(std::uint64_t& state) { return static_cast<double>(next_random(state) >> 11) * 0x1p-53; }
 
-// Nearly normal, mean 0 and variance 1: the sum of four uniform deviates of 16 bits each, one draw
-// of the generator, so bounded at about 3.46 standard deviations. It needs no logarithm or sine.
-double normal(std::uint64_t& state) {
+// Three deviates of mean 0 and variance 1 from one draw of the generator, each uniform over 21
+// bits. The gust filter adds up the noise of its whole correlation time, 33 steps and more, so
+// the gust is as good as normal whatever the noise of one step.
+struct Noise {
+    double n[3];
+};
+
+Noise noise(std::uint64_t& state) {
     const std::uint64_t r = next_random(state);
-    const double sum = static_cast<double>(r & 0xffffu) + static_cast<double>((r >> 16) & 0xffffu) +
-                       static_cast<double>((r >> 32) & 0xffffu) + static_cast<double>(r >> 48);
-    return ((sum + 2.0) * 0x1p-16 - 2.0) * sqrt_three;
+    constexpr std::uint64_t mask = (std::uint64_t{1} << 21) - 1;
+    // (u + 1/2) / 2^21 - 1/2 is uniform on (-1/2, 1/2), of variance 1/12.
+    auto deviate = [](std::uint64_t u) { return ((static_cast<double>(u) + 0.5) * 0x1p-21 - 0.5) * sqrt_twelve; };
+    return Noise{{deviate(r & mask), deviate((r >> 21) & mask), deviate((r >> 42) & mask)}};
 }
 
 // Within [0, 1]; not-a-number counts as 0.
@@ -148,21 +154,21 @@ void place_thermal(const AirSettings& settings, std::uint64_t& random, ThermalCo
 
 // The share of its strength a thermal has at its age: it grows, stands and dies away.
 double life_share(const ThermalColumn& t) {
-    const double grown = t.age / fade_steps;
-    const double left = (t.life - t.age) / fade_steps;
+    const double grown = t.age * per_fade_steps;
+    const double left = (t.life - t.age) * per_fade_steps;
     const double share = grown < left ? grown : left;
     return unit_share(share);
 }
 
 // The share of the air's vertical motion at a height: none on the ground, all of it higher up.
-double ground_share(double z) { return unit_share((z - ground_contact_level) / ground_fade_height); }
+double ground_share(double z) { return unit_share((z - ground_contact_level) * per_ground_fade_height); }
 
 double ceiling_share(double z) {
     const double height = z - ground_contact_level;
     if (height <= thermal_top) {
         return 1.0;
     }
-    return unit_share((thermal_ceiling - height) / (thermal_ceiling - thermal_top));
+    return unit_share(1.0 - (height - thermal_top) * per_ceiling_fade);
 }
 
 // The thermals' climb (or sink) at a point, units per step. Within the core radius R the air
@@ -173,7 +179,11 @@ double thermal_climb(const AirState& state, double x, double y) {
     const std::int32_t count = state.thermal_count < max_thermals ? state.thermal_count : max_thermals;
     for (std::int32_t i = 0; i < count; ++i) {
         const ThermalColumn& t = state.thermals[i];
+        // Most thermals stand far from the model: a look along x alone passes them by.
         const double dx = x - t.x;
+        if (!(std::fabs(dx) < 2.0 * t.radius)) {
+            continue;
+        }
         const double dy = y - t.y;
         const double r2 = dx * dx + dy * dy;
         const double core2 = t.radius * t.radius;
@@ -187,6 +197,19 @@ double thermal_climb(const AirState& state, double x, double y) {
     return climb;
 }
 
+struct Flow {
+    double x;
+    double y;
+};
+
+// The steady wind and the gust along it and across it, over the ground.
+Flow flow_of(const AirSettings& settings, const AirState& state, Direction d) {
+    const double along = settings.wind_speed / speed_text_per_unit + state.gust[0];
+    const double across = state.gust[1];
+    // To the right of the direction (x, y), looking along it, lies (y, -x).
+    return Flow{along * d.x + across * d.y, along * d.y - across * d.x};
+}
+
 }  // namespace
 
 Vector3 steady_wind(const AirSettings& settings) {
@@ -196,9 +219,7 @@ Vector3 steady_wind(const AirSettings& settings) {
 }
 
 Vector3 air_velocity_at(const AirSettings& settings, const AirState& state, double x, double y, double z) {
-    const Direction d = toward_of(settings, state);
-    const double along = settings.wind_speed / speed_text_per_unit + state.gust[0];
-    const double across = state.gust[1];
+    const Flow flow = flow_of(settings, state, toward_of(settings, state));
     double up = 0.0;
     if (state.started != 0) {
         const double ground = ground_share(z);
@@ -207,9 +228,7 @@ Vector3 air_velocity_at(const AirSettings& settings, const AirState& state, doub
             up += ground * ceiling_share(z) * thermal_climb(state, x, y);
         }
     }
-    // To the right of the direction (x, y), looking along it, lies (y, -x).
-    return Vector3{static_cast<float>(along * d.x + across * d.y), static_cast<float>(along * d.y - across * d.x),
-                   static_cast<float>(up)};
+    return Vector3{static_cast<float>(flow.x), static_cast<float>(flow.y), static_cast<float>(up)};
 }
 
 void start_air(const AirSettings& settings, AirState& state) {
@@ -238,16 +257,20 @@ void advance_air(const AirSettings& settings, AirState& state) {
     // g' = a g + sigma sqrt(1 - a^2) n keeps the gust's standard deviation at sigma, with a
     // correlation time of 1 / (1 - a) steps.
     const double turbulence = unit_share(settings.turbulence);
-    const double correlation_steps =
-        (calm_correlation_seconds + (rough_correlation_seconds - calm_correlation_seconds) * turbulence) /
-        seconds_per_step;
-    const double a = 1.0 - 1.0 / correlation_steps;
-    const double b = std::sqrt((2.0 - 1.0 / correlation_steps) / correlation_steps);
+    if (!(state.gust_turbulence == settings.turbulence) || state.gust_keep == 0.0) {
+        const double correlation_steps =
+            (calm_correlation_seconds + (rough_correlation_seconds - calm_correlation_seconds) * turbulence) /
+            seconds_per_step;
+        state.gust_keep = 1.0 - 1.0 / correlation_steps;
+        state.gust_mix = std::sqrt((2.0 - 1.0 / correlation_steps) / correlation_steps);
+        state.gust_turbulence = settings.turbulence;
+    }
     const double sigma = std::fabs(settings.gusts) / speed_text_per_unit;
     const double shares[3] = {1.0, calm_across_share + (rough_across_share - calm_across_share) * turbulence,
                               rough_upward_share * turbulence};
+    const Noise n = noise(state.random);
     for (int i = 0; i < 3; ++i) {
-        state.gust[i] = a * state.gust[i] + b * (sigma * shares[i]) * normal(state.random);
+        state.gust[i] = state.gust_keep * state.gust[i] + state.gust_mix * (sigma * shares[i]) * n.n[i];
     }
 
     // The thermals drift with the steady wind, not with its gusts.
@@ -260,6 +283,12 @@ void advance_air(const AirSettings& settings, AirState& state) {
         t.x += drift_x;
         t.y += drift_y;
         t.age += 1.0;
+    }
+    // One thermal a step is looked at, in turn, and replaced once it has lived its life or drifted
+    // off the field: at most as many steps late as there are thermals, by when it has died away.
+    if (count > 0) {
+        state.thermal_checked = state.thermal_checked + 1 < count ? state.thermal_checked + 1 : 0;
+        ThermalColumn& t = state.thermals[state.thermal_checked];
         if (!(t.age < t.life) || !(std::fabs(t.x) <= drift_half_width) || !(std::fabs(t.y) <= drift_half_width)) {
             place_thermal(settings, state.random, t);
         }

@@ -155,12 +155,15 @@ Vector3 difference(const Vector3& a, const Vector3& b) {
 // position; in the air the forces and the turning of the axes work on the velocity through the
 // air, the ground velocity less the air's. On the ground the wheels hold the model: the axes
 // follow the ground velocity, and the drag in force (the rolling drag) works on it, so that a
-// model at rest stays where it is in any wind too light to lift it.
+// model at rest stays where it is in any wind too light to lift it. The model flies in the air as
+// the step before left it, and the air then moves on by a step.
 void moving_air_step() {
     FlightState& s = flight_state;
     const AirSettings& settings = flight_settings.air;
 
-    advance_air(settings, air_state);
+    if (air_state.started == 0) {
+        start_air(settings, air_state);
+    }
     const Vector3 air = air_velocity_at(settings, air_state, s.position.x, s.position.y, s.position.z);
     // Rolling: the last step ended on the ground, or a launch put the model there (a glider's
     // launch in the air leaves the flag of the flight before it).
@@ -171,6 +174,10 @@ void moving_air_step() {
     const bool on_ground = move_and_touch_down(next);
     turn_axes(on_ground ? next : difference(next, air));
     s.velocity = next;
+
+    // The air moves on last, so that working out the next step's air takes nothing from this
+    // step's flight and runs beside it.
+    advance_air(settings, air_state);
 }
 
 }  // namespace

@@ -25,6 +25,11 @@ struct AirState {
     // The gust's velocity about the steady wind, units per step: along the wind, across it (to the
     // right, looking downwind) and upward.
     double gust[3]{};
+    // The gusts' filter for the turbulence it was worked out for (the setting turbulence): each
+    // step keeps gust_keep of the gust and adds gust_mix times the deviation's share of noise.
+    double gust_keep = 0.0;
+    double gust_mix = 0.0;
+    double gust_turbulence = 0.0;
     // The direction the wind blows toward, a unit vector on the ground, and the bearing (the
     // setting wind_from) it was worked out for, so that the sine and cosine are taken once a change.
     double toward_x = 0.0;
@@ -32,6 +37,7 @@ struct AirState {
     double toward_from = 0.0;
     ThermalColumn thermals[max_thermals]{};
     std::int32_t thermal_count = 0;
+    std::int32_t thermal_checked = 0;  // the thermal whose life and place the latest step looked at
 };
 
 }  // namespace avilo

@@ -151,6 +151,15 @@ void set_air(const AirSettings& air) {
     if (Recorder* recorder = recording_hooks.recorder) {
         recorder->air_set(air);
     }
+    // A new seed or other thermals (their number, strength or size) start the air again from
+    // the seed on the next step: the gusts at rest, the thermals placed anew, as at a flight's
+    // start in that air. So does still air, which leaves nothing moving, and a wind that comes
+    // later starts afresh. The wind, the gusts and the turbulence change the air as it goes on.
+    const AirSettings& old = flight_settings.air;
+    if (air_is_still(air) || air.air_seed != old.air_seed || air.thermals != old.thermals ||
+        air.thermal_strength != old.thermal_strength || air.thermal_size != old.thermal_size) {
+        air_state = AirState{};
+    }
     flight_settings.air = air;
 }
 

@@ -362,9 +362,10 @@ WindFigures fly_into_wind(const FlightFigures& figures, std::uint32_t moves) {
     launch_aircraft();
     wind.take_off = fly_take_off(moves);
 
+    // Each starts at its airspeed: its velocity over the ground is that less the head wind.
     if (figures.glide.found) {
         const double speed = figures.glide.speed_text / 100.0;
-        launch_in_air(speed, 0.0);
+        launch_in_air(speed - wind.wind, 0.0);
         IntoWindFlight<SpeedRule> glide;
         glide.target = static_cast<float>(speed);
         glide.rule.begin(glide.target);
@@ -373,8 +374,8 @@ WindFigures fly_into_wind(const FlightFigures& figures, std::uint32_t moves) {
         wind.glide_ground = glide.ground_speed();
     }
 
-    // From the top speed of still air, where the flight has one, which it then keeps.
-    launch_in_air(figures.top.held ? figures.top.speed : level_start_speed, 1.0);
+    // From the top speed, where the flight has one, which it then keeps.
+    launch_in_air((figures.top.held ? figures.top.speed : level_start_speed) - wind.wind, 1.0);
     IntoWindFlight<LevelRule> level;
     level.rule.begin();
     fly(level, moves);

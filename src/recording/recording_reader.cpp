@@ -48,11 +48,10 @@ std::string air_keys() {
     return keys;
 }
 
-// The air of an air line, its keys and values from words[first] on, into air. A key the line
-// leaves out keeps its default; any finite number is taken, since the recording holds the air
-// that was flown.
-std::optional<std::string> air_values(const std::vector<std::string_view>& words, std::size_t first,
-                                      AirSettings& air) {
+}  // namespace
+
+std::optional<std::string> read_air_words(const std::vector<std::string_view>& words, std::size_t first,
+                                          AirSettings& air) {
     air = AirSettings{};
     if ((words.size() - first) % 2 != 0) {
         return "'air' needs each key followed by its value (keys: " + air_keys() + ")";
@@ -80,6 +79,8 @@ std::optional<std::string> air_values(const std::vector<std::string_view>& words
     }
     return std::nullopt;
 }
+
+namespace {
 
 // The value of a flight setting's header line, into its field.
 std::optional<std::string> setting_line_values(const std::vector<std::string_view>& words, const SettingKey& key,
@@ -329,7 +330,7 @@ std::optional<std::string> RecordingParser::header_line(const std::vector<std::s
         return setting_line_values(words, *key, header.settings);
     }
     if (line == air_line) {
-        return air_values(words, 1, header.settings.air);
+        return read_air_words(words, 1, header.settings.air);
     }
     std::string text;
     switch (line) {
@@ -510,7 +511,7 @@ std::optional<std::string> RecordingParser::record_line(const std::vector<std::s
             return add(record);
         }
         case RecordKind::air:
-            if (auto reason = air_values(words, 2, record.air)) {
+            if (auto reason = read_air_words(words, 2, record.air)) {
                 return reason;
             }
             return add(record);

@@ -15,6 +15,9 @@ namespace avilo::testing {
 namespace {
 
 const char* const windy_settings = "[config]\nmoves_per_frame=2\n[air]\nwind_speed=5\nwind_from=270\n";
+// Every key of the air set.
+const std::string stormy_settings = "[config]\nmoves_per_frame=2\n[air]\nwind_speed=5\nwind_from=250\ngusts=2\n"
+                                    "turbulence=0.4\nthermals=5\nthermal_strength=6\nthermal_size=25\nair_seed=";
 
 // A file that cannot be opened is status 1; one whose pace gives a command no time to go by, or a
 // recording no room for its ticks, is status 2.
@@ -137,24 +140,46 @@ TEST(SettingsOptionTest, RenderDrawsTheFilesPictureUnlessAnOptionSaysOtherwise) 
     EXPECT_EQ(picture("over", {"--settings", clear, "--weather", "CLOUDY", "--page-flip", "no"}), cloudy);
 }
 
-// A recorded flight in a wind holds the file's air in its header, checks and replays to the same
-// rows; a recording, which holds its own settings, refuses --settings beside it.
-TEST(SettingsOptionTest, AFlightInAWindIsRecordedWithItsAirAndReplaysExactly) {
+// A recorded flight in wind, gusts and thermals holds the file's air in its header, checks and
+// replays to the same rows, which another seed changes; a recording, which holds its own settings,
+// refuses --settings beside it.
+TEST(SettingsOptionTest, AFlightInWindGustsAndThermalsIsRecordedWithItsAirAndReplaysExactly) {
     TemporaryFiles files;
-    const std::string settings = files.write(windy_settings);
+    const std::string settings = files.write(stormy_settings + "7\n");
     const std::string recording = ::testing::TempDir() + "settings_option_windy.avf";
     const ToolRun flown = run_avilo({"fly", "--ticks", "150", "--settings", settings, "--input",
                                      "tests/tools/scripts/trainer_circuit.txt", "--record", recording});
     ASSERT_EQ(flown.exit_status, 0) << flown.err;
     const std::string text = read_file(recording);
     EXPECT_NE(text.find("\nmoves_per_frame 2\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nair wind_speed 5 wind_from 270 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nair wind_speed 5 wind_from 250 gusts 2 turbulence 0.4 thermals 5 thermal_strength 6 "
+                        "thermal_size 25 air_seed 7\n"),
+              std::string::npos)
+        << text;
     const ToolRun check = run_avilo({"check", recording});
     EXPECT_EQ(check.exit_status, 0) << check.err;
     EXPECT_EQ(check.out, "150 ticks, all 2 checkpoints match\n");
     const ToolRun replayed = run_avilo({"fly", "--input", recording});
     EXPECT_EQ(replayed.exit_status, 0) << replayed.err;
     EXPECT_EQ(replayed.out, flown.out);
+    const ToolRun reseeded = run_avilo({"fly", "--ticks", "150", "--settings", files.write(stormy_settings + "8\n"),
+                                        "--input", "tests/tools/scripts/trainer_circuit.txt"});
+    EXPECT_EQ(reseeded.exit_status, 0) << reseeded.err;
+    EXPECT_NE(reseeded.out, flown.out);
+    EXPECT_EQ(reseeded.out.substr(0, reseeded.out.find('\n')), flown.out.substr(0, flown.out.find('\n')));
+    // The Air dialog's change mid-flight, as a script makes it, is a record of its own.
+    TemporaryFiles scripts;
+    const std::string changed = scripts.write(read_file(source_path("tests/tools/scripts/trainer_circuit.txt")) +
+                                              "90 air wind_speed 8 wind_from 90 gusts 3 thermals 2 air_seed 9\n");
+    const ToolRun changing = run_avilo({"fly", "--ticks", "150", "--settings", settings, "--input", changed,
+                                        "--record", recording});
+    ASSERT_EQ(changing.exit_status, 0) << changing.err;
+    EXPECT_NE(read_file(recording).find("\n90 air wind_speed 8 wind_from 90 gusts 3 turbulence 0 thermals 2 "
+                                        "thermal_strength 4 thermal_size 20 air_seed 9\n"),
+              std::string::npos);
+    EXPECT_EQ(run_avilo({"check", recording}).out, "150 ticks, all 2 checkpoints match\n");
+    EXPECT_EQ(run_avilo({"fly", "--input", recording}).out, changing.out);
+    EXPECT_NE(changing.out, flown.out);
     const ToolRun refused = run_avilo({"fly", "--input", recording, "--settings", settings});
     EXPECT_EQ(refused.exit_status, 2);
     EXPECT_EQ(refused.err, "avilo: " + recording +

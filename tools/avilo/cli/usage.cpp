@@ -106,6 +106,8 @@ Input script, one event a line, '#' starts a comment:
   T plug AXES BUTTONS [gamepad]
                              a new device, at rest, takes its place before tick T
   T restart                  File, Restart before tick T
+  T air KEY VALUE...         the air from tick T on, as the Air dialog sets it: keys
+                             of the settings file's [air], each before its value
 
 A flight recording is such a script with a header; its first line is
 "avilo-recording 1" (docs/formats/recording.md tells its format).

@@ -114,6 +114,18 @@ protected:
         ASSERT_FALSE(error.has_value()) << error->line << ": " << error->reason;
     }
 
+    // The first tick at which the replay of the recording differs from it, flown up to there.
+    std::optional<std::uint32_t> first_difference_of(const Recording& recording) {
+        platform::services().surface = &surface_;
+        FlightReplay replay(recording);
+        replay.install();
+        replay.start_up();
+        for (std::uint32_t tick = 1; tick <= replay.ticks() && !replay.first_difference(); ++tick) {
+            frame_tick(replay.steps_per_tick());
+        }
+        return replay.first_difference();
+    }
+
     static constexpr AirSettings air_from_file{5.0, 250.0, 2.0, 0.5, 3, 4.0, 30.0, 7};
     static constexpr AirSettings air_mid_flight{8.5, 90.0, 3.0, 1.0, 5, 2.5, 60.0, 8};
 
@@ -211,14 +223,7 @@ TEST_F(FlightReplayTest, AFlightWithTheAutoZoomReplaysToTheSameStateAndWithoutIt
     std::erase_if(lost.records, [](const FlightRecord& record) {
         return record.kind == RecordKind::auto_zoom && record.tick == 30;
     });
-    platform::services().surface = &surface_;
-    FlightReplay replay(lost);
-    replay.install();
-    replay.start_up();
-    for (std::uint32_t tick = 1; tick <= replay.ticks() && !replay.first_difference(); ++tick) {
-        frame_tick(replay.steps_per_tick());
-    }
-    EXPECT_EQ(replay.first_difference(), std::optional<std::uint32_t>(100));
+    EXPECT_EQ(first_difference_of(lost), std::optional<std::uint32_t>(100));
 }
 
 // A flight in wind, gusts and thermals, whose air the Air dialog changes twice, records the air of
@@ -265,14 +270,7 @@ TEST_F(FlightReplayTest, AFlightWhoseAirChangesReplaysToTheSameStateAndWithoutAC
         std::erase_if(lost.records, [&](const FlightRecord& record) {
             return record.kind == RecordKind::air && record.tick == c.lost_tick;
         });
-        platform::services().surface = &surface_;
-        FlightReplay replay(lost);
-        replay.install();
-        replay.start_up();
-        for (std::uint32_t tick = 1; tick <= replay.ticks() && !replay.first_difference(); ++tick) {
-            frame_tick(replay.steps_per_tick());
-        }
-        EXPECT_EQ(replay.first_difference(), std::optional<std::uint32_t>(c.differs_at));
+        EXPECT_EQ(first_difference_of(lost), std::optional<std::uint32_t>(c.differs_at));
     }
 }
 

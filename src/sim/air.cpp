@@ -56,7 +56,11 @@ std::uint64_t next_random(std::uint64_t& state) {
 }
 
 // Uniform on [0, 1), 53 bits.
-double uniform(std::uint64_t& state) { return static_cast<double>(next_random(state) >> 11) * 0x1p-53; }
+// The draws are converted as signed numbers, which they fit, since a signed conversion is one
+// instruction where an unsigned one of 64 bits is several.
+double uniform(std::uint64_t& state) {
+    return static_cast<double>(static_cast<std::int64_t>(next_random(state) >> 11)) * 0x1p-53;
+}
 
 // Three deviates of mean 0 and variance 1 from one draw of the generator, each uniform over 21
 // bits. The gust filter adds up the noise of its whole correlation time, 33 steps and more, so
@@ -69,7 +73,9 @@ Noise noise(std::uint64_t& state) {
     const std::uint64_t r = next_random(state);
     constexpr std::uint64_t mask = (std::uint64_t{1} << 21) - 1;
     // (u + 1/2) / 2^21 - 1/2 is uniform on (-1/2, 1/2), of variance 1/12.
-    auto deviate = [](std::uint64_t u) { return ((static_cast<double>(u) + 0.5) * 0x1p-21 - 0.5) * sqrt_twelve; };
+    auto deviate = [](std::uint64_t u) {
+        return ((static_cast<double>(static_cast<std::int64_t>(u)) + 0.5) * 0x1p-21 - 0.5) * sqrt_twelve;
+    };
     return Noise{{deviate(r & mask), deviate((r >> 21) & mask), deviate((r >> 42) & mask)}};
 }
 

@@ -151,7 +151,8 @@ std::int32_t thermal_count_of(const AirSettings& settings) {
 void place_thermal(const AirSettings& settings, std::uint64_t& random, ThermalColumn& t) {
     t.x = (2.0 * uniform(random) - 1.0) * birth_half_width;
     t.y = (2.0 * uniform(random) - 1.0) * birth_half_width;
-    t.radius = settings.thermal_size * (least_radius_share + (most_radius_share - least_radius_share) * uniform(random));
+    const double radius_share = least_radius_share + (most_radius_share - least_radius_share) * uniform(random);
+    t.radius = settings.thermal_size * radius_share;
     const double core = settings.thermal_strength / altitude_text_per_unit * seconds_per_step;
     t.strength = core * (least_strength_share + (1.0 - least_strength_share) * uniform(random));
     t.life = least_life_steps + (most_life_steps - least_life_steps) * uniform(random);

@@ -17,8 +17,8 @@ constexpr double speed_text_per_unit = 100.0;
 constexpr double altitude_text_per_unit = 5.0;
 constexpr double seconds_per_step = 0.030;
 
-// The gusts: a first-order filter of white noise per component, whose correlation time runs
-// from 10 s in still turbulence (0) down to 1 s in rough (1). Across the wind the gust is a share
+// The gusts: a first-order filter of white noise per component, whose correlation time runs from
+// 10 s in smooth air (turbulence 0) down to 1 s in rough (1). Across the wind the gust is a share
 // of the gust along it, upward another; both grow with the turbulence.
 constexpr double calm_correlation_seconds = 10.0;
 constexpr double rough_correlation_seconds = 1.0;
@@ -32,7 +32,8 @@ constexpr double birth_half_width = 120.0;  // world units
 constexpr double drift_half_width = 160.0;
 constexpr double least_life_steps = 6000.0;  // three minutes
 constexpr double most_life_steps = 12000.0;  // six minutes
-constexpr double per_fade_steps = 0.001;     // 30 s (1000 steps) to grow to full strength, and as long to die
+// A thermal grows to its full strength over 30 s (1000 steps), and dies away over as long.
+constexpr double per_fade_steps = 0.001;
 constexpr double least_strength_share = 0.7;
 constexpr double least_radius_share = 0.8;
 constexpr double most_radius_share = 1.2;
@@ -55,9 +56,8 @@ std::uint64_t next_random(std::uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-// Uniform on [0, 1), 53 bits.
-// The draws are converted as signed numbers, which they fit, since a signed conversion is one
-// instruction where an unsigned one of 64 bits is several.
+// Uniform on [0, 1), 53 bits. The draws are converted as signed numbers, which they fit, since a
+// signed conversion is one instruction where an unsigned one of 64 bits is several.
 double uniform(std::uint64_t& state) {
     return static_cast<double>(static_cast<std::int64_t>(next_random(state) >> 11)) * 0x1p-53;
 }

@@ -17,8 +17,8 @@ constexpr double speed_text_per_unit = 100.0;
 constexpr double altitude_text_per_unit = 5.0;
 constexpr double seconds_per_step = 0.030;
 
-// The gusts: a first-order filter of white noise per component, whose correlation time runs
-// from 10 s in still turbulence (0) down to 1 s in rough (1). Across the wind the gust is a share
+// The gusts: a first-order filter of white noise per component, whose correlation time runs from
+// 10 s in smooth air (turbulence 0) down to 1 s in rough (1). Across the wind the gust is a share
 // of the gust along it, upward another; both grow with the turbulence.
 constexpr double calm_correlation_seconds = 10.0;
 constexpr double rough_correlation_seconds = 1.0;
@@ -32,7 +32,8 @@ constexpr double birth_half_width = 120.0;  // world units
 constexpr double drift_half_width = 160.0;
 constexpr double least_life_steps = 6000.0;  // three minutes
 constexpr double most_life_steps = 12000.0;  // six minutes
-constexpr double per_fade_steps = 0.001;     // 30 s (1000 steps) to grow to full strength, and as long to die
+// A thermal grows to its full strength over 30 s (1000 steps), and dies away over as long.
+constexpr double per_fade_steps = 0.001;
 constexpr double least_strength_share = 0.7;
 constexpr double least_radius_share = 0.8;
 constexpr double most_radius_share = 1.2;
@@ -55,8 +56,11 @@ std::uint64_t next_random(std::uint64_t& state) {
     return z ^ (z >> 31);
 }
 
-// Uniform on [0, 1), 53 bits.
-double uniform(std::uint64_t& state) { return static_cast<double>(next_random(state) >> 11) * 0x1p-53; }
+// Uniform on [0, 1), 53 bits. The draws are converted as signed numbers, which they fit, since a
+// signed conversion is one instruction where an unsigned one of 64 bits is several.
+double uniform(std::uint64_t& state) {
+    return static_cast<double>(static_cast<std::int64_t>(next_random(state) >> 11)) * 0x1p-53;
+}
 
 // Three deviates of mean 0 and variance 1 from one draw of the generator, each uniform over 21
 // bits. The gust filter adds up the noise of its whole correlation time, 33 steps and more, so
@@ -69,7 +73,9 @@ Noise noise(std::uint64_t& state) {
     const std::uint64_t r = next_random(state);
     constexpr std::uint64_t mask = (std::uint64_t{1} << 21) - 1;
     // (u + 1/2) / 2^21 - 1/2 is uniform on (-1/2, 1/2), of variance 1/12.
-    auto deviate = [](std::uint64_t u) { return ((static_cast<double>(u) + 0.5) * 0x1p-21 - 0.5) * sqrt_twelve; };
+    auto deviate = [](std::uint64_t u) {
+        return ((static_cast<double>(static_cast<std::int64_t>(u)) + 0.5) * 0x1p-21 - 0.5) * sqrt_twelve;
+    };
     return Noise{{deviate(r & mask), deviate((r >> 21) & mask), deviate((r >> 42) & mask)}};
 }
 
@@ -145,7 +151,8 @@ std::int32_t thermal_count_of(const AirSettings& settings) {
 void place_thermal(const AirSettings& settings, std::uint64_t& random, ThermalColumn& t) {
     t.x = (2.0 * uniform(random) - 1.0) * birth_half_width;
     t.y = (2.0 * uniform(random) - 1.0) * birth_half_width;
-    t.radius = settings.thermal_size * (least_radius_share + (most_radius_share - least_radius_share) * uniform(random));
+    const double radius_share = least_radius_share + (most_radius_share - least_radius_share) * uniform(random);
+    t.radius = settings.thermal_size * radius_share;
     const double core = settings.thermal_strength / altitude_text_per_unit * seconds_per_step;
     t.strength = core * (least_strength_share + (1.0 - least_strength_share) * uniform(random));
     t.life = least_life_steps + (most_life_steps - least_life_steps) * uniform(random);

@@ -26,20 +26,6 @@ float velocity_sum(float gravity, float elevator, float lift, float drag, float 
     return static_cast<float>(sum);
 }
 
-}  // namespace
-
-bool ends_on_ground(double zsum) { return zsum < ground_contact_level; }
-
-bool normalize_axis(const Vector3& v, Vector3& out) {
-    const double n = vector_length(v);
-    if (!(n > 0.0 && std::isfinite(n))) {
-        return false;
-    }
-    vector_divide(v, n, out);
-    return true;
-}
-
-namespace {
 
 // The new velocity over the ground: thrust, lift, drag, the elevator's force and gravity added to
 // the velocity. Lift and the elevator's force grow with the speed through the air, the drag with
@@ -147,7 +133,8 @@ void still_air_step() {
 
 // a - b, each component the double difference rounded to float.
 Vector3 difference(const Vector3& a, const Vector3& b) {
-    return Vector3{static_cast<float>(static_cast<double>(a.x) - b.x), static_cast<float>(static_cast<double>(a.y) - b.y),
+    return Vector3{static_cast<float>(static_cast<double>(a.x) - b.x),
+                   static_cast<float>(static_cast<double>(a.y) - b.y),
                    static_cast<float>(static_cast<double>(a.z) - b.z)};
 }
 
@@ -181,6 +168,17 @@ void moving_air_step() {
 }
 
 }  // namespace
+
+bool ends_on_ground(double zsum) { return zsum < ground_contact_level; }
+
+bool normalize_axis(const Vector3& v, Vector3& out) {
+    const double n = vector_length(v);
+    if (!(n > 0.0 && std::isfinite(n))) {
+        return false;
+    }
+    vector_divide(v, n, out);
+    return true;
+}
 
 void flight_step() {
     if (air_is_still(flight_settings.air)) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "aircraft/aircraft_setup.h"
@@ -254,6 +255,51 @@ TEST(AirTest, AGliderCirclingInAThermalClimbsAndOutsideItSinks) {
         } else {
             EXPECT_LT(flight_state.position.z, start_height - 20.0f);
         }
+    }
+}
+
+TEST(AirTest, AnyNumbersInTheSettingsFlyWithoutHarmAndOutOfRangeOnesAreHeldInRange) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        void (*set)(AirSettings&);
+        bool finite;  // the air stays finite
+    };
+    const Case cases[] = {
+        {"a bearing of 1e308", [](AirSettings& a) { a.wind_from = 1e308; }, true},
+        {"a turbulence below 0", [](AirSettings& a) { a.turbulence = -5.0; }, true},
+        {"a turbulence above 1", [](AirSettings& a) { a.turbulence = 7.0; }, true},
+        {"a turbulence of NaN", [](AirSettings& a) { a.turbulence = nan; }, true},
+        {"negative gusts", [](AirSettings& a) { a.gusts = -3.0; }, true},
+        {"the most thermals an integer holds", [](AirSettings& a) { a.thermals = 2147483647; }, true},
+        {"the fewest", [](AirSettings& a) { a.thermals = -2147483647 - 1; }, true},
+        {"thermals of no size", [](AirSettings& a) { a.thermal_size = 0.0; }, true},
+        {"thermals of a negative size", [](AirSettings& a) { a.thermal_size = -20.0; }, true},
+        {"thermals of infinite size", [](AirSettings& a) { a.thermal_size = inf; }, true},
+        {"thermals of size NaN", [](AirSettings& a) { a.thermal_size = nan; }, true},
+        {"an infinite wind", [](AirSettings& a) { a.wind_speed = inf; }, false},
+        {"a wind of NaN", [](AirSettings& a) { a.wind_speed = nan; }, false},
+        {"an infinite bearing", [](AirSettings& a) { a.wind_from = -inf; }, false},
+        {"infinite thermals", [](AirSettings& a) { a.thermal_strength = inf; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AirSettings air = wind(5.0, 30.0);
+        air.gusts = 2.0;
+        air.turbulence = 0.5;
+        air.thermals = 8;
+        c.set(air);
+        AirState state;
+        bool finite = true;
+        for (int step = 0; step < 20000; ++step) {
+            advance_air(air, state);
+            const Vector3 a = air_velocity_at(air, state, 5.0, 30.0, at_height(40.0));
+            finite = finite && std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
+        }
+        EXPECT_EQ(finite, c.finite);
+        EXPECT_GE(state.thermal_count, 0);
+        EXPECT_LE(state.thermal_count, max_thermals);
     }
 }
 

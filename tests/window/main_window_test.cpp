@@ -377,24 +377,28 @@ TEST_F(MainWindowTest, CtrlOOpensThePlaneDialogWhereThePlanesAre) {
     EXPECT_EQ(filters, (QStringList{"AviloWin plane file (*.pla)", "All files (*)"}));
 }
 
-// Help > About AviloWin names the version and closes with its OK; the flight goes on behind it.
-TEST_F(MainWindowTest, HelpAboutAviloWinShowsTheProgramsFacts) {
+// Help > About AviloWin names the version and closes with its OK; like the program's other
+// dialogs it holds the flight while it is up, and the flight goes on after it.
+TEST_F(MainWindowTest, HelpAboutAviloWinShowsTheProgramsFactsAndHoldsTheFlight) {
     start();
     std::string caption;
     std::string text;
+    bool held_inside = false;
     inside_modal_loop(
         [&](QWidget* modal) {
             caption = modal->windowTitle().toStdString();
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
             text = box->text().toStdString();
+            held_inside = held();
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         },
         [&] { action("&About AviloWin")->trigger(); });
     EXPECT_EQ(caption, "About AviloWin");
     EXPECT_EQ(text, about_program_text().toStdString());
+    EXPECT_TRUE(held_inside);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(wait_for_flips(2));
+    EXPECT_TRUE(wait_for_flips(5)) << "the flight goes on after the box";
 }
 
 // Counts the pixels of one colour in a part of the shown client area, given as fractions.

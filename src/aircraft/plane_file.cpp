@@ -89,16 +89,11 @@ bool scan_number(const char* line, double& value) {
 
 std::int32_t flag_from(const char* line) { return line[0] != 'F' ? 1 : 0; }
 
-std::string full_path(const std::string& name) {
-    std::error_code ignored;
-    return name.empty() ? name : std::filesystem::absolute(name, ignored).string();
-}
-
 // The file tried, as a full path, and why it could not be opened unless it is simply missing;
 // for a relative name that the start-up looked up, every place it looked in, one a line.
 std::string open_failure_detail(const char* file_name, int error) {
     const std::string name = file_name != nullptr ? file_name : "";
-    const std::string path = full_path(name);
+    const std::string path = plane_file_full_path(name);
     std::vector<std::string> places{path};
     if (name == plane_choice.looked_up_name && !plane_choice.places_looked_in.empty()) {
         places = plane_choice.places_looked_in;
@@ -142,6 +137,11 @@ void read_values(const PlaneFileBytes& bytes) {
 }
 
 }  // namespace
+
+std::string plane_file_full_path(const std::string& name) {
+    std::error_code ignored;
+    return name.empty() ? name : std::filesystem::absolute(name, ignored).string();
+}
 
 bool read_plane_file_bytes(const char* file_name, PlaneFileBytes& bytes, int& open_error) {
     // A folder, a FIFO or a device holds no plane: each is a file that cannot be opened. A FIFO

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "world/world.h"
 
 namespace avilo {
@@ -18,5 +20,9 @@ bool read_plane_file_bytes(const char* file_name, PlaneFileBytes& bytes, int& op
 // act as a file that could not be opened, for which the default aircraft was chosen. No question
 // is asked. plane_file_bytes becomes a copy of bytes.
 void read_plane_bytes(const PlaneFileBytes& bytes);
+
+// The full path that a plane file's name stands for, from the current folder; an empty name
+// stays empty. The reader's question and the start-up's list of places name a file so.
+std::string plane_file_full_path(const std::string& name);
 
 }  // namespace avilo

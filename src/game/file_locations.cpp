@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "aircraft/plane_file.h"
 #include "platform/program_path.h"
 #include "platform/xdg_folders.h"
 
@@ -71,8 +72,7 @@ std::string find_plane_file(const std::string& name) {
 }
 
 std::vector<std::string> plane_file_places(const std::string& name) {
-    std::error_code ignored;
-    std::vector<std::string> places{name.empty() ? name : std::filesystem::absolute(name, ignored).string()};
+    std::vector<std::string> places{plane_file_full_path(name)};
     if (!name.empty() && name.front() != '/' && !exists(name)) {
         for (const std::string& folder : plane_folders()) {
             places.push_back(folder + name);

@@ -32,7 +32,7 @@ void publish_frame_facts();
 // followed by the scene projection, render. An observer, where given, sees the state and the
 // projected scene after every step (the avilo tool writes a row there); the program gives none.
 // A stop request ends the tick after the current step, without rendering. A replay and a flight
-// recorder in force (game/recording_hooks.h) are told when the tick begins and when it has ended;
+// recorder in force (world/recording_hooks.h) are told when the tick begins and when it has ended;
 // a tick that a stop cut short never ends for them.
 void frame_tick(std::uint32_t step_count, StepObserver after_step = nullptr, void* context = nullptr);
 

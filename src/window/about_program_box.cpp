@@ -19,12 +19,10 @@ QString shown_path(const std::string& path) {
     return path.empty() ? QString("(no home folder is known)") : QDir::cleanPath(QFile::decodeName(path.c_str()));
 }
 
-// A file or folder under an XDG home folder, or empty when that folder is not known.
-std::string under(const std::string& home, const char* rest) {
-    if (home.empty()) {
-        return home;
-    }
-    return home + (home.back() == '/' ? "" : "/") + rest;
+// The user's own place, which leads the places the program looks in when the user's XDG folder
+// is known; empty when it is not, and the list then begins with a place that is not the user's.
+std::string users_own(const std::vector<std::string>& places, const std::string& xdg_home) {
+    return xdg_home.empty() ? std::string() : places.front();
 }
 
 }  // namespace
@@ -36,9 +34,9 @@ QString about_program_text() {
     text += "A flight simulator for a radio-controlled model aeroplane.\n\n";
     text += "Copyright 2026 the authors of AviloWin. The project has not stated a licence yet: "
             "no licence is granted beyond what copyright law allows.\n\n";
-    text += "Your settings: " + shown_path(under(platform::xdg_config_home(), "avilowin/AviloWin.ini")) + "\n";
+    text += "Your settings: " + shown_path(users_own(settings, platform::xdg_config_home())) + "\n";
     text += "Shipped settings: " + shown_path(settings.back()) + "\n";
-    text += "Your planes: " + shown_path(under(platform::xdg_data_home(), "avilowin/planes/")) + "\n";
+    text += "Your planes: " + shown_path(users_own(planes, platform::xdg_data_home())) + "\n";
     text += "Shipped planes: " + shown_path(planes.back()) + "\n";
     text += "Recorded flights: " + shown_path(flights_folder()) + "\n";
     text += "Controls file: " + shown_path(platform::controls_file_path());

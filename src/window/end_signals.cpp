@@ -11,6 +11,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "platform/end_signal_handlers.h"
+
 namespace avilo {
 namespace {
 
@@ -21,8 +23,7 @@ constexpr int end_signal_count = static_cast<int>(sizeof end_signals / sizeof en
 int pipe_ends[2] = {-1, -1};
 std::atomic<int> first_caught{0};
 static_assert(std::atomic<int>::is_always_lock_free);
-struct sigaction actions_before[end_signal_count];
-bool installed[end_signal_count] = {};
+platform::ReplacedSignalAction replaced[end_signal_count];
 
 extern "C" void note_end_signal(int number) {
     const int saved = errno;
@@ -43,28 +44,15 @@ EndSignals::EndSignals(std::function<void(int)> ended) : ended_(std::move(ended)
     }
     auto* notifier = new QSocketNotifier(pipe_ends[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] { take_signal(); });
-    for (int i = 0; i < end_signal_count; ++i) {
-        struct sigaction before {};
-        if (sigaction(end_signals[i], nullptr, &before) != 0 || before.sa_handler == SIG_IGN) {
-            continue;
-        }
-        struct sigaction action {};
-        action.sa_handler = note_end_signal;
-        sigemptyset(&action.sa_mask);
-        for (const int other : end_signals) {
-            sigaddset(&action.sa_mask, other);
-        }
-        // The window thread's own calls go on after the handler rather than failing with EINTR.
-        action.sa_flags = SA_RESTART;
-        installed[i] = sigaction(end_signals[i], &action, &actions_before[i]) == 0;
-    }
+    // The window thread's own calls go on after the handler rather than failing with EINTR.
+    platform::install_end_signal_handlers(end_signals, note_end_signal, SA_RESTART, replaced);
 }
 
 EndSignals::~EndSignals() {
     for (int i = 0; i < end_signal_count; ++i) {
-        if (installed[i]) {
-            sigaction(end_signals[i], &actions_before[i], nullptr);
-            installed[i] = false;
+        if (replaced[i].installed) {
+            sigaction(end_signals[i], &replaced[i].before, nullptr);
+            replaced[i].installed = false;
         }
     }
     for (int& end : pipe_ends) {

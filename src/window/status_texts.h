@@ -8,7 +8,7 @@ namespace avilo {
 // The texts of the main window's status bar, each made from what the frame clock published and
 // what the window knows; an empty text says nothing.
 
-// Keys are written as they are typed: the restart key is the lower-case i.
+// "press i" writes the restart key as it is typed, "P goes on" the pause key as its menu shows it; each takes either case.
 inline constexpr const char* crashed_status_text = "Crashed: press i or File > Restart";
 inline constexpr const char* paused_status_text = "Paused";
 // The pilot's own pause (P or Flight > Pause), with the window shown.

@@ -19,6 +19,7 @@
 #include "test_support/flight_text.h"
 #include "test_support/game_doubles.h"
 #include "test_support/recording_surface.h"
+#include "test_support/scoped_process_state.h"
 #include "view/drawing_surface.h"
 #include "world/world.h"
 
@@ -96,9 +97,7 @@ TEST_F(ApplicationTest, DefaultAircraftWhenThePlaneFileIsMissingAndTheUserSaysYe
 // A relative name is looked for in three places; the question's detail names each of them, and
 // an absolute one names itself alone. The question's text stays as it is.
 TEST_F(ApplicationTest, TheMissingPlanesQuestionNamesEveryPlaceLookedIn) {
-    const char* old_data = std::getenv("XDG_DATA_HOME");
-    const std::string kept_data = old_data != nullptr ? old_data : "";
-    ::setenv("XDG_DATA_HOME", folder_.file("data").c_str(), 1);
+    const testing::ScopedVariables variables{{{"XDG_DATA_HOME", folder_.file("data")}}};
     const std::string here = std::filesystem::current_path().string();
     struct Case {
         const char* name;
@@ -121,7 +120,6 @@ TEST_F(ApplicationTest, TheMissingPlanesQuestionNamesEveryPlaceLookedIn) {
         EXPECT_EQ(question_.text, "Could not find specified file. Use default airplane?");
         EXPECT_EQ(question_.detail, c.detail);
     }
-    ::setenv("XDG_DATA_HOME", kept_data.c_str(), 1);
 }
 
 TEST_F(ApplicationTest, DeclinedDefaultAircraftEndsBeforeTheClockStarts) {

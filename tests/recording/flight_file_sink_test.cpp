@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
@@ -26,6 +24,7 @@
 #include "recording/recording_reader.h"
 #include "recording/recording_text.h"
 #include "test_support/game_doubles.h"
+#include "test_support/scoped_process_state.h"
 
 namespace avilo {
 namespace {
@@ -144,19 +143,18 @@ TEST(FlightFileSinkTest, AFullDiskEndsTheFileAfterItsLastWholeLineAndSaysWhy) {
         FlightFileSink sink(folder.file("flights"), 1798102800);
         sink.begin(RecordingHeader{});
         ASSERT_TRUE(sink.problem().empty()) << sink.problem();
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit unlimited{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-        rlimit limited = unlimited;
-        limited.rlim_cur = fs::file_size(sink.path()) + room;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-        const std::size_t taken = take_all(sink, records);
-        EXPECT_FALSE(sink.path_is_current()) << "a copy cannot end it with the state now";
-        EXPECT_TRUE(sink.path_stopped_short());
-        sink.close();
-        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        const std::uintmax_t limited = fs::file_size(sink.path()) + room;
+        std::size_t taken = 0;
+        {
+            const testing::ScopedFileSizeLimit limit(limited);
+            ASSERT_TRUE(limit.in_force());
+            taken = take_all(sink, records);
+            EXPECT_FALSE(sink.path_is_current()) << "a copy cannot end it with the state now";
+            EXPECT_TRUE(sink.path_stopped_short());
+            sink.close();
+        }
         const std::string text = read_all(sink.path());
-        EXPECT_LE(text.size(), limited.rlim_cur);
+        EXPECT_LE(text.size(), limited);
         if (room == 1) {
             EXPECT_EQ(text, recording_header_text(RecordingHeader{})) << "no record fits";
             EXPECT_EQ(sink.problem(), "the recording stopped: File too large");

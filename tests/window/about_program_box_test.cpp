@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "base/version.h"
 #include "game/file_locations.h"
+#include "test_support/scoped_process_state.h"
 #include "window_modal_loop.h"
 
 namespace avilo {
@@ -18,15 +18,9 @@ namespace {
 
 // The version, the licence and every folder the program uses, the user's under the XDG folders.
 TEST(AboutProgramBoxTest, ShowsTheVersionTheLicenceAndTheFolders) {
-    const char* kept_config = std::getenv("XDG_CONFIG_HOME");
-    const char* kept_data = std::getenv("XDG_DATA_HOME");
-    const char* kept_state = std::getenv("XDG_STATE_HOME");
-    const std::string old_config = kept_config != nullptr ? kept_config : "";
-    const std::string old_data = kept_data != nullptr ? kept_data : "";
-    const std::string old_state = kept_state != nullptr ? kept_state : "";
-    ::setenv("XDG_CONFIG_HOME", "/home/pilot/.config", 1);
-    ::setenv("XDG_DATA_HOME", "/home/pilot/.local/share/", 1);
-    ::setenv("XDG_STATE_HOME", "/home/pilot/.local/state", 1);
+    const testing::ScopedVariables variables{{{"XDG_CONFIG_HOME", "/home/pilot/.config"},
+                                              {"XDG_DATA_HOME", "/home/pilot/.local/share/"},
+                                              {"XDG_STATE_HOME", "/home/pilot/.local/state"}}};
     const QString shipped = QDir::cleanPath(QString::fromStdString(shipped_data_folder()));
     const QString expected =
         QString("AviloWin ") + program_version +
@@ -54,9 +48,6 @@ TEST(AboutProgramBoxTest, ShowsTheVersionTheLicenceAndTheFolders) {
         [] { show_about_program_box(nullptr); });
     EXPECT_EQ(caption, "About AviloWin");
     EXPECT_EQ(text, expected.toStdString());
-    ::setenv("XDG_CONFIG_HOME", old_config.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", old_data.c_str(), 1);
-    ::setenv("XDG_STATE_HOME", old_state.c_str(), 1);
 }
 
 }  // namespace

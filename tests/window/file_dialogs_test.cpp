@@ -13,35 +13,12 @@
 
 #include "game/file_locations.h"
 #include "test_support/game_doubles.h"
+#include "test_support/scoped_process_state.h"
 
 namespace avilo {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets the environment variables for the test's length and puts back what they were.
-class ScopedVariables {
-public:
-    explicit ScopedVariables(const std::vector<std::pair<const char*, std::string>>& values) {
-        for (const auto& [name, value] : values) {
-            const char* old = std::getenv(name);
-            old_.push_back({name, old != nullptr ? std::optional<std::string>(old) : std::nullopt});
-            ::setenv(name, value.c_str(), 1);
-        }
-    }
-    ~ScopedVariables() {
-        for (const auto& [name, value] : old_) {
-            if (value) {
-                ::setenv(name, value->c_str(), 1);
-            } else {
-                ::unsetenv(name);
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> old_;
-};
 
 class FileDialogsTest : public ::testing::Test {
 protected:
@@ -49,7 +26,7 @@ protected:
     void make(const std::string& name) const { fs::create_directories(folder_.file(name)); }
 
     testing::TempFolder folder_;
-    ScopedVariables variables_{{{"HOME", folder_.file("home")},
+    testing::ScopedVariables variables_{{{"HOME", folder_.file("home")},
                                 {"XDG_CONFIG_HOME", folder_.file("home/.config")},
                                 {"XDG_DATA_HOME", folder_.file("home/.local/share")},
                                 {"XDG_STATE_HOME", folder_.file("home/.local/state")}}};

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -377,24 +378,28 @@ TEST_F(MainWindowTest, CtrlOOpensThePlaneDialogWhereThePlanesAre) {
     EXPECT_EQ(filters, (QStringList{"AviloWin plane file (*.pla)", "All files (*)"}));
 }
 
-// Help > About AviloWin names the version and closes with its OK; the flight goes on behind it.
-TEST_F(MainWindowTest, HelpAboutAviloWinShowsTheProgramsFacts) {
+// Help > About AviloWin names the version and closes with its OK; like the program's other
+// dialogs it holds the flight while it is up, and the flight goes on after it.
+TEST_F(MainWindowTest, HelpAboutAviloWinShowsTheProgramsFactsAndHoldsTheFlight) {
     start();
     std::string caption;
     std::string text;
+    bool held_inside = false;
     inside_modal_loop(
         [&](QWidget* modal) {
             caption = modal->windowTitle().toStdString();
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
             text = box->text().toStdString();
+            held_inside = held();
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         },
         [&] { action("&About AviloWin")->trigger(); });
     EXPECT_EQ(caption, "About AviloWin");
     EXPECT_EQ(text, about_program_text().toStdString());
+    EXPECT_TRUE(held_inside);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(wait_for_flips(2));
+    EXPECT_TRUE(wait_for_flips(5)) << "the flight goes on after the box";
 }
 
 // Counts the pixels of one colour in a part of the shown client area, given as fractions.
@@ -784,17 +789,17 @@ TEST_F(MainWindowTest, AutoZoomFromTheViewMenuSwitchesTheFlightsZoom) {
     EXPECT_EQ(scale(), 256.0 * 1.1);  // the pilot's zoom, as the key left it
 }
 
-// Opened on a large screen (the test's second run gives the offscreen platform one of 1920 x
-// 1200), the client area is the largest multiple of the logical screen's shape whose window
-// fits within four fifths of the screen: 24 times 64 x 35, for any menu and status bar up to 120
-// pixels high together. On the platform's own small screen it opens at 800 x 437, as the other
-// tests expect.
+// Opened on a large screen, the client area is the largest multiple of the logical screen's
+// shape whose window fits within four fifths of the screen: 24 times 64 x 35, for any menu and
+// status bar up to 120 pixels high together. The run main_window_large_screen gives the offscreen
+// platform a screen of 1920 x 1200 and says so in AVILO_TEST_LARGE_SCREEN, so that there a screen
+// of another size fails the test; every other run skips it.
 TEST_F(MainWindowTest, TheWindowOpensAtASizeThatFitsTheScreen) {
-    create_window();
-    const QSize available = window_->screen()->availableGeometry().size();
-    if (available != QSize(1920, 1200)) {
-        GTEST_SKIP() << "needs the 1920 x 1200 screen of the main_window_large_screen run";
+    if (std::getenv("AVILO_TEST_LARGE_SCREEN") == nullptr) {
+        GTEST_SKIP() << "runs in main_window_large_screen, on its 1920 x 1200 screen";
     }
+    create_window();
+    ASSERT_EQ(window_->screen()->availableGeometry().size(), QSize(1920, 1200));
     window_->show_and_start();
     ASSERT_TRUE(wait_for_flips(2));
     EXPECT_EQ(window_->client_view()->size(), QSize(1536, 840));

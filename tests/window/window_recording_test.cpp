@@ -8,12 +8,10 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +33,7 @@
 #include "recording/flight_files.h"
 #include "recording/flight_recorder.h"
 #include "test_support/platform_doubles.h"
+#include "test_support/scoped_process_state.h"
 #include "window/main_window.h"
 #include "window_modal_loop.h"
 #include "world/world.h"
@@ -329,24 +328,24 @@ TEST_F(WindowRecordingTest, ATickOfMoreStepsThanARecordingHoldsIsNamedAndItsReco
     const std::string config = folder_ + "_config";
     fs::create_directories(config + "/avilowin");
     std::ofstream(config + "/avilowin/AviloWin.ini") << "[config]\nmoves_per_frame=2000000000\n";
-    const std::string before = std::getenv("XDG_CONFIG_HOME") != nullptr ? std::getenv("XDG_CONFIG_HOME") : "";
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    window_->show_and_start();
-    const auto status = [&](const char* label) { return window_->findChild<QLabel*>(label)->text().toStdString(); };
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return status("tick_status") == "Each frame flies 2000000000 flight steps, which takes minutes: lower "
-                                                "moves_per_frame"; },
-        wait_ms))
-        << status("tick_status");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return status("replay_status") == "Not recorded: a tick of 2000000000 flight steps is more than the "
-                                                  "1073741824 a recording holds"; },
-        wait_ms))
-        << status("replay_status");
-    EXPECT_EQ(window_->frames().frame_count(), 0u) << "the first tick still runs";
-    window_->close();
-    sink_->close();
-    ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    {
+        const testing::ScopedVariables variables{{{"XDG_CONFIG_HOME", config}}};
+        window_->show_and_start();
+        const auto status = [&](const char* label) { return window_->findChild<QLabel*>(label)->text().toStdString(); };
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return status("tick_status") == "Each frame flies 2000000000 flight steps, which takes minutes: lower "
+                                                    "moves_per_frame"; },
+            wait_ms))
+            << status("tick_status");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return status("replay_status") == "Not recorded: a tick of 2000000000 flight steps is more than the "
+                                                      "1073741824 a recording holds"; },
+            wait_ms))
+            << status("replay_status");
+        EXPECT_EQ(window_->frames().frame_count(), 0u) << "the first tick still runs";
+        window_->close();
+        sink_->close();
+    }
     fs::remove_all(config);
 
     const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + sink_->path() + "'");
@@ -507,20 +506,18 @@ TEST_F(WindowRecordingTest, SaveFlightAsWritesThroughALinkAndRefusesAFifo) {
 TEST_F(WindowRecordingTest, AFullDiskStopsTheRecordingWholeAndSaveFlightAsSavesItToItsLastCheckpoint) {
     ASSERT_TRUE(start_and_activate());
     sink_->flush();
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit unlimited{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    rlimit limited = unlimited;
-    limited.rlim_cur = fs::file_size(sink_->path()) + 2000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     const auto status = [&] { return window_->findChild<QLabel*>("replay_status")->text().toStdString(); };
-    for (int keys = 0; keys < 300; keys += 5) {
-        QTest::keyClicks(window_.get(), "sxsxs");
-        ASSERT_TRUE(wait_for_frames(4));
+    bool said = false;
+    {
+        const testing::ScopedFileSizeLimit limit(fs::file_size(sink_->path()) + 2000);
+        ASSERT_TRUE(limit.in_force());
+        for (int keys = 0; keys < 300; keys += 5) {
+            QTest::keyClicks(window_.get(), "sxsxs");
+            ASSERT_TRUE(wait_for_frames(4));
+        }
+        sink_->flush();
+        said = QTest::qWaitFor([&] { return status() == "Not recorded: the recording stopped: File too large"; }, wait_ms);
     }
-    sink_->flush();
-    const bool said = QTest::qWaitFor([&] { return status() == "Not recorded: the recording stopped: File too large"; }, wait_ms);
-    ::setrlimit(RLIMIT_FSIZE, &unlimited);
     ASSERT_TRUE(said) << status();
     EXPECT_EQ(recorder_->state(), FlightRecorder::State::failed) << "the recorder stopped with the writer";
 

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/end_signal_handlers.h"
+
 namespace avilo::tool {
 namespace {
 
@@ -42,22 +44,7 @@ void install_removal_handlers() {
         return;
     }
     installed = true;
-    for (const int number : removing_signals) {
-        struct sigaction before {};
-        if (sigaction(number, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) {
-            continue;
-        }
-        struct sigaction action {};
-        action.sa_handler = remove_and_end;
-        sigemptyset(&action.sa_mask);
-        for (const int other : removing_signals) {
-            if (other != number) {
-                sigaddset(&action.sa_mask, other);
-            }
-        }
-        action.sa_flags = SA_RESETHAND | SA_NODEFER;
-        sigaction(number, &action, nullptr);
-    }
+    platform::install_end_signal_handlers(removing_signals, remove_and_end, SA_RESETHAND | SA_NODEFER);
 }
 
 // Whether the signals now remove this file: not while another one is armed, nor for a longer

@@ -123,9 +123,13 @@ void MainWindow::add_status_bar() {
     plane_status_ = add_label("plane_status");
     controls_status_ = add_label("controls_status");
     replay_status_ = add_label("replay_status");
+    air_status_ = add_label("air_status");
     bar->addWidget(flight_status_);
     bar->addWidget(replay_status_);
     bar->addWidget(tick_status_, 1);
+    // In still air the label is hidden, so that the bar is laid out as it always was.
+    air_status_->hide();
+    bar->addPermanentWidget(air_status_);
     bar->addPermanentWidget(plane_status_);
     bar->addPermanentWidget(controls_status_);
     // The bar's height is fixed at that of a line of text, so that no text ever changes the size
@@ -228,6 +232,10 @@ void MainWindow::refresh_status() {
                                           : std::string(recording_limit_note);
     }
     show_text(replay_status_, replay_status_text(shown, replay_name_, difference, problem));
+    const std::string air = air_status_text(facts.wind_speed.load(relaxed), facts.wind_from.load(relaxed),
+                                            facts.gusts.load(relaxed), facts.thermals.load(relaxed));
+    show_text(air_status_, air);
+    air_status_->setVisible(!air.empty());
     show_view_state();
 }
 

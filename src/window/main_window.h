@@ -145,6 +145,7 @@ private:
     StatusLabel* plane_status_;     // the plane file in use
     StatusLabel* controls_status_;  // the keyboard or the joystick's name
     StatusLabel* replay_status_;    // the replay's state, or why the run is not recorded
+    StatusLabel* air_status_;       // the wind and the thermals, shown only while the air moves
     FlightRecorder* recorder_ = nullptr;
     FlightFileSink* sink_ = nullptr;
     std::string replay_file_;              // --replay

@@ -947,6 +947,9 @@ TEST_F(MainWindowTest, TheStatusBarSaysWhatThePictureCannot) {
          "s: full throttle, then 2 nine times: up elevator"},
         {"no joystick installed", "controls_status", [](MainWindowTest&) {}, "Keyboard", [](MainWindowTest&) {},
          "Keyboard"},
+        {"the air named while it moves", "air_status",
+         [](MainWindowTest&) { air_command(AirSettings{5.0, 270.0, 2.0, 0.3, 0, 0.0, 0.0, 1}); },
+         "Wind 5 from 270\u00b0, gusts 2", [](MainWindowTest&) { air_command(AirSettings{}); }, ""},
     };
     start();
     activate();
@@ -957,6 +960,8 @@ TEST_F(MainWindowTest, TheStatusBarSaysWhatThePictureCannot) {
         c.take_back(*this);
         EXPECT_TRUE(status_comes_to(c.label, c.after)) << status(c.label).toStdString();
     }
+    // In still air the air's label takes no room in the bar.
+    EXPECT_FALSE(window_->findChild<QLabel*>("air_status")->isVisible());
     EXPECT_EQ(question_.asked, 2);  // at start-up and for the missing plane file
     std::filesystem::remove("status_bar.pla");
 }

@@ -1,22 +1,12 @@
 #include "window/status_texts.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "aircraft/plane_file.h"
 #include "recording/flight_record.h"
+#include "window/air_texts.h"
 
 namespace avilo {
-namespace {
-
-// The shortest text that reads back as the same number, in no locale: 5, 2.5, 0.125.
-std::string number_text(double value) {
-    char text[32];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
-
-}  // namespace
 
 std::string flight_status_text(bool crashed, bool paused, bool stopped) {
     if (stopped) {

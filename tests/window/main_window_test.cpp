@@ -1,5 +1,8 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <memory>
@@ -36,6 +40,7 @@
 #include "platform/periodic_timer_std_thread.h"
 #include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
+#include "test_support/game_doubles.h"
 #include "test_support/platform_doubles.h"
 #include "view/drawing_surface.h"
 #include "window/about_dialog.h"
@@ -301,12 +306,14 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(bar[4]->menu(), nullptr);  // a command of its own on the menu bar
     EXPECT_EQ(bar[4]->data().toInt(), 65535);
     const QList<QAction*> flight = bar[2]->menu()->actions();
-    ASSERT_EQ(flight.size(), 1);
+    ASSERT_EQ(flight.size(), 2);
     EXPECT_EQ(flight[0]->text().toStdString(), "&Pause\tP");
     EXPECT_TRUE(flight[0]->isCheckable());
     EXPECT_EQ(flight[0]->data().toInt(), 40009);
+    EXPECT_EQ(flight[1]->text().toStdString(), "&Air...");
+    EXPECT_EQ(flight[1]->data().toInt(), 40011);
     const QList<QAction*> view = bar[3]->menu()->actions();
-    ASSERT_EQ(view.size(), 2);
+    ASSERT_EQ(view.size(), 3);
     EXPECT_EQ(view[0]->text().toStdString(), "&Full screen");
     EXPECT_TRUE(view[0]->isCheckable());
     EXPECT_FALSE(view[0]->isChecked());
@@ -314,6 +321,9 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(view[1]->text().toStdString(), "&Auto zoom");
     EXPECT_TRUE(view[1]->isCheckable());
     EXPECT_FALSE(view[1]->isChecked());  // off by default
+    EXPECT_EQ(view[2]->text().toStdString(), "Show &thermals");
+    EXPECT_TRUE(view[2]->isCheckable());
+    EXPECT_FALSE(view[2]->isChecked());  // off by default
     const QList<QAction*> controls = bar[1]->menu()->actions();
     ASSERT_EQ(controls.size(), 2);
     EXPECT_EQ(controls[0]->text().toStdString(), "&Joystick set-up...");
@@ -554,6 +564,7 @@ TEST_F(MainWindowTest, TheProgramsDialogsHoldTheFlightWhileOpenAndThePilotsPause
         {"&Save flight as...", "Save flight"},  // nothing recorded: its message says so
         {"&Joystick set-up...", "Joystick set-up"},
         {"&Keys...", "Keys"},
+        {"&Air...", "Air"},
     };
     start();
     for (const bool pilot_paused : {false, true}) {
@@ -782,6 +793,98 @@ TEST_F(MainWindowTest, AutoZoomFromTheViewMenuSwitchesTheFlightsZoom) {
     EXPECT_EQ(on(), 0);
     EXPECT_FALSE(action("&Auto zoom")->isChecked());
     EXPECT_EQ(scale(), 256.0 * 1.1);  // the pilot's zoom, as the key left it
+}
+
+// View > Show thermals marks each thermal in faint teal while it is checked, and only then; it
+// is the pilot's view option, which neither the flight nor a restart changes.
+TEST_F(MainWindowTest, ShowThermalsFromTheViewMenuMarksTheThermals) {
+    start();
+    activate();
+    {
+        // A thermal ahead of the eye, across the runway.
+        const TickLock lock;
+        air_state.thermal_count = 1;
+        air_state.thermals[0] = ThermalColumn{14.0, -8.0, 4.0, 0.01, 0.0, 1.0e6};
+    }
+    const QRgb faint_teal = qRgb(0, 127, 127);
+    const auto teal_shown = [&] {
+        EXPECT_TRUE(wait_for_flips(2));
+        return count_colour(window_->client_view()->grab().toImage(), faint_teal, 0.0, 0.0, 1.0, 1.0);
+    };
+    QAction* entry = action("Show &thermals");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isCheckable());
+    EXPECT_FALSE(entry->isChecked());
+    EXPECT_EQ(teal_shown(), 0);
+    entry->trigger();
+    EXPECT_TRUE(entry->isChecked());
+    EXPECT_GT(teal_shown(), 20);
+    entry->trigger();
+    EXPECT_FALSE(entry->isChecked());
+    EXPECT_EQ(teal_shown(), 0);
+    entry->trigger();
+    action("&Restart")->trigger();
+    EXPECT_TRUE(entry->isChecked());
+    const TickLock lock;
+    EXPECT_TRUE(view_options.show_thermals);
+}
+
+// Flight > Air sets the air of the flight as it flies: OK applies the fields at once, and the
+// status bar names the wind; Cancel changes nothing. Save writes the user's own settings file,
+// never the program's AviloWin.ini.
+TEST_F(MainWindowTest, FlightAirSetsTheAirWhileFlying) {
+    const testing::TempFolder config;
+    const char* const old_config = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept_config = old_config != nullptr ? old_config : "";
+    setenv("XDG_CONFIG_HOME", config.file("").c_str(), 1);
+    const std::string program_settings = std::string(std::istreambuf_iterator<char>(std::ifstream("AviloWin.ini").rdbuf()), {});
+    start();
+    activate();
+    const auto air = [] {
+        const TickLock lock;
+        return flight_settings.air;
+    };
+    const auto fill = [](QWidget* dialog, const char* key, const char* text) {
+        dialog->findChild<QLineEdit*>(key)->setText(text);
+    };
+    const auto press = [](QWidget* dialog, QDialogButtonBox::StandardButton which) {
+        dialog->findChild<QDialogButtonBox*>()->button(which)->click();
+    };
+    inside_modal_loop(
+        [&](QWidget* dialog) {
+            fill(dialog, "wind_speed", "5");
+            fill(dialog, "wind_from", "270");
+            fill(dialog, "gusts", "2");
+            dialog->findChild<QPushButton*>("save")->click();
+            press(dialog, QDialogButtonBox::Ok);
+        },
+        [&] { action("&Air...")->trigger(); });
+    AirSettings expected;
+    expected.wind_speed = 5.0;
+    expected.wind_from = 270.0;
+    expected.gusts = 2.0;
+    EXPECT_EQ(air(), expected);
+    EXPECT_TRUE(status_comes_to("air_status", "Wind 5 from 270\u00b0, gusts 2"));
+    EXPECT_TRUE(wait_for_flips(5)) << "the flight goes on in the new air";
+
+    inside_modal_loop(
+        [&](QWidget* dialog) {
+            fill(dialog, "wind_speed", "9");
+            press(dialog, QDialogButtonBox::Cancel);
+        },
+        [&] { action("&Air...")->trigger(); });
+    EXPECT_EQ(air(), expected);
+
+    const std::string saved = std::string(
+        std::istreambuf_iterator<char>(std::ifstream(config.file("avilowin/AviloWin.ini")).rdbuf()), {});
+    EXPECT_NE(saved.find("[air]\nwind_speed=5\nwind_from=270\ngusts=2\n"), std::string::npos) << saved;
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream("AviloWin.ini").rdbuf()), {}),
+              program_settings);
+    if (old_config != nullptr) {
+        setenv("XDG_CONFIG_HOME", kept_config.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
 }
 
 // Opened on a large screen (the test's second run gives the offscreen platform one of 1920 x

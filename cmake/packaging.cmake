@@ -1,3 +1,21 @@
+# The package's maintainer is whoever packs it, as Debian's own tools take it: DEBFULLNAME and
+# DEBEMAIL when they are set, otherwise the committer of the checkout being packed. The project has
+# no address of its own to put there, and lintian refuses a made-up one.
+if(NOT AVILO_PACKAGE_MAINTAINER)
+  if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+    set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+    string(STRIP "${maintainer}" maintainer)
+  else()
+    execute_process(COMMAND git log -1 "--format=%cn <%ce>" WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+                    OUTPUT_VARIABLE maintainer OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+  if(maintainer STREQUAL "")
+    message(WARNING "No maintainer for the Debian package: set DEBFULLNAME and DEBEMAIL, "
+                    "or -DAVILO_PACKAGE_MAINTAINER=\"Name <address>\", before `cpack -G DEB`.")
+  endif()
+  set(AVILO_PACKAGE_MAINTAINER "${maintainer}" CACHE STRING "The Maintainer field of the Debian package")
+endif()
+
 # The package's changelog, compressed as Debian keeps it.
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
@@ -34,5 +52,4 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${AVILO_PACKAGE_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${AVILO_HOMEPAGE})
 include(CPack)

@@ -6,7 +6,7 @@ packages=(cmake g++ make ccache pkg-config python3 libgtest-dev libgmock-dev lib
           qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev clang-14 libclang-rt-14-dev
           libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
           xvfb xauth xdotool openbox imagemagick fonts-liberation locales
-          lintian desktop-file-utils appstream shared-mime-info dpkg-dev)
+          lintian desktop-file-utils shared-mime-info dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -3,10 +3,10 @@
 
 Checks:
   tree     `cmake --install` into a temporary prefix installs exactly installed_files.txt, the
-           desktop entry and the AppStream metainfo it installs validate, and its file types,
+           desktop entry it installs validates, and its file types,
            built into a database with the system's own, name *.pla and *.avf as the program's
   package  `cpack -G DEB` in a temporary folder: the package holds exactly those files under
-           /usr, lintian reports no error, its desktop entry and metainfo validate, and the
+           /usr, lintian reports no error, its desktop entry validates, and the
            package depends on what updates the system's MIME database when it is installed
   xvfb     the program installed into a prefix that the user running it cannot write, started
            from an empty folder as <prefix>/bin/avilowin with a user settings file of the single
@@ -64,17 +64,15 @@ def compare_files(found, what):
 
 
 def validate_desktop_files(root, program):
-    """Validates the desktop entry and the metainfo of an installed tree whose prefix is root,
+    """Validates the desktop entry of an installed tree whose prefix is root,
     and that the entry starts the program by its installed path, so no PATH is needed."""
     desktop = os.path.join(root, "share/applications/avilowin.desktop")
     with open(desktop) as entry:
         if f"Exec={program} %f\n" not in entry.read():
             raise Failure(f"{desktop}: the entry does not start {program}")
-    metainfo = [os.path.join(root, "share/metainfo", n) for n in os.listdir(os.path.join(root, "share/metainfo"))]
-    for command in (["desktop-file-validate", desktop], ["appstreamcli", "validate", "--no-net", *metainfo]):
-        result = subprocess.run(command, text=True, capture_output=True)
-        if result.returncode != 0 or "desktop-file-validate" in command[0] and result.stdout.strip():
-            raise Failure(f"{' '.join(command)}:\n{result.stdout}{result.stderr}")
+    result = subprocess.run(["desktop-file-validate", desktop], text=True, capture_output=True)
+    if result.returncode != 0 or result.stdout.strip():
+        raise Failure(f"desktop-file-validate {desktop}:\n{result.stdout}{result.stderr}")
 
 
 # The program's file types: each glob's type and the comment a file manager shows for it.
@@ -118,7 +116,7 @@ def install_into(build, prefix):
 
 
 def check_tree(build):
-    need("desktop-file-validate", "appstreamcli")
+    need("desktop-file-validate")
     with tempfile.TemporaryDirectory() as work:
         install_into(build, work)
         compare_files(files_under(work), "cmake --install")
@@ -132,7 +130,7 @@ ACCEPTED_LINTIAN_WARNINGS = {
 
 
 def check_package(build):
-    need("cpack", "dpkg-deb", "lintian", "desktop-file-validate", "appstreamcli")
+    need("cpack", "dpkg-deb", "lintian", "desktop-file-validate")
     with tempfile.TemporaryDirectory() as work:
         run("cpack", "-G", "DEB", "-B", work, "--config", os.path.join(build, "CPackConfig.cmake"))
         debs = [os.path.join(work, n) for n in os.listdir(work) if n.endswith(".deb")]

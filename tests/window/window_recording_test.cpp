@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -93,6 +94,25 @@ std::vector<std::string> fields(const std::string& row) {
         cells.push_back(cell);
     }
     return cells;
+}
+
+// The last row of the tool's CSV, each value by its column's name.
+std::map<std::string, std::string> last_row(const std::string& csv) {
+    std::stringstream rows(csv);
+    std::string header;
+    std::string last;
+    std::getline(rows, header);
+    for (std::string row; std::getline(rows, row);) {
+        last = row;
+    }
+    const std::vector<std::string> names = fields(header);
+    const std::vector<std::string> values = fields(last);
+    std::map<std::string, std::string> row;
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
+        row[names[i]] = values[i];
+    }
+    EXPECT_EQ(names.size(), values.size()) << csv;
+    return row;
 }
 
 // The window with every device of the program's own run, recording into a folder of its own.
@@ -215,24 +235,14 @@ TEST_F(WindowRecordingTest, AFlightFlownInTheWindowReplaysBitForBitThroughTheToo
 
     const ToolRun fly = run_tool(std::string(AVILO_TOOL) + " fly --input '" + path + "'");
     ASSERT_EQ(fly.status, 0);
-    std::stringstream rows(fly.out);
-    std::string header;
-    std::string last;
-    std::getline(rows, header);
-    for (std::string row; std::getline(rows, row);) {
-        last = row;
-    }
-    const std::vector<std::string> names = fields(header);
-    const std::vector<std::string> values = fields(last);
-    ASSERT_EQ(names.size(), values.size());
+    const std::map<std::string, std::string> row = last_row(fly.out);
     const auto value = [&](const char* name) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == name) {
-                return std::stod(values[i]);
-            }
+        const auto found = row.find(name);
+        if (found == row.end()) {
+            ADD_FAILURE() << "no column " << name;
+            return 0.0;
         }
-        ADD_FAILURE() << "no column " << name;
-        return 0.0;
+        return std::stod(found->second);
     };
     EXPECT_EQ(static_cast<float>(value("pos_x")), final_state.position.x);
     EXPECT_EQ(static_cast<float>(value("pos_y")), final_state.position.y);
@@ -275,21 +285,9 @@ TEST_F(WindowRecordingTest, AFlightWithTheAutoZoomIsRecordedAndChecksThroughTheT
     EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
     const ToolRun fly = run_tool(std::string(AVILO_TOOL) + " fly --every tick --input '" + path + "'");
     ASSERT_EQ(fly.status, 0);
-    std::stringstream rows(fly.out);
-    std::string header;
-    std::string last;
-    std::getline(rows, header);
-    for (std::string row; std::getline(rows, row);) {
-        last = row;
-    }
-    const std::vector<std::string> names = fields(header);
-    const std::vector<std::string> values = fields(last);
-    ASSERT_EQ(names.size(), values.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == "view_scale") {
-            EXPECT_EQ(std::stod(values[i]), final_scale);
-        }
-    }
+    const std::map<std::string, std::string> row = last_row(fly.out);
+    ASSERT_EQ(row.count("view_scale"), 1u);
+    EXPECT_EQ(std::stod(row.at("view_scale")), final_scale);
     EXPECT_GE(final_scale, 256.0 * 1.1);  // never below the pilot's own zoom
 }
 

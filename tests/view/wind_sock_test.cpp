@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "aircraft/aircraft_setup.h"
+#if AVILO_WITH_PIXELS
 #include "platform/qt/offscreen_client.h"
+#endif
 #include "platform/services.h"
 #include "sim/air.h"
 #include "test_support/platform_doubles.h"
@@ -119,6 +121,7 @@ TEST(WindSockShapeTest, StreamsDownwindAsTheWindGrows) {
     }
 }
 
+#if AVILO_WITH_PIXELS
 // The picture: the sock's red and white pixels (those a wind adds to the still-air frame) lie
 // to the right of the pole's top in a wind that blows to the right of the view, and to the left
 // in the opposite wind; none lie beyond the mouth on the side the wind comes from.
@@ -178,6 +181,7 @@ TEST_F(WindSockTest, ThePictureShowsTheSockDownwindOfItsPole) {
     release_surface();
     platform::services().surface = nullptr;
 }
+#endif
 
 }  // namespace
 }  // namespace avilo

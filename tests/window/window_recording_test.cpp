@@ -707,6 +707,40 @@ TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTa
     }
 }
 
+// The air is the flight's: a change from the Air dialog during a replay takes over from it, as
+// the pilot's restart does, while Cancel, or OK with nothing changed, leaves the replay flying.
+TEST_F(WindowRecordingTest, TheAirDialogsChangeTakesOverFromAReplay) {
+    fs::create_directories(folder_);
+    const std::string script = folder_ + "/long.txt";
+    std::ofstream(script) << "1 key s\n";
+    const std::string recording = folder_ + "/long.avf";
+    ASSERT_EQ(run_tool(std::string(AVILO_TOOL) + " fly --ticks 2000 --input '" + script + "' --record '" + recording +
+                       "'")
+                  .status,
+              0);
+    window_->set_replay_file(recording);
+    window_->show_and_start();
+    const auto status = [&] { return window_->findChild<QLabel*>("replay_status")->text().toStdString(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Replaying long.avf: Space takes over"; }, wait_ms))
+        << status();
+    const auto answer = [&](const char* wind_speed, QDialogButtonBox::StandardButton button) {
+        testing::inside_modal_loop(
+            [&](QWidget* dialog) {
+                dialog->findChild<QLineEdit*>("wind_speed")->setText(wind_speed);
+                dialog->findChild<QDialogButtonBox*>()->button(button)->click();
+            },
+            [&] { window_->on_command(air_command_id); });
+    };
+    answer("5", QDialogButtonBox::Cancel);
+    answer("0", QDialogButtonBox::Ok);
+    ASSERT_TRUE(wait_for_frames(3));
+    EXPECT_EQ(status(), "Replaying long.avf: Space takes over");
+    answer("5", QDialogButtonBox::Ok);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "You fly on from the replay"; }, wait_ms)) << status();
+    const TickLock lock;
+    EXPECT_EQ(flight_settings.air.wind_speed, 5.0);
+}
+
 // Once the pilot flies on from a replay, the bar says so until the next restart or crash, and
 // then says nothing of the replay.
 TEST_F(WindowRecordingTest, FlyingOnFromAReplayIsSaidUntilTheNextRestartOrCrash) {

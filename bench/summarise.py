@@ -45,6 +45,18 @@ def main(paths):
                 print(f"| {label} | {steps[c] * 1e9:.0f} ns | {projections.get(c, 0) * 1e9:.0f} ns |")
         print()
 
+    for kind, label in (("BM_step_in_air", "flight_step alone"), ("BM_flight_step_in_air", "flight_step with its projection")):
+        air = {(int(args(r["name"])["condition"]), int(args(r["name"])["air"])): seconds(r) for r in by_kind.get(kind, [])}
+        if air:
+            table_head(f"Flight ({label})", "still air", "wind, gusts, 4 thermals", "ratio", "16 thermals", "ratio")
+            for c, name in enumerate(conditions):
+                still = air.get((c, 0), 0.0)
+                if still > 0:
+                    typical, most = air.get((c, 1), 0.0), air.get((c, 2), 0.0)
+                    print(f"| {name} | {still * 1e9:.0f} ns | {typical * 1e9:.0f} ns | {typical / still:.2f} | "
+                          f"{most * 1e9:.0f} ns | {most / still:.2f} |")
+            print()
+
     fills = {(int(args(r["name"])["w"]), int(args(r["name"])["h"])): seconds(r) for r in by_kind.get("BM_image_fill", [])}
     if by_kind.get("BM_render_frame"):
         table_head("Client size", "Page flip", "Weather", "render_frame", "one plain fill", "frame / fill", "of 30 ms")

@@ -143,27 +143,30 @@ void read_values(const PlaneFileBytes& bytes) {
 
 }  // namespace
 
+bool read_plane_file_bytes(const char* file_name, PlaneFileBytes& bytes, int& open_error) {
+    // A folder, a FIFO or a device holds no plane: each is a file that cannot be opened. A FIFO
+    // with no writer would otherwise block the open for ever.
+    bytes = PlaneFileBytes{};
+    std::FILE* file = platform::open_regular_file(file_name, open_error);
+    if (file == nullptr) {
+        return false;
+    }
+    bytes.from_file = true;
+    bytes.size = std::fread(bytes.bytes, 1, sizeof bytes.bytes, file);
+    bytes.read_error = std::ferror(file) != 0;
+    std::fclose(file);
+    return true;
+}
+
 bool read_plane_file(const char* file_name) {
     std::memset(plane_file_values_read, 0, sizeof plane_file_values_read);
-
-    // A folder, a FIFO or a device holds no plane: each is a file that cannot be opened, and the
-    // user is asked. A FIFO with no writer would otherwise block the open for ever.
-    std::FILE* file = platform::open_regular_file(file_name, plane_file_open_error);
-    if (file == nullptr) {
-        plane_file_bytes = PlaneFileBytes{};
+    if (!read_plane_file_bytes(file_name, plane_file_bytes, plane_file_open_error)) {
         const std::string detail = open_failure_detail(file_name, plane_file_open_error);
         const platform::Answer answer = platform::ask_yes_no("Could not find specified file. Use default airplane?",
                                                              "Error", detail.c_str());
         return answer == platform::Answer::yes;
     }
-
-    PlaneFileBytes& kept = plane_file_bytes;
-    kept = PlaneFileBytes{};
-    kept.from_file = true;
-    kept.size = std::fread(kept.bytes, 1, sizeof kept.bytes, file);
-    kept.read_error = std::ferror(file) != 0;
-    std::fclose(file);
-    read_values(kept);
+    read_values(plane_file_bytes);
     return true;
 }
 

@@ -10,6 +10,10 @@ namespace avilo {
 // default aircraft. False when the answer was No: the caller then ends the run.
 bool read_plane_file(const char* file_name);
 
+// Reads a plane file's bytes as read_plane_file keeps them, without reading their values. False,
+// with why in open_error, when the file cannot be opened; open_error is 0 otherwise.
+bool read_plane_file_bytes(const char* file_name, PlaneFileBytes& bytes, int& open_error);
+
 // Reads aircraft_params from bytes exactly as from a file that holds them; bytes not from a file
 // act as a file that could not be opened, for which the default aircraft was chosen. No question
 // is asked. plane_file_bytes becomes a copy of bytes.

@@ -1,7 +1,5 @@
 #include "game/application.h"
 
-#include <cstdio>
-
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/plane_file.h"
 #include "controls/control_mapping.h"
@@ -70,14 +68,14 @@ Loading start_application(const std::vector<std::string>& settings_paths) {
 }
 
 OpenedPlane open_plane_command(const std::string& plane_file) {
-    // Mid-run the file is known to open before anything changes: the reader's question, whose
-    // No ends the program at start-up, must not come in the middle of a flight.
+    // The bytes are read before anything changes, and the plane is then set up from them: the
+    // reader's question, whose No ends the program at start-up, can never come in the middle of
+    // a flight, nor its modal loop run with the tick lock held.
+    PlaneFileBytes bytes;
     int error = 0;
-    std::FILE* file = platform::open_regular_file(plane_file.c_str(), error);
-    if (file == nullptr) {
+    if (!read_plane_file_bytes(plane_file.c_str(), bytes, error)) {
         return OpenedPlane{std::string(platform::open_error_text(error))};
     }
-    std::fclose(file);
 
     const TickLock lock;
     Recorder* recorder = recording_hooks.recorder;
@@ -94,9 +92,7 @@ OpenedPlane open_plane_command(const std::string& plane_file) {
     // alone, as a replay's start-up does it.
     reset_flight_records();
     apply_flight_settings(flight_settings);
-    if (load_aircraft(plane_file.c_str()) == Loading::run_ends) {
-        return OpenedPlane{std::nullopt, Loading::run_ends};
-    }
+    load_aircraft_from_bytes(bytes);
     note_plane_in_use(plane_file);
     calibrate_joystick();
     plane_choice.chosen_file = plane_file;
@@ -157,6 +153,15 @@ void set_air(const AirSettings& air) {
     if (Recorder* recorder = recording_hooks.recorder) {
         recorder->air_set(air);
     }
+    // A new seed or other thermals (their number, strength or size) start the air again from
+    // the seed on the next step: the gusts at rest, the thermals placed anew, as at a flight's
+    // start in that air. So does still air, which leaves nothing moving, and a wind that comes
+    // later starts afresh. The wind, the gusts and the turbulence change the air as it goes on.
+    const AirSettings& old = flight_settings.air;
+    if (air_is_still(air) || air.air_seed != old.air_seed || air.thermals != old.thermals ||
+        air.thermal_strength != old.thermal_strength || air.thermal_size != old.thermal_size) {
+        air_state = AirState{};
+    }
     flight_settings.air = air;
 }
 
@@ -215,7 +220,9 @@ void controls_command(platform::ControllerDevices& devices, const platform::Cont
 }
 
 void hold_command(bool held) {
-    const TickLock lock;
+    // No lock: the timer looks at the hold again under the lock before each tick, and a tick
+    // already running (minutes long, at a huge moves_per_frame) just finishes, while the window
+    // goes on answering.
     frame_clock.frame_held.store(held ? 1 : 0);
 }
 

@@ -28,16 +28,14 @@ Loading start_application();
 Loading start_application(const std::string& settings_path);
 Loading start_application(const std::vector<std::string>& settings_paths);
 
-// File > Open plane: under the tick lock, the start-up again with the given file, which then
-// stays the run's choice: the records as a fresh start has them, the flight settings in force,
-// the loading and the calibration. A file that cannot be opened changes nothing and gives the
-// reason. The run's recorder ends its recording before the new plane loads and begins the new
-// plane's, as at start-up, and a replay in force stops.
-// Should the file vanish between that check and the reading, the question of start-up is asked,
-// and a No ends the run (run_ends).
+// File > Open plane: the file's bytes are read first, then under the tick lock the start-up runs
+// again with them, and the file stays the run's choice: the records as a fresh start has them, the
+// flight settings in force, the loading and the calibration. A file that cannot be opened changes
+// nothing and gives the reason; no question is ever asked with the lock held. The run's recorder
+// ends its recording before the new plane loads and begins the new plane's, as at start-up, and a
+// replay in force stops.
 struct OpenedPlane {
     std::optional<std::string> cannot_open;  // why the file cannot be opened; nothing changed
-    Loading loading = Loading::flying;
 };
 OpenedPlane open_plane_command(const std::string& plane_file);
 
@@ -91,9 +89,9 @@ void controls_command(platform::ControllerDevices& devices, const platform::Cont
 // The size handler: minimised pauses, anything else resumes and refits, once the surface exists.
 void size_command(bool minimized);
 
-// The window's hold, under the tick lock: while held no tick runs, the window shown, so that once
-// it has returned no tick runs until the hold ends. It is no part of the flight's state, so a
-// recording goes on after it as if there had been none.
+// The window's hold: no tick starts while it is held, the window shown; one already running
+// finishes. It is no part of the flight's state, so a recording goes on after it as if there had
+// been none.
 void hold_command(bool held);
 
 }  // namespace avilo

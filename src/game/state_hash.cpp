@@ -158,12 +158,19 @@ void feed(Fnv1a& h, const SceneColours& c) {
 }
 
 void feed(Fnv1a& h, const AirState& a) {
-    const auto& [started, random, gust, thermals, thermal_count] = a;
+    const auto& [started, random, gust, gust_keep, gust_mix, gust_turbulence, toward_x, toward_y, toward_from,
+                 thermals, thermal_count, thermal_checked] = a;
     h.number(started);
     h.number(random);
     for (const double g : gust) {
         h.number(g);
     }
+    h.number(gust_keep);
+    h.number(gust_mix);
+    h.number(gust_turbulence);
+    h.number(toward_x);
+    h.number(toward_y);
+    h.number(toward_from);
     h.number(thermal_count);
     for (std::int32_t i = 0; i < thermal_count && i < max_thermals; ++i) {
         const auto& [x, y, radius, strength, age, life] = thermals[i];
@@ -171,6 +178,7 @@ void feed(Fnv1a& h, const AirState& a) {
             h.number(v);
         }
     }
+    h.number(thermal_checked);
 }
 
 }  // namespace

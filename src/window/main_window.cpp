@@ -458,16 +458,11 @@ void MainWindow::open_plane() {
     }
     // The flight goes on with the plane it has when the file cannot be opened; else the new
     // plane's flight is recorded from its start, in a file of its own.
-    opening_plane_ = true;
     const OpenedPlane opened = open_plane_command(QFile::encodeName(file).toStdString());
-    opening_plane_ = false;
     if (opened.cannot_open) {
         QMessageBox::warning(this, "Open plane",
                              "Cannot open \"" + file + "\": " + QString::fromLocal8Bit(opened.cannot_open->c_str()));
         return;
-    }
-    if (opened.loading == Loading::run_ends) {
-        end_at_once();
     }
     set_plane_in_use(plane_choice.plane_in_use);
 }
@@ -592,12 +587,6 @@ void MainWindow::shut_down() {
 void MainWindow::request_end() {
     ending_ = true;
     QCoreApplication::exit(0);
-}
-
-void MainWindow::shut_down_at_exit() {
-    if (!opening_plane_) {
-        shut_down();
-    }
 }
 
 bool MainWindow::replay_running() const { return replay_ != nullptr && replay_->running(); }

@@ -87,20 +87,15 @@ public:
     // One menu command; a command without a row is ignored.
     void on_command(int command);
 
-    // The shut-down sequence, run once: by the close event, and by the program when its message
-    // loop ends without one.
+    // The shut-down sequence, run once: by the close event, by the program when its message loop
+    // ends without one, and from inside the loop when the process ends there (Qt calls exit()
+    // once the display connection is lost).
     void shut_down();
 
     // The program is to end without a close (a signal): the message loop, and any dialog's loop
     // within it, ends, and what the start-up still had to do is left undone. The program then
     // runs the shut-down once the loop has returned, with the tick lock free.
     void request_end();
-
-    // The shut-down from inside the message loop, when the process ends there (Qt calls exit()
-    // once the display connection is lost): that of shut_down, unless Open plane's question is up
-    // with the tick lock held, when the recording in force has ended already and the next has
-    // not begun, and the shut-down would wait for the lock for ever.
-    void shut_down_at_exit();
 
 protected:
     bool event(QEvent* event) override;
@@ -170,7 +165,6 @@ private:
     bool start_up_done_ = false;  // and it has ended: the clock runs, or none can
     bool shut_down_ = false;  // the shut-down sequence has run; nothing starts afterwards
     bool ending_ = false;     // request_end: the loop is ending, and nothing more starts
-    bool opening_plane_ = false;  // Open plane's loading holds the tick lock
     FlightPause pause_;
     QAction* pause_action_ = nullptr;  // Flight > Pause, checked while the pilot's pause holds
 };

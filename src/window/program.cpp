@@ -51,7 +51,7 @@ void shut_down_run_in_force() {
     RunInForce* run = std::exchange(run_in_force, nullptr);
     // From another thread the window thread still runs, and its objects are its own.
     if (run != nullptr && std::this_thread::get_id() == run->window_thread) {
-        run->window.shut_down_at_exit();
+        run->window.shut_down();
         run->sink.close();
     }
 }

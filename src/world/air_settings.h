@@ -12,8 +12,8 @@ struct AirSettings {
     double gusts = 0.0;             // the standard deviation of the wind's speed, in the same units
     double turbulence = 0.0;        // 0 to 1: how quickly gusts come and go, and how much they turn and lift
     std::int32_t thermals = 0;      // thermals standing over the flying area at a time
-    double thermal_strength = 0.0;  // the air's climb at a thermal's core, in the altitude text's units per second
-    double thermal_size = 0.0;      // a thermal's radius, world units
+    double thermal_strength = 4.0;  // the air's climb at a thermal's core, in the altitude text's units per second
+    double thermal_size = 20.0;     // a thermal's radius, world units
     std::int32_t air_seed = 1;      // the same seed gives the same gusts and thermals
     bool operator==(const AirSettings&) const = default;
 };

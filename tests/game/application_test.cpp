@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/file_locations.h"
@@ -242,6 +244,27 @@ TEST_F(ApplicationTest, OpenPlaneOfABadFileKeepsAll) {
     EXPECT_EQ(plane_choice.plane_in_use, folder_.file("test.pla"));
 }
 
+// The window's hold answers at once while a tick runs, one of minutes at a huge moves_per_frame,
+// so that the window goes on answering; the next tick sees it.
+TEST_F(ApplicationTest, TheHoldNeverWaitsForTheTickInProgress) {
+    std::promise<void> locked;
+    std::promise<void> release;
+    std::thread tick([&] {
+        const TickLock lock;
+        locked.set_value();
+        release.get_future().wait();
+    });
+    locked.get_future().wait();
+    std::future<void> hold = std::async(std::launch::async, [] { hold_command(true); });
+    const bool answered = hold.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    release.set_value();
+    tick.join();
+    hold.wait();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(frame_clock.frame_held.load(), 1);
+    hold_command(false);
+}
+
 // While no tick runs (a period of 0) the status bar still learns of the joystick switch.
 TEST_F(ApplicationTest, KeyJPublishesTheJoystickSwitchAtOnce) {
     start_application(settings_file(plane_file()));
@@ -250,6 +273,49 @@ TEST_F(ApplicationTest, KeyJPublishesTheJoystickSwitchAtOnce) {
     EXPECT_FALSE(frame_clock.facts.joystick_on.load());
     char_command('j');
     EXPECT_TRUE(frame_clock.facts.joystick_on.load());
+}
+
+// The Air dialog's change: a new seed or other thermals start the air again from the seed, still
+// air stops it, and a change of the wind, the gusts or the turbulence goes on with the air as it is.
+TEST_F(ApplicationTest, TheAirDialogsChangeRestartsTheAirOnlyForAnotherSeedOrOtherThermals) {
+    AirSettings base;
+    base.wind_speed = 3.0;
+    base.gusts = 2.0;
+    base.thermals = 4;
+    struct Case {
+        const char* name;
+        void (*change)(AirSettings&);
+        bool restarts;
+    };
+    const Case cases[] = {
+        {"the same air", [](AirSettings&) {}, false},
+        {"another wind", [](AirSettings& a) { a.wind_speed = 8.0; a.wind_from = 120.0; }, false},
+        {"other gusts", [](AirSettings& a) { a.gusts = 5.0; a.turbulence = 1.0; }, false},
+        {"another seed", [](AirSettings& a) { a.air_seed = 2; }, true},
+        {"more thermals", [](AirSettings& a) { a.thermals = 5; }, true},
+        {"stronger thermals", [](AirSettings& a) { a.thermal_strength = 6.0; }, true},
+        {"larger thermals", [](AirSettings& a) { a.thermal_size = 30.0; }, true},
+        {"still air", [](AirSettings& a) { a = AirSettings{}; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::reset_program_state();
+        platform::services().question = &question_;
+        start_application(settings_file(plane_file()));
+        air_command(base);
+        for (int tick = 0; tick < 20; ++tick) {
+            frame_tick(3);
+        }
+        const AirState before = air_state;
+        ASSERT_EQ(before.started, 1);
+        AirSettings changed = base;
+        c.change(changed);
+        air_command(changed);
+        EXPECT_EQ(flight_settings.air, changed);
+        EXPECT_EQ(air_state.started, c.restarts ? 0 : 1);
+        EXPECT_EQ(air_state.random, c.restarts ? 0u : before.random);
+        EXPECT_EQ(air_state.thermals[0].x, c.restarts ? 0.0 : before.thermals[0].x);
+    }
 }
 
 }  // namespace

@@ -28,15 +28,28 @@ struct Case {
     bool page_flip;   // frames go to the back page first
     bool cloudy;      // grey sky and ground, or blue sky over green
     bool by_timer;    // fired as the timer fires it, which also times the tick for the status bar
+    bool moving_air;  // in a wind with gusts and every thermal the field holds
 };
 
 const Case cases[] = {
-    {"default window, cloudy", 640, 350, false, true, false},
-    {"default window, clear, page flip", 640, 350, true, false, false},
-    {"full HD, cloudy, page flip", 1920, 1080, true, true, false},
-    {"full HD, clear", 1920, 1080, false, false, false},
-    {"default window, cloudy, by the timer", 640, 350, false, true, true},
+    {"default window, cloudy", 640, 350, false, true, false, false},
+    {"default window, clear, page flip", 640, 350, true, false, false, false},
+    {"full HD, cloudy, page flip", 1920, 1080, true, true, false, false},
+    {"full HD, clear", 1920, 1080, false, false, false, false},
+    {"default window, cloudy, by the timer", 640, 350, false, true, true, false},
+    {"default window, cloudy, in moving air", 640, 350, false, true, false, true},
 };
+
+// A cross wind, gusty, and every thermal the field holds: the flight's take-off and climb fly in it.
+AirSettings moving_air() {
+    AirSettings air;
+    air.wind_speed = 3.0;
+    air.wind_from = 90.0;
+    air.gusts = 1.0;
+    air.turbulence = 0.5;
+    air.thermals = max_thermals;
+    return air;
+}
 
 void tick_as(const Case& c) {
     if (c.by_timer) {
@@ -65,6 +78,9 @@ TEST_F(FrameTickAllocationTest, TicksOnTheQtSurfaceAllocateNothingAfterTheFirst)
         platform::services().surface = &client.surface();
         set_weather(c.cloudy ? "CLOUDY" : "CLEAR");
         drawing_surface.page_flip = c.page_flip ? 1 : 0;
+        if (c.moving_air) {
+            flight_settings.air = moving_air();
+        }
         // Start-up's loading with the built-in aircraft (no file has an empty name), then the
         // calibration.
         load_aircraft("");

@@ -7,11 +7,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "aircraft/aircraft_setup.h"
+#include "game/state_hash.h"
+#include "sim/air.h"
 #include "platform/services.h"
 #include "sim/vector_helpers.h"
 #include "test_support/platform_doubles.h"
+#include "view/instrument_texts.h"
 #include "world/world.h"
 
 namespace avilo {
@@ -398,6 +402,171 @@ TEST_F(FlightStepTest, TheBankAddsAProductWithoutFusingIt) {
                       static_cast<float>(std::fma(bank, up.z, side_before_bank.z))};
     vector_normalize(scratch, fused);
     EXPECT_NE(bits(fused), bits(flight_state.side));
+}
+
+// The flight in moving air. The wind blows from wind_from at wind_speed (the speed text's units).
+AirSettings wind(double wind_speed, double wind_from) {
+    AirSettings air;
+    air.wind_speed = wind_speed;
+    air.wind_from = wind_from;
+    return air;
+}
+
+struct AirCase {
+    const char* name;
+    AirSettings air;
+};
+
+// The built-in trainer launched on the runway, in the air given.
+void launch_trainer_in(const AirSettings& air) {
+    testing::reset_program_state();
+    testing::AnsweringQuestion answer;
+    platform::services().question = &answer;
+    set_up_aircraft("");
+    launch_aircraft();
+    flight_settings.air = air;
+}
+
+constexpr const char* glider_file = AVILO_SOURCE_DIR "/data/glider.pla";
+
+TEST_F(FlightStepTest, InASteadyWindTheGliderFliesAsInStillAirAndDriftsWithTheWind) {
+    // The glider under power, through a turn and out of it: the same flight through the air,
+    // started with the same velocity through the air, whatever the wind.
+    auto fly = [](const AirSettings& air, std::vector<FlightState>& track) {
+        testing::reset_program_state();
+        testing::AnsweringQuestion answer;
+        platform::services().question = &answer;
+        ASSERT_TRUE(set_up_aircraft(glider_file));
+        launch_aircraft();
+        flight_settings.air = air;
+        const Vector3 w = steady_wind(air);
+        flight_state.velocity = Vector3{flight_state.velocity.x + w.x, flight_state.velocity.y + w.y, 0.0f};
+        flight_state.position.z = 20.0f;
+        flight_state.elevator = -0.8;
+        for (int step = 0; step < 1500; ++step) {
+            flight_state.aileron = step >= 300 && step < 320 ? 0.5 : step >= 900 && step < 920 ? -0.5 : 0.0;
+            flight_step();
+            ASSERT_EQ(flight_state.airborne, 1) << "step " << step;
+            track.push_back(flight_state);
+        }
+    };
+    std::vector<FlightState> still;
+    ASSERT_NO_FATAL_FAILURE(fly(AirSettings{}, still));
+
+    const AirCase cases[] = {
+        {"a head wind of 5", wind(5.0, 0.0)},
+        {"a wind of 5 from the right", wind(5.0, 90.0)},
+        {"a wind of 3 from behind on the left", wind(3.0, 225.0)},
+    };
+    for (const AirCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<FlightState> windy;
+        ASSERT_NO_FATAL_FAILURE(fly(c.air, windy));
+        const Vector3 w = steady_wind(c.air);
+        for (std::size_t i = 0; i < still.size(); ++i) {
+            const double steps = static_cast<double>(i + 1);
+            // Each step rounds the two positions to float, by up to 2^-17 (7.6e-6) at these
+            // distances; the tracks part by less than 1e-6 a step.
+            const double rounding = steps * 1e-6;
+            const FlightState& a = still[i];
+            const FlightState& b = windy[i];
+            ASSERT_NEAR(b.position.x - steps * w.x, a.position.x, rounding) << "step " << i;
+            ASSERT_NEAR(b.position.y - steps * w.y, a.position.y, rounding) << "step " << i;
+            ASSERT_NEAR(b.position.z, a.position.z, rounding) << "step " << i;
+            ASSERT_NEAR(b.speed, a.speed, 1e-6) << "step " << i;
+            ASSERT_NEAR(vector_length(Vector3{b.forward.x - a.forward.x, b.forward.y - a.forward.y,
+                                              b.forward.z - a.forward.z}),
+                        0.0, 1e-5)
+                << "step " << i;
+        }
+    }
+}
+
+TEST_F(FlightStepTest, AtRestOnTheRunwayTheTrainerStaysPutInAnyWindAndShowsItsAirspeed) {
+    struct Case {
+        const char* name;
+        AirSettings air;
+        const char* speed_text;  // at the end
+    };
+    AirSettings gusty = wind(5.0, 0.0);
+    gusty.gusts = 3.0;
+    gusty.turbulence = 1.0;
+    const Case cases[] = {
+        {"a head wind of 5", wind(5.0, 0.0), "speed:   5"},
+        {"a tail wind of 5", wind(5.0, 180.0), "speed:   5"},
+        {"a cross wind of 5 from the left", wind(5.0, 270.0), "speed:   5"},
+        {"a gusty head wind of 5", gusty, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch_trainer_in(c.air);
+        const FlightState start = flight_state;
+        for (int step = 0; step < 2000; ++step) {
+            flight_step();
+            ASSERT_EQ(flight_state.airborne, 0) << "step " << step;
+        }
+        EXPECT_LT(std::fabs(flight_state.position.x - start.position.x), 1.0f);
+        EXPECT_LT(std::fabs(flight_state.position.y - start.position.y), 1.0f);
+        EXPECT_EQ(bits(flight_state.forward), bits(start.forward)) << "the wheels hold the heading";
+        EXPECT_EQ(bits(flight_state.up), bits(start.up));
+        if (c.speed_text != nullptr) {
+            format_instrument_texts();
+            EXPECT_STREQ(instrument_texts.speed_text, c.speed_text);
+        }
+    }
+}
+
+TEST_F(FlightStepTest, ATakeOffIntoTheWindIsShorterOverTheGroundAndADownwindOneLonger) {
+    // Full throttle and full up elevator from the launch on, until the trainer leaves the ground.
+    const AirCase cases[] = {
+        {"a head wind of 5", wind(5.0, 0.0)},
+        {"a head wind of 1", wind(1.0, 0.0)},
+        {"still air", AirSettings{}},
+        {"a tail wind of 1", wind(1.0, 180.0)},
+    };
+    double shorter = 0.0;
+    for (const AirCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch_trainer_in(c.air);
+        const float start_y = flight_state.position.y;
+        flight_state.throttle = 1.0;
+        flight_state.elevator = -1.0;
+        int step = 0;
+        for (; step < 1000 && flight_state.airborne == 0; ++step) {
+            flight_step();
+        }
+        ASSERT_EQ(flight_state.airborne, 1);
+        const double run = flight_state.position.y - start_y;
+        EXPECT_GT(run, shorter) << "after " << step << " steps";
+        EXPECT_EQ(flight_state.position.x, 4.5f) << "straight along the runway";
+        shorter = run;
+    }
+}
+
+TEST_F(FlightStepTest, TheSameSeedFliesTheSameFlightBitForBitAndAnotherSeedAnother) {
+    AirSettings air = wind(3.0, 30.0);
+    air.gusts = 3.0;
+    air.turbulence = 0.6;
+    air.thermals = 6;
+    auto fly = [&](std::int32_t seed) {
+        AirSettings seeded = air;
+        seeded.air_seed = seed;
+        launch_trainer_in(seeded);
+        std::vector<std::uint64_t> hashes;
+        for (int step = 0; step < 1200; ++step) {
+            flight_state.throttle = 1.0;
+            flight_state.elevator = step < 60 ? -1.0 : -0.35;
+            flight_state.aileron = step >= 400 && step < 420 ? -0.3 : 0.0;
+            flight_step();
+            hashes.push_back(state_hash(world.flight));
+        }
+        return hashes;
+    };
+    const std::vector<std::uint64_t> first = fly(7);
+    EXPECT_EQ(fly(7), first);
+    const std::vector<std::uint64_t> other = fly(8);
+    EXPECT_NE(other.back(), first.back());
+    EXPECT_NE(other[0], first[0]) << "the seed places other thermals from the first step";
 }
 
 }  // namespace

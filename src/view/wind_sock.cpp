@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "base/logical_screen.h"
 #include "platform/screen_point.h"
 #include "sim/air.h"
 #include "view/camera.h"
@@ -29,14 +30,15 @@ Vector3 along(const Vector3& from, double ax, double ay, double az, double dista
                    static_cast<float>(from.z + az * distance)};
 }
 
-// The projection of a world point; false for one behind the eye or beside it.
+// The projection of a world point; false for one behind the eye or beside it, or off the logical
+// screen: a polygon that the painter must clip at the picture's edge costs it memory on the tick.
 bool projected(const Vector3& point, const CameraBasis& camera, ScreenPoint& screen) {
     const Vector3 q = to_camera(point, camera);
     if (!(q.z > 0.0f)) {
         return false;
     }
     screen = project_point(q);
-    return true;
+    return screen.x >= 0 && screen.x < logical_width && screen.y >= 0 && screen.y < logical_height;
 }
 
 }  // namespace
@@ -97,7 +99,7 @@ void draw_wind_sock() {
             seen = projected(shape.ring[k][i], camera, ring[k][i]);
         }
     }
-    // Like the markers, the sock is drawn whole or not at all.
+    // Like the markers, the sock is drawn whole or not at all: it leaves the picture at its edge.
     if (!seen) {
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,9 +85,24 @@ TEST_F(WindSockTest, DrawnOnlyWhileTheAirHasAWind) {
     }
 }
 
-TEST_F(WindSockTest, NothingOfTheSockIsDrawnWhenItIsBehindTheEye) {
-    scene_view.camera = look_at_basis(Vector3{-wind_sock_foot.x, -wind_sock_foot.y, 0.0f});
-    EXPECT_EQ(frame_calls(AirSettings{10.0, 0.0, 0.0, 0.0, 0, 0.0, 0.0, 1}), frame_calls(AirSettings{}));
+// Like the markers, the sock is drawn whole or not at all: not behind the eye, and not once any
+// of it would lie beyond the picture's edge, where the painter would have to clip it.
+TEST_F(WindSockTest, NothingOfTheSockIsDrawnBehindTheEyeOrBeyondThePicturesEdge) {
+    struct Case {
+        const char* name;
+        std::function<void()> turn;
+    };
+    const Case cases[] = {
+        {"behind the eye",
+         [] { scene_view.camera = look_at_basis(Vector3{-wind_sock_foot.x, -wind_sock_foot.y, 0.0f}); }},
+        {"zoomed in until it lies beyond the edge", [] { aircraft_params.view_scale = 1024.0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        aim_at_the_sock();
+        c.turn();
+        EXPECT_EQ(frame_calls(AirSettings{10.0, 0.0, 0.0, 0.0, 0, 0.0, 0.0, 1}), frame_calls(AirSettings{}));
+    }
 }
 
 // The tail's centre seen from the pole's top: hanging straight down in a calm, straight out

@@ -33,6 +33,7 @@ enum class RecordKind : std::uint8_t {
     key,         // a character typed (char_command), before the tick
     restart,     // File > Restart (restart_command), before the tick
     auto_zoom,   // View > Auto zoom switched on or off (auto_zoom_command), before the tick
+    air,         // the air the Air dialog set (air_command), before the tick
     control,     // a control position set by the tool's script, before the tick
     read,        // the joystick layer's read (get_position), when its result differs from the read before
     caps,        // the joystick layer's capabilities (get_caps), every one
@@ -68,6 +69,7 @@ struct FlightRecord {
     std::uint8_t character = 0;    // key: the character's low 8 bits, all that the key commands look at
     ControlKind control = ControlKind::throttle;
     double value = 0.0;            // control: its position
+    AirSettings air{};             // air: the air from here on
     bool succeeded = false;        // read: the device was read; caps: the device filled them in
     platform::JoystickPosition position{};  // read that succeeded
     platform::JoystickCaps caps{};          // caps filled in

@@ -177,7 +177,13 @@ void FlightRecorder::restarted() {
     }
 }
 
-void FlightRecorder::air_set(const AirSettings&) {}
+void FlightRecorder::air_set(const AirSettings& air) {
+    if (takes_event()) {
+        FlightRecord record = stamped(RecordKind::air);
+        record.air = air;
+        push(record);
+    }
+}
 
 void FlightRecorder::auto_zoom_switched() {
     if (takes_event()) {
@@ -260,6 +266,7 @@ void FlightRecorder::push(const FlightRecord& record) {
         case RecordKind::key:
         case RecordKind::restart:
         case RecordKind::auto_zoom:
+        case RecordKind::air:
         case RecordKind::control: own = true; break;
         case RecordKind::read:
             own = stick_seen_;  // the first only says where the stick stood

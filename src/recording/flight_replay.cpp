@@ -125,6 +125,7 @@ void FlightReplay::apply_events(std::uint32_t tick) {
             case RecordKind::key: type_recorded_char(record.character); break;
             case RecordKind::restart: restart_flight(); break;
             case RecordKind::auto_zoom: switch_auto_zoom_flight(); break;
+            case RecordKind::air: set_air(record.air); break;
             case RecordKind::control: set_control(record.control, record.value); break;
             default: break;  // the joystick's calls and the notes are the joystick's to take
         }

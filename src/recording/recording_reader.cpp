@@ -29,14 +29,58 @@ std::string range_text(long long low, long long high) {
     return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
 }
 
-// The header's lines: the plane's two, then one for each flight setting, each a bit of
-// RecordingParser::header_seen_ by its place here.
+// The header's lines: the plane's two, then one for each flight setting, then the air's, each a
+// bit of RecordingParser::header_seen_ by its place here.
 constexpr unsigned plane_line = 1;
 constexpr unsigned plane_bytes_line = 2;
 constexpr unsigned first_setting_line = 4;
 constexpr std::size_t setting_count = std::size(flight_setting_keys);
+constexpr unsigned air_line = first_setting_line << setting_count;
 
 unsigned setting_line(std::size_t index) { return first_setting_line << index; }
+
+// "wind_speed, wind_from, ...": every key of an air line.
+std::string air_keys() {
+    std::string keys;
+    for (const AirSettingKey& key : air_setting_keys) {
+        keys += (keys.empty() ? "" : ", ") + std::string(key.name);
+    }
+    return keys;
+}
+
+}  // namespace
+
+std::optional<std::string> read_air_words(const std::vector<std::string_view>& words, std::size_t first,
+                                          AirSettings& air) {
+    air = AirSettings{};
+    if ((words.size() - first) % 2 != 0) {
+        return "'air' needs each key followed by its value (keys: " + air_keys() + ")";
+    }
+    unsigned seen = 0;
+    for (std::size_t i = first; i < words.size(); i += 2) {
+        std::size_t index = std::size(air_setting_keys);
+        for (std::size_t k = 0; k < std::size(air_setting_keys); ++k) {
+            if (words[i] == air_setting_keys[k].name) {
+                index = k;
+            }
+        }
+        if (index == std::size(air_setting_keys)) {
+            return "unknown air key " + shown_word(words[i]) + " (known: " + air_keys() + ")";
+        }
+        const AirSettingKey& key = air_setting_keys[index];
+        if ((seen & (1u << index)) != 0) {
+            return "a second '" + std::string(key.name) + "' in the air line";
+        }
+        seen |= 1u << index;
+        if (!read_air_value(key, words[i + 1], false, air)) {
+            return std::string(key.name) + " value " + shown_word(words[i + 1]) + " is not " +
+                   (key.form == AirForm::decimal ? "a finite decimal number" : "a whole number of 32 bits");
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
 
 // The value of a flight setting's header line, into its field.
 std::optional<std::string> setting_line_values(const std::vector<std::string_view>& words, const SettingKey& key,
@@ -86,7 +130,7 @@ std::string header_words() {
     for (const SettingKey& key : flight_setting_keys) {
         words += std::string(", ") + key.name;
     }
-    return words;
+    return words + ", " + std::string(air_word);
 }
 
 // "key, restart, throttle, ...": every command word of a record line.
@@ -265,6 +309,8 @@ std::optional<std::string> RecordingParser::header_line(const std::vector<std::s
         line = plane_line;
     } else if (words[0] == plane_bytes_word) {
         line = plane_bytes_line;
+    } else if (words[0] == air_word) {
+        line = air_line;
     }
     for (std::size_t i = 0; i < setting_count; ++i) {
         if (words[0] == flight_setting_keys[i].name) {
@@ -282,6 +328,9 @@ std::optional<std::string> RecordingParser::header_line(const std::vector<std::s
     RecordingHeader& header = recording_.header;
     if (key != nullptr) {
         return setting_line_values(words, *key, header.settings);
+    }
+    if (line == air_line) {
+        return read_air_words(words, 1, header.settings.air);
     }
     std::string text;
     switch (line) {
@@ -461,6 +510,11 @@ std::optional<std::string> RecordingParser::record_line(const std::vector<std::s
             }
             return add(record);
         }
+        case RecordKind::air:
+            if (auto reason = read_air_words(words, 2, record.air)) {
+                return reason;
+            }
+            return add(record);
         case RecordKind::read:
         case RecordKind::caps: {
             long long call = 0;

@@ -39,6 +39,12 @@ struct RecordingError {
     std::string reason;  // one line, printable ASCII
 };
 
+// The air of an air line, its keys and values from words[first] on, into air: a key the line
+// leaves out keeps its default, and any finite number is taken, since a recording holds the air
+// that was flown. Gives the reason when the words are no such line.
+std::optional<std::string> read_air_words(const std::vector<std::string_view>& words, std::size_t first,
+                                          AirSettings& air);
+
 // Whether a file whose first line this is holds a recording: its first word is the format's.
 // Any other first line starts an input script.
 bool starts_recording(std::string_view first_line);

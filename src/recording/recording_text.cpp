@@ -54,6 +54,17 @@ void append_vector(std::string& out, const Vector3& v) {
                      static_cast<double>(v.z));
 }
 
+// Each air setting's key and value, in the order of air_setting_keys, each value as the shortest
+// decimal that reads back to it.
+void append_air(std::string& out, const AirSettings& air) {
+    for (const AirSettingKey& key : air_setting_keys) {
+        out += ' ';
+        out += key.name;
+        out += ' ';
+        out += air_value_text(key, air);
+    }
+}
+
 void append_final_state(std::string& out, const FinalState& s) {
     out += "# final state: position";
     append_vector(out, s.position);
@@ -155,6 +166,12 @@ std::string recording_header_text(const RecordingHeader& header) {
             case SettingForm::flag: append_formatted(out, "%s %d\n", key.name, s.*key.flag ? 1 : 0); break;
         }
     }
+    // Still air at its defaults has no line, so a recording without air is what it always was.
+    if (s.air != AirSettings{}) {
+        out += air_word;
+        append_air(out, s.air);
+        out += '\n';
+    }
     return out;
 }
 
@@ -178,6 +195,7 @@ void append_record_text(std::string& out, const FlightRecord& r) {
             break;
         }
         case RecordKind::control: append_formatted(out, " %.17g", r.value); break;
+        case RecordKind::air: append_air(out, r.air); break;
         case RecordKind::read:
             if (!r.succeeded) {
                 append_formatted(out, " %" PRIu32 " ", r.call);

@@ -17,6 +17,10 @@ inline constexpr std::string_view plane_built_in_word = "built-in";
 inline constexpr std::string_view plane_file_word = "file";
 inline constexpr std::string_view plane_bytes_word = "plane-bytes";
 
+// The air's line: "air" and each air setting's key and value, in the header when the air is not at
+// its defaults, and as the record of a change of the air.
+inline constexpr std::string_view air_word = "air";
+
 // What a read line holds in place of its values when the read failed, and a caps line when the
 // device gave no capabilities.
 inline constexpr std::string_view read_failed_word = "fail";
@@ -34,6 +38,7 @@ inline constexpr RecordWord record_words[] = {
     {RecordKind::key, ControlKind::throttle, "key"},
     {RecordKind::restart, ControlKind::throttle, "restart"},
     {RecordKind::auto_zoom, ControlKind::throttle, "auto-zoom"},
+    {RecordKind::air, ControlKind::throttle, air_word},
     {RecordKind::control, ControlKind::throttle, "throttle"},
     {RecordKind::control, ControlKind::elevator, "elevator"},
     {RecordKind::control, ControlKind::aileron, "aileron"},

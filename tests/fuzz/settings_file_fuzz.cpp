@@ -56,5 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const avilo::SceneColours& colours = avilo::scene_colours;
     require(is_colour(colours.sky_colour) && is_colour(colours.ground_colour) && is_colour(colours.line_colour),
             "weather colours");
+    // Every air value is its default or one within its key's range.
+    const avilo::AirSettings still{};
+    for (const avilo::AirSettingKey& key : avilo::air_setting_keys) {
+        const double value = key.form == avilo::AirForm::decimal ? settings.flight.air.*key.decimal
+                                                                 : settings.flight.air.*key.whole;
+        const double fallback = key.form == avilo::AirForm::decimal ? still.*key.decimal : still.*key.whole;
+        require(value == fallback || (value >= key.low && value <= key.high), "air value within its range");
+    }
     return 0;
 }

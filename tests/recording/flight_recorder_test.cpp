@@ -161,14 +161,15 @@ TEST_F(FlightRecorderTest, ASinkThatRefusesARecordStopsTheRecording) {
     EXPECT_EQ(recorder_.state(), FlightRecorder::State::failed);
 }
 
-// Once a replay has stopped, the pilot's first own input tells the sink, once: a key, or the stick
-// moved from where the first read after the stop found it.
+// Once a replay has stopped, the pilot's first own input tells the sink, once: a key, the air set
+// in the Air dialog, or the stick moved from where the first read after the stop found it.
 TEST_F(FlightRecorderTest, AfterAReplayStopsThePilotsFirstOwnInputTellsTheSink) {
+    enum class Input { key, air, stick };
     struct Case {
         const char* name;
-        bool key;  // else the stick moves
+        Input input;
     };
-    for (const Case& c : {Case{"a key", true}, Case{"the stick", false}}) {
+    for (const Case& c : {Case{"a key", Input::key}, Case{"the air", Input::air}, Case{"the stick", Input::stick}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
@@ -180,10 +181,10 @@ TEST_F(FlightRecorderTest, AfterAReplayStopsThePilotsFirstOwnInputTellsTheSink) 
         frame_tick(1);  // the first read after the stop: where the stick stands
         frame_tick(1);
         EXPECT_EQ(sink_.pilot_flew, 0);
-        if (c.key) {
-            char_command('x');
-        } else {
-            stick_.position.x = 100;
+        switch (c.input) {
+            case Input::key: char_command('x'); break;
+            case Input::air: air_command(AirSettings{5.0, 90.0}); break;
+            case Input::stick: stick_.position.x = 100; break;
         }
         frame_tick(1);
         EXPECT_EQ(sink_.pilot_flew, 1);

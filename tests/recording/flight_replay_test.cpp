@@ -37,12 +37,17 @@ protected:
     // read back, goes to recording_. With another_plane_tick, File > Open plane takes another
     // plane before that tick, and recording_ is the recording it begins. With auto_zoom, View >
     // Auto zoom goes on before tick 30, the zoom keys work on top of it, it goes off before tick
-    // 110 and on again before tick 120, to stay on through the restart.
-    void fly_and_record(int another_plane_tick = 0, bool auto_zoom = false) {
+    // 110 and on again before tick 120, to stay on through the restart. With air, the settings
+    // set every key of the air (air_from_file), the Air dialog gives air_mid_flight before tick 90
+    // and still air before tick 200.
+    void fly_and_record(int another_plane_tick = 0, bool auto_zoom = false, bool air = false) {
         const std::string plane = folder_.write("stick.pla", "0.004\n0.0066\n0.0015\n0.0066\n0.14\n0.07\n280\nT\nF\n");
         const std::string settings = folder_.write(
-            "AviloWin.ini", "[config]\nweather=clear sky\npage_flip=YES\nmoves_per_frame=3\nframe_period_ms=17\n"
-                            "joy_x_range=64\njoy_y_range=70\n");
+            "AviloWin.ini", std::string("[config]\nweather=clear sky\npage_flip=YES\nmoves_per_frame=3\n"
+                                        "frame_period_ms=17\njoy_x_range=64\njoy_y_range=70\n") +
+                                (air ? "[air]\nwind_speed=5\nwind_from=250\ngusts=2\nturbulence=0.5\nthermals=3\n"
+                                       "thermal_strength=4\nthermal_size=30\nair_seed=7\n"
+                                     : ""));
         plane_choice.chosen_file = plane;  // as the command line gives it, whatever its length
         testing::CaptureSink sink;
         FlightRecorder recorder(sink);
@@ -78,6 +83,12 @@ protected:
                 char_command('+');
                 char_command('+');
             }
+            if (air && tick == 90) {
+                air_command(air_mid_flight);
+            }
+            if (air && tick == 200) {
+                air_command(AirSettings{});
+            }
             if (tick == another_plane_tick - 10) {
                 char_command('+');
                 char_command('t');
@@ -102,6 +113,21 @@ protected:
         const auto error = parse_recording(text, recording_);
         ASSERT_FALSE(error.has_value()) << error->line << ": " << error->reason;
     }
+
+    // The first tick at which the replay of the recording differs from it, flown up to there.
+    std::optional<std::uint32_t> first_difference_of(const Recording& recording) {
+        platform::services().surface = &surface_;
+        FlightReplay replay(recording);
+        replay.install();
+        replay.start_up();
+        for (std::uint32_t tick = 1; tick <= replay.ticks() && !replay.first_difference(); ++tick) {
+            frame_tick(replay.steps_per_tick());
+        }
+        return replay.first_difference();
+    }
+
+    static constexpr AirSettings air_from_file{5.0, 250.0, 2.0, 0.5, 3, 4.0, 30.0, 7};
+    static constexpr AirSettings air_mid_flight{8.5, 90.0, 3.0, 1.0, 5, 2.5, 60.0, 8};
 
     testing::TempFolder folder_;
     testing::ScriptedJoystick stick_;
@@ -197,14 +223,55 @@ TEST_F(FlightReplayTest, AFlightWithTheAutoZoomReplaysToTheSameStateAndWithoutIt
     std::erase_if(lost.records, [](const FlightRecord& record) {
         return record.kind == RecordKind::auto_zoom && record.tick == 30;
     });
-    platform::services().surface = &surface_;
-    FlightReplay replay(lost);
-    replay.install();
-    replay.start_up();
-    for (std::uint32_t tick = 1; tick <= replay.ticks() && !replay.first_difference(); ++tick) {
-        frame_tick(replay.steps_per_tick());
+    EXPECT_EQ(first_difference_of(lost), std::optional<std::uint32_t>(100));
+}
+
+// A flight in wind, gusts and thermals, whose air the Air dialog changes twice, records the air of
+// the settings in its header and each change as a record of its tick, and replays to the same
+// state; a recording that lost its header's air or a change differs at the first checkpoint after.
+TEST_F(FlightReplayTest, AFlightWhoseAirChangesReplaysToTheSameStateAndWithoutAChangeDiffers) {
+    fly_and_record(0, false, true);
+    const Recording with = recording_;
+    EXPECT_EQ(with.header.settings.air, air_from_file);
+    std::vector<std::pair<std::uint32_t, AirSettings>> changes;
+    for (const FlightRecord& record : with.records) {
+        if (record.kind == RecordKind::air) {
+            changes.emplace_back(record.tick, record.air);
+        }
     }
-    EXPECT_EQ(replay.first_difference(), std::optional<std::uint32_t>(100));
+    EXPECT_EQ(changes, (std::vector<std::pair<std::uint32_t, AirSettings>>{{90, air_mid_flight}, {200, {}}}));
+    platform::services().surface = &surface_;
+    {
+        FlightReplay replay(with);
+        replay.install();
+        replay.start_up();
+        EXPECT_EQ(flight_settings.air, air_from_file);
+        expect_replay_to_end(replay, end_hash_);
+        EXPECT_EQ(flight_settings.air, AirSettings{});
+    }
+
+    struct Case {
+        const char* name;
+        bool header_air;           // the header keeps its air
+        std::uint32_t lost_tick;   // the change of this tick is lost; 0 for none
+        std::uint32_t differs_at;  // the first checkpoint that differs
+    };
+    const Case cases[] = {
+        {"the header's air lost", false, 0, 100},
+        {"the change at tick 90 lost", true, 90, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::reset_program_state();
+        Recording lost = with;
+        if (!c.header_air) {
+            lost.header.settings.air = AirSettings{};
+        }
+        std::erase_if(lost.records, [&](const FlightRecord& record) {
+            return record.kind == RecordKind::air && record.tick == c.lost_tick;
+        });
+        EXPECT_EQ(first_difference_of(lost), std::optional<std::uint32_t>(c.differs_at));
+    }
 }
 
 // Another plane opened mid-flight, after keys changed the zoom and the throttle's control, begins

@@ -36,6 +36,8 @@ TEST(RecordingTextTest, ARecordingReadsBackAsItWasWritten) {
         header.plane.bytes[header.plane.size++] = static_cast<char>(255 - b);
     }
     header.settings = FlightSettings{-5, 0, 2147483647, -2147483647 - 1, "clear # sky", true};
+    // Decimals that only their every digit gives back: the shortest text is enough, and exact.
+    header.settings.air = AirSettings{0.30000000000000004, -0.0, 4.9e-324, 1.0 / 3.0, 16, 1e300, 2.5, -2147483647 - 1};
     std::vector<FlightRecord> records;
     const auto add = [&](RecordKind kind, std::uint32_t tick, auto&& fill) {
         FlightRecord record;
@@ -60,6 +62,8 @@ TEST(RecordingTextTest, ARecordingReadsBackAsItWasWritten) {
         r.control = ControlKind::aileron;
         r.value = 4.9e-324;
     });
+    add(RecordKind::air, 1, [](FlightRecord& r) { r.air = AirSettings{5, 270, 2, 0.5, 3, 1.25, 40, 7}; });
+    add(RecordKind::air, 1, [](FlightRecord& r) { r.air = AirSettings{}; });
     add(RecordKind::plug, 1, nothing);
     add(RecordKind::read, 1, [&](FlightRecord& r) {
         r.call = 2147483647;
@@ -87,12 +91,33 @@ TEST(RecordingTextTest, ARecordingReadsBackAsItWasWritten) {
     EXPECT_EQ(std::string(read.header.plane.bytes, read.header.plane.size),
               std::string(header.plane.bytes, header.plane.size));
     EXPECT_EQ(read.header.settings, header.settings);
+    EXPECT_TRUE(std::signbit(read.header.settings.air.wind_from)) << "minus zero stays minus";
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(read.records[i].air, records[i].air) << i;
+    }
     std::string again = recording_header_text(read.header);
     for (const FlightRecord& record : read.records) {
         append_record_text(again, record);
     }
     EXPECT_EQ(again, text);
     EXPECT_EQ(read.ticks(), 100u);
+}
+
+// The air has a header line only when it is not at its defaults, so that a recording in still air
+// is what it always was; the line and the record of a change name each key beside its value.
+TEST(RecordingTextTest, TheAirIsWrittenAsOneLineOfItsKeysAndValues) {
+    const std::string still_header = recording_header_text(RecordingHeader{});
+    EXPECT_EQ(still_header.find("air"), std::string::npos) << still_header;
+    const std::string words = " wind_speed 5 wind_from 270 gusts 2.5 turbulence 0.1 thermals 3 thermal_strength 1.5 "
+                              "thermal_size 40 air_seed -7\n";
+    RecordingHeader windy;
+    windy.settings.air = AirSettings{5, 270, 2.5, 0.1, 3, 1.5, 40, -7};
+    EXPECT_EQ(recording_header_text(windy), still_header + "air" + words);
+    FlightRecord change{RecordKind::air, 12};
+    change.air = windy.settings.air;
+    std::string line;
+    append_record_text(line, change);
+    EXPECT_EQ(line, "12 air" + words);
 }
 
 // A source that never ends is refused at the first line whose record breaks the bound.

@@ -58,6 +58,9 @@ protected:
             notes += "aileron_axis=x\n";
         }
         write("notes.ini", notes);
+        // The air at the edges of every range a settings file may give.
+        write("storm.ini", "[air]\nwind_speed=1000\nwind_from=-360\ngusts=1000\nturbulence=1\nthermals=16\n"
+                           "thermal_strength=1000\nthermal_size=1\nair_seed=-2147483648\n");
         write("binary.txt", testing::bytes_0_to_255());
         // Words as long as a script line may hold them.
         write("million.txt", "1 key " + std::string((1 << 20) - 6, 'a') + "\n2 throttle " +
@@ -139,6 +142,15 @@ const Case cases[] = {
      81, false, 101},
     {"controls_fifo", {"fly", "--input", "@replug.txt", "--controls", "@fifo.ini"}, 1,
      "avilo: cannot open controls file '@fifo.ini': not a regular file\n", "", 0},
+    // A settings file of any bytes flies with the defaults of what it cannot read; the strongest air
+    // it may give flies, however absurdly, and so do the report's test flights in it.
+    {"settings_binary", {"fly", "--ticks", "80", "--settings", "@binary.ini"}, 0, "", "", 81},
+    {"settings_fifo", {"fly", "--settings", "@fifo.ini"}, 1,
+     "avilo: cannot open settings file '@fifo.ini': not a regular file\n", "", 0},
+    {"settings_storm", {"fly", "--ticks", "200", "--moves", "5", "--settings", "@storm.ini", "--input", "@replug.txt"},
+     0, "", "", 1001},
+    {"settings_storm_report", {"report", "--with-default", "--settings", "@storm.ini", "data/glider.pla"}, 0, "", "",
+     26},
     {"script_binary", {"fly", "--input", "@binary.txt"}, 2, "avilo: @binary.txt:1: NUL byte\n", "", 0},
     {"script_directory", {"fly", "--input", "@folder"}, 1, "avilo: cannot read input script '@folder': Is a directory\n",
      "", 0},

@@ -38,6 +38,10 @@ std::string describe(const InputEvent& e) {
         case InputKind::unplug: text += "unplug"; break;
         case InputKind::plug: text += "plug"; break;
         case InputKind::restart: text += "restart"; break;
+        case InputKind::air:
+            text += "air " + std::to_string(e.air.wind_speed) + " " + std::to_string(e.air.wind_from) + " " +
+                    std::to_string(e.air.thermals) + " " + std::to_string(e.air.air_seed);
+            break;
     }
     if (e.new_device) {
         text += " " + std::to_string(e.device.axes) + " " + std::to_string(e.device.buttons) +
@@ -93,6 +97,8 @@ TEST_F(InputScriptTest, GoodScriptsGiveTheirEventsInTickOrder) {
         {"key bytes above 127", "1 key \xff\x80", false, 0, 0, {"line 1 tick 1 key 255 128"}},
         {"comment right after key text", "1 key a#b", false, 0, 0, {"line 1 tick 1 key 97"}},
         {"restart", "4 restart # File, Restart", false, 0, 0, {"line 1 tick 4 restart"}},
+        {"the air, its keys left out at their defaults", "6 air thermals 3 wind_speed 2.5", false, 0, 0,
+         {"line 1 tick 6 air 2.500000 0.000000 3 1"}},
         {"joystick and stick", "joystick 3 2\n4 stick -32768 32767 0 1 0", true, 3, 2,
          {"line 2 tick 4 stick -32768 32767 0 held up"}},
         {"joystick after its events", "7 unplug\n9 plug\njoystick 2 0", true, 2, 0,
@@ -153,8 +159,11 @@ TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
         {"tick alone", "1 throttle 0\n5", 2, "tick 5 has no command"},
         {"unknown command", "1 rudder 1", 1,
          "unknown command 'rudder' (known: throttle, elevator, aileron, key, stick, axis, button, unplug, plug, "
-         "restart)"},
+         "restart, air)"},
         {"restart with a value", "1 restart now", 1, "'restart' takes no value"},
+        {"an air key without its value", "1 air wind_speed", 1,
+         "'air' needs each key followed by its value (keys: wind_speed, wind_from, gusts, turbulence, thermals, "
+         "thermal_strength, thermal_size, air_seed)"},
         {"missing value", "1 throttle", 1, "'throttle' needs one value"},
         {"two values", "1 elevator 1 2", 1, "'elevator' needs one value"},
         {"not a number", "1 throttle abc", 1, "throttle value 'abc' is not a finite number"},
@@ -207,7 +216,7 @@ TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
          "at tick 9 the device has only axes 0 to 2, so there is no axis 5"},
         {"long word cut short", "1 " + std::string(50, 'w'), 1,
          "unknown command '" + std::string(40, 'w') + "...' (known: throttle, elevator, aileron, key, stick, "
-         "axis, button, unplug, plug, restart)"},
+         "axis, button, unplug, plug, restart, air)"},
         {"NUL byte in a word", "1 throttle 1\n2 ke\0y a"s, 2, "NUL byte"},
         {"NUL byte in a remark", "1 key a # \0"s, 1, "NUL byte"},
         {"line one byte too long", "1 throttle 0\n" + padded_line("2 key a", 1), 2, "line too long"},

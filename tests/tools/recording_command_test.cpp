@@ -386,7 +386,26 @@ TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
         {"an unknown header line", replaced(good, "page_flip 0\n", "page_flip 0\nwind 5\n"),
          line_of(good, "page_flip") + 1,
          "unknown header line 'wind' (known: plane, plane-bytes, moves_per_frame, frame_period_ms, joy_x_range, "
-         "joy_y_range, weather, page_flip)"},
+         "joy_y_range, weather, page_flip, air)"},
+        {"a second air line", replaced(good, "page_flip 0\n", "page_flip 0\nair wind_speed 5\nair gusts 1\n"),
+         line_of(good, "page_flip") + 2, "a second 'air' line"},
+        {"an air key without its value", replaced(good, "page_flip 0\n", "page_flip 0\nair wind_speed 5 gusts\n"),
+         line_of(good, "page_flip") + 1,
+         "'air' needs each key followed by its value (keys: wind_speed, wind_from, gusts, turbulence, thermals, "
+         "thermal_strength, thermal_size, air_seed)"},
+        {"an unknown air key", replaced(good, "95 key s", "95 air wind 5"), line_of(good, "95 key s"),
+         "unknown air key 'wind' (known: wind_speed, wind_from, gusts, turbulence, thermals, thermal_strength, "
+         "thermal_size, air_seed)"},
+        {"an air key twice", replaced(good, "95 key s", "95 air gusts 1 gusts 2"), line_of(good, "95 key s"),
+         "a second 'gusts' in the air line"},
+        {"a decimal comma in the air", replaced(good, "95 key s", "95 air wind_speed 2,5"), line_of(good, "95 key s"),
+         "wind_speed value '2,5' is not a finite decimal number"},
+        {"an infinite wind", replaced(good, "page_flip 0\n", "page_flip 0\nair wind_speed inf\n"),
+         line_of(good, "page_flip") + 1, "wind_speed value 'inf' is not a finite decimal number"},
+        {"a seed beyond 32 bits", replaced(good, "95 key s", "95 air air_seed 4294967296"), line_of(good, "95 key s"),
+         "air_seed value '4294967296' is not a whole number of 32 bits"},
+        {"the air changed in the start-up", replaced(good, "0 checkpoint", "0 air wind_speed 5\n0 checkpoint"),
+         line_of(good, "0 checkpoint"), "tick 0 is the start-up: it holds only read, caps, plug and unplug lines"},
         {"events out of order", replaced(good, "95 key s\n", "95 key s\n94 key s\n"), line_of(good, "95 key s") + 1,
          "tick 94 comes after tick 95: the records are out of order"},
         {"an event before the checkpoint of a tick before it",
@@ -418,7 +437,7 @@ TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
         {"calls out of order", replaced(good, "0 checkpoint", "0 read 4 fail\n0 read 3 fail\n0 checkpoint"),
          line_of(good, "0 checkpoint") + 1, "call 3 of tick 0 comes after call 4"},
         {"an unknown command", replaced(good, "95 key s", "95 rudder 1"), line_of(good, "95 key s"),
-         "unknown command 'rudder' (known: key, restart, auto-zoom, throttle, elevator, aileron, read, caps, plug, "
+         "unknown command 'rudder' (known: key, restart, auto-zoom, air, throttle, elevator, aileron, read, caps, plug, "
          "unplug, checkpoint, end)"},
     };
     for (const Case& c : cases) {

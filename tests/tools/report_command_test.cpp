@@ -428,6 +428,50 @@ TEST(ReportCommandTest, TheTableLinesUpAsTheCsvSays) {
     }
 }
 
+// --settings flies the test flights in that file's air: still air, as shipped, gives the report of
+// no file byte for byte; a steady wind adds the figures of flights straight into it after the
+// others. Flying relative to the air as in still air, the model's speed over the ground into the
+// wind is its airspeed less the wind, it stands still in a head wind of its top speed, and its
+// take-off run into the wind is shorter over the ground.
+TEST(ReportCommandTest, InAWindTheReportAddsTheFiguresOfFlightsIntoIt) {
+    const ToolRun plain = run_avilo({"report", "--with-default", "data/glider.pla"});
+    const ToolRun shipped = run_avilo({"report", "--with-default", "data/glider.pla", "--settings", "data/AviloWin.ini"});
+    EXPECT_EQ(shipped.exit_status, 0) << shipped.err;
+    EXPECT_EQ(shipped.out, plain.out);
+
+    TemporaryFiles files;
+    const std::string windy = files.write("[air]\nwind_speed=5\nwind_from=270\n");
+    const Report still = run_report({"report", "--csv", "--with-default", "data/glider.pla"});
+    const Report wind = run_report({"report", "--csv", "--with-default", "data/glider.pla", "--settings", windy});
+    const std::vector<std::pair<std::string, std::string>> added = {
+        {"the wind turned to blow against the take-off run", "speed text"},
+        {"take-off run into the wind", "s"},
+        {"take-off run into the wind", "world units"},
+        {"speed over the ground into the wind at the best glide speed", "speed text"},
+        {"speed over the ground into the wind: level at full throttle", "speed text"},
+        {"strongest head wind it flies against: level at full throttle", "speed text"},
+    };
+    ASSERT_EQ(wind.table.rows.size(), still.table.rows.size() + added.size());
+    for (std::size_t r = 0; r < wind.table.rows.size(); ++r) {
+        const auto& row = wind.table.rows[r];
+        const auto expected = r < still.table.rows.size() ? std::make_pair(still.table.rows[r][0], still.table.rows[r][1])
+                                                          : added[r - still.table.rows.size()];
+        EXPECT_EQ(std::make_pair(row[0], row[1]), expected);
+    }
+    EXPECT_EQ(wind.cell(added[0].first, added[0].second, "data/glider.pla"), "5.0");
+    EXPECT_EQ(wind.cell(added[1].first, added[1].second, "data/glider.pla"), "launched in the air");
+    for (const char* column : {"built-in trainer", "data/glider.pla"}) {
+        SCOPED_TRACE(column);
+        const double glide = still.number("best glide at", "speed text", column);
+        EXPECT_NEAR(wind.number(added[3].first, added[3].second, column), glide - 5.0, 0.5);
+        const double top = still.number("top speed in level flight at full throttle", "speed text", column);
+        EXPECT_NEAR(wind.number(added[4].first, added[4].second, column), top - 5.0, 0.2);
+        EXPECT_NEAR(wind.number(added[5].first, added[5].second, column), top, 0.2);
+    }
+    const double run_still = still.number("take-off run", "world units", "built-in trainer");
+    EXPECT_LT(wind.number(added[2].first, added[2].second, "built-in trainer"), run_still);
+}
+
 TEST(ReportCommandTest, APlaneFileThatCannotBeOpenedEndsWithStatusOne) {
     const ToolRun run = run_avilo({"report", "data/trner486.pla", "data/no_such_plane.pla"});
     EXPECT_EQ(run.exit_status, 1);

@@ -216,15 +216,18 @@ TEST(UsageTest, HelpAndTheManPageNameTheSameCommandsOptionsAndEvents) {
     }
 }
 
-// An option that stands for a flight setting says which, by the key the settings file and a
+// An option that stands for a setting says which, by the key the settings file and a
 // recording's header spell it with: every word joined by underscores that `avilo --help` or
-// avilo(6) writes is a key of flight_setting_keys.
+// avilo(6) writes is a key of flight_setting_keys or air_setting_keys.
 TEST(UsageTest, TheSettingsItNamesAreKeysOfTheSettingsTable) {
     const ToolRun help = run_avilo({"--help"});
     ASSERT_EQ(help.exit_status, 0);
     const std::string page = read_file(source_path("docs/man/avilo.6.in"));
     Words keys;
     for (const SettingKey& key : flight_setting_keys) {
+        keys.insert(key.name);
+    }
+    for (const AirSettingKey& key : air_setting_keys) {
         keys.insert(key.name);
     }
     struct Case {

@@ -33,22 +33,28 @@ OptionReader count_option(const char* name, std::uint32_t& out, bool* given) {
             }};
 }
 
-OptionReader positive_count_option(const char* name, std::uint32_t& out) {
-    return {name, true, [name, &out](std::string_view value) -> std::optional<std::string> {
+OptionReader positive_count_option(const char* name, std::uint32_t& out, bool* given) {
+    return {name, true, [name, &out, given](std::string_view value) -> std::optional<std::string> {
                 if (!parse_count(value, out) || out == 0) {
                     return std::string(name) + " needs a whole number from 1 to 4294967295, not " + quoted(value);
+                }
+                if (given != nullptr) {
+                    *given = true;
                 }
                 return std::nullopt;
             }};
 }
 
-OptionReader choice_option(const char* name, const char* first, const char* second, bool& out) {
-    return {name, true, [name, first, second, &out](std::string_view value) -> std::optional<std::string> {
+OptionReader choice_option(const char* name, const char* first, const char* second, bool& out, bool* given) {
+    return {name, true, [name, first, second, &out, given](std::string_view value) -> std::optional<std::string> {
                 if (value != first && value != second) {
                     return std::string(name) + " needs " + quoted(first) + " or " + quoted(second) + ", not " +
                            quoted(value);
                 }
                 out = value == first;
+                if (given != nullptr) {
+                    *given = true;
+                }
                 return std::nullopt;
             }};
 }

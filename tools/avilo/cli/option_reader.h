@@ -25,9 +25,10 @@ OptionReader flag_option(const char* name, bool& out);
 // A whole number from 0 to 4294967295.
 OptionReader count_option(const char* name, std::uint32_t& out, bool* given = nullptr);
 // A whole number from 1 to 4294967295.
-OptionReader positive_count_option(const char* name, std::uint32_t& out);
+OptionReader positive_count_option(const char* name, std::uint32_t& out, bool* given = nullptr);
 // One of two words; out is whether it was the first.
-OptionReader choice_option(const char* name, const char* first, const char* second, bool& out);
+OptionReader choice_option(const char* name, const char* first, const char* second, bool& out,
+                           bool* given = nullptr);
 // WIDTHxHEIGHT, each a picture side.
 OptionReader size_option(const char* name, int& width, int& height);
 

@@ -20,27 +20,32 @@ Commands:
       glider limit 0.002, a line keeping its default before later lines. With
       --strict any warning makes the exit status 1.
   avilo fly [--plane FILE] [--ticks N] [--moves M] [--every step|tick]
-            [--input FILE] [--controls FILE] [--scene] [--record FILE]
+            [--input FILE] [--controls FILE] [--settings FILE] [--scene]
+            [--record FILE]
       Sets up and launches the aircraft as the simulator's start-up does, runs
       N frame ticks of M flight steps each and prints the flight as CSV. With
       --input RECORDING it replays a flight recording instead, with its own
-      plane, settings and ticks; --record writes the flight's recording.
+      plane, settings and ticks; --record writes the flight's recording. In
+      air that is not still, the CSV adds the air's velocity at the model.
   avilo render [--plane FILE] [--ticks N] [--moves M] [--input FILE]
-               [--controls FILE] [--weather TEXT] [--page-flip yes|no]
-               [--size WxH] [--period MS] [--tick T] --out FILE.png
+               [--controls FILE] [--settings FILE] [--weather TEXT]
+               [--page-flip yes|no] [--size WxH] [--period MS] [--tick T]
+               --out FILE.png
   avilo render [OPTIONS] [--out FILE.png] --video FILE.mp4
       Flies as 'avilo fly' does, drawing every tick, and writes the picture of
       the last tick (or of tick T) as PNG. With --video, also a video of every
       tick, one frame a tick: H.264 in MP4 at 1000/MS frames a second.
-  avilo report [--with-default] [--csv] [--moves M] [--period MS] FILE...
+  avilo report [--with-default] [--csv] [--moves M] [--period MS]
+               [--settings FILE] FILE...
       Flies the same test flights with each plane file through the simulator's
       own flight step (take-off, top and slowest level speed, best climb,
       glide and sink, roll, tightest level turn, touchdown) and prints a table
       of their figures, a column a file. The plane designer's guide
-      (docs/plane-authors.md) defines each figure.
+      (docs/plane-authors.md) defines each figure. With --settings the flights
+      go in that file's air, and a wind adds the figures a pilot needs in it.
   avilo plot [--plane FILE] [--compare FILE2] [--input FILE] [--controls FILE]
-             [--ticks N] [--moves M] [--period MS] [--size WxH]
-             --out FILE.svg|FILE.png
+             [--settings FILE] [--ticks N] [--moves M] [--period MS]
+             [--size WxH] --out FILE.svg|FILE.png
       Flies as 'avilo fly' does and draws the altitude, the speed and the
       controls against time and the ground track seen from above, with its
       start and direction, the runway markers, the far poles, the eye and
@@ -65,6 +70,9 @@ Options:
   --input FILE        input script: control positions, typed keys and a virtual joystick
   --controls FILE     a controls file (as controls.ini) that the script's devices are
                       read with; without it they read as with no controls file
+  --settings FILE     fly, render, plot, report: a settings file (as AviloWin.ini),
+                      read as the simulator reads its own: the flight settings and
+                      the air; --moves, --period, --weather and --page-flip win over it
   --scene             fly: add the screen points of the model, shadow and markers
   --record FILE       fly: write the flight's recording to FILE (replaced whole)
   --weather TEXT      render: "CLOUDY" in any case gives the grey scene (default),
@@ -98,6 +106,8 @@ Input script, one event a line, '#' starts a comment:
   T plug AXES BUTTONS [gamepad]
                              a new device, at rest, takes its place before tick T
   T restart                  File, Restart before tick T
+  T air KEY VALUE...         the air from tick T on, as the Air dialog sets it: keys
+                             of the settings file's [air], each before its value
 
 A flight recording is such a script with a header; its first line is
 "avilo-recording 1" (docs/formats/recording.md tells its format).

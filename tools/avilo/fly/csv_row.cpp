@@ -5,6 +5,7 @@
 
 #include "aircraft/aircraft_setup.h"
 #include "aircraft/airfield_markers.h"
+#include "sim/air.h"
 #include "view/drawing_surface.h"
 #include "view/instrument_texts.h"
 #include "world/world.h"
@@ -70,9 +71,12 @@ void append_point_columns(std::string& out, const char* prefix, int count, bool 
 
 }  // namespace
 
-std::string csv_header(bool scene) {
+std::string csv_header(const CsvColumns& columns) {
     std::string out = state_columns;
-    if (scene) {
+    if (columns.air) {
+        out += ",air_x,air_y,air_z";
+    }
+    if (columns.scene) {
         append_point_columns(out, "vs", shape_vertex_count, false);
         append_point_columns(out, "ss", shadow_point_count, false);
         append_point_columns(out, "mk", marker_count, true);
@@ -80,7 +84,7 @@ std::string csv_header(bool scene) {
     return out + '\n';
 }
 
-void append_csv_row(std::string& out, std::uint32_t tick, std::uint32_t step, bool scene) {
+void append_csv_row(std::string& out, std::uint32_t tick, std::uint32_t step, const CsvColumns& columns) {
     const FlightState& s = flight_state;
     char numbers[32];
     std::snprintf(numbers, sizeof numbers, "%u,%u", static_cast<unsigned>(tick), static_cast<unsigned>(step));
@@ -106,7 +110,11 @@ void append_csv_row(std::string& out, std::uint32_t tick, std::uint32_t step, bo
     append_text(out, instrument_texts.altitude_text);
     append_flag(out, aircraft_params.joystick_enabled);
     append_flag(out, aircraft_params.joystick_throttle);
-    if (scene) {
+    if (columns.air) {
+        const Vector3& p = s.position;
+        append_vector(out, air_velocity_at(flight_settings.air, air_state, p.x, p.y, p.z));
+    }
+    if (columns.scene) {
         for (const ScreenPoint& point : scene_view.vertex_screen) {
             append_point(out, point);
         }

@@ -20,6 +20,8 @@ struct FlyOptions {
 // Reads the words after "fly". Returns the one-line reason when they are wrong.
 std::optional<std::string> parse_fly_options(std::span<const std::string_view> words, FlyOptions& options);
 std::vector<OptionReader> fly_options(FlyOptions& options);
+// Why --record cannot hold the flight of these ticks and moves, if it cannot.
+std::optional<std::string> record_pace_fault(const FlyOptions& options);
 
 // Returns the tool's exit status.
 int run_fly_command(const FlyOptions& options);

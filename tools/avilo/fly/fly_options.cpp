@@ -14,10 +14,7 @@ std::vector<OptionReader> fly_options(FlyOptions& options) {
     return readers;
 }
 
-std::optional<std::string> parse_fly_options(std::span<const std::string_view> words, FlyOptions& options) {
-    if (auto reason = read_options(words, "fly", fly_options(options))) {
-        return reason;
-    }
+std::optional<std::string> record_pace_fault(const FlyOptions& options) {
     const FlightOptions& flight = options.flight;
     if (!options.record_file.empty() && flight.moves > 2147483647u) {
         return "--record needs --moves of at most 2147483647, as moves_per_frame";
@@ -27,6 +24,13 @@ std::optional<std::string> parse_fly_options(std::span<const std::string_view> w
                ", the flight steps a recording may fly";
     }
     return std::nullopt;
+}
+
+std::optional<std::string> parse_fly_options(std::span<const std::string_view> words, FlyOptions& options) {
+    if (auto reason = read_options(words, "fly", fly_options(options))) {
+        return reason;
+    }
+    return record_pace_fault(options);
 }
 
 }  // namespace avilo::tool

@@ -17,6 +17,7 @@ struct PlotOptions {
     int height = 600;              // picture height in pixels
     std::string out_file;          // the SVG or PNG to write
     std::uint32_t period_ms = 30;  // frame period, as the settings file's frame_period_ms
+    bool period_given = false;     // else a --settings file's frame_period_ms
     std::string compare_file;      // a second plane file flown under the same script
     bool has_compare_file = false;
 };

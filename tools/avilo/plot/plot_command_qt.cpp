@@ -11,6 +11,7 @@
 #include "plot/plot_figure.h"
 #include "run/headless_run.h"
 #include "run/plane_question.h"
+#include "run/settings_option.h"
 #include "world/world.h"
 
 namespace avilo::tool {
@@ -42,7 +43,14 @@ std::optional<int> refuse_timeless(const PlotOptions& options, const FlightSetti
 // A recording is plotted as it flew: its own plane, settings, pace and ticks. With --compare the
 // other plane flies the recording's keys and joystick readings, as if the pilot had flown the
 // same circuit with it; its replay naturally differs from the recording's checkpoints.
-int run_plot_command(const PlotOptions& options) {
+int run_plot_command(const PlotOptions& given) {
+    PlotOptions options = given;
+    if (auto status = read_timed_settings_option(options.flight, options.period_given, options.period_ms)) {
+        return *status;
+    }
+    if (auto status = refuse_moveless(options.flight, "plot")) {
+        return *status;
+    }
     std::vector<FlightSamples> flights;
     std::optional<Recording> replayed;  // the --input recording, once flown
     std::optional<std::uint32_t> difference;

@@ -7,7 +7,7 @@ std::vector<OptionReader> plot_options(PlotOptions& options) {
     add_flight_options(readers, options.flight);
     readers.push_back(size_option("--size", options.width, options.height));
     readers.push_back(text_option("--out", options.out_file));
-    readers.push_back(positive_count_option("--period", options.period_ms));
+    readers.push_back(positive_count_option("--period", options.period_ms, &options.period_given));
     readers.push_back(text_option("--compare", options.compare_file, &options.has_compare_file));
     return readers;
 }

@@ -9,6 +9,7 @@
 #include "render/render_outputs.h"
 #include "render/video_encoder.h"
 #include "run/headless_run.h"
+#include "run/settings_option.h"
 #include "view/drawing_surface.h"
 
 namespace avilo::tool {
@@ -28,11 +29,28 @@ struct RenderFlight : TickFlight {
 // A recording is drawn as it flew: its own plane, settings, pace, picture and ticks, replayed
 // as avilo fly replays it, and checked on the way.
 int run_render_command(const RenderOptions& given) {
-    HeadlessRun run(given.flight);
+    RenderOptions options = given;
+    if (auto status = read_timed_settings_option(options.flight, options.period_given, options.period_ms)) {
+        return *status;
+    }
+    if (options.flight.has_settings_file) {
+        // The options given win over the file, and the file's picture is flown as the options'.
+        FlightSettings& settings = options.flight.settings;
+        options.weather = options.weather_given ? options.weather : settings.weather;
+        options.page_flip = options.page_flip_given ? options.page_flip : settings.page_flip;
+        settings.weather = options.weather;
+        settings.page_flip = options.page_flip;
+    }
+    if (!options.video_file.empty() && options.period_ms > max_video_frame_period_ms) {
+        std::fprintf(stderr, "avilo: %s: a video needs a frame period from 1 to %u ms, and the settings have "
+                     "frame_period_ms %u\n", options.flight.settings_file.c_str(),
+                     static_cast<unsigned>(max_video_frame_period_ms), static_cast<unsigned>(options.period_ms));
+        return 2;
+    }
+    HeadlessRun run(options.flight);
     if (auto status = run.read_input()) {
         return *status;
     }
-    RenderOptions options = given;
     options.flight.ticks = run.ticks();
     if (run.replays()) {
         // A period below 1 ms is a setting that runs no clock, which a recording may hold; it

@@ -37,11 +37,11 @@ std::optional<std::string> check_video(const RenderOptions& options) {
 std::vector<OptionReader> render_options(RenderOptions& options) {
     std::vector<OptionReader> readers;
     add_flight_options(readers, options.flight);
-    readers.push_back(text_option("--weather", options.weather));
-    readers.push_back(choice_option("--page-flip", "yes", "no", options.page_flip));
+    readers.push_back(text_option("--weather", options.weather, &options.weather_given));
+    readers.push_back(choice_option("--page-flip", "yes", "no", options.page_flip, &options.page_flip_given));
     readers.push_back(size_option("--size", options.width, options.height));
     readers.push_back(text_option("--out", options.out_file));
-    readers.push_back(positive_count_option("--period", options.period_ms));
+    readers.push_back(positive_count_option("--period", options.period_ms, &options.period_given));
     readers.push_back(text_option("--video", options.video_file));
     readers.push_back(positive_count_option("--tick", options.out_tick));
     return readers;

@@ -5,6 +5,7 @@
 
 #include "aircraft/aircraft_setup.h"
 #include "base/ground_contact.h"
+#include "game/application.h"
 #include "game/frame_clock.h"
 #include "pilot_rules.h"
 #include "report/pilot_rules.h"
@@ -37,6 +38,8 @@ constexpr std::uint32_t roll_in_step_limit = 1000;
 constexpr std::uint32_t turn_step_limit = 20000;
 constexpr double approach_height = 5.0;            // above the ground contact level
 constexpr std::uint32_t approach_step_limit = 5000;
+constexpr std::uint32_t wind_steps = 2000;   // of each flight into the wind
+constexpr std::uint32_t wind_window = 1000;  // its last steps, which are measured
 
 double ground_distance(const Vector3& from, const Vector3& to) {
     return std::hypot(static_cast<double>(to.x) - from.x, static_cast<double>(to.y) - from.y);
@@ -321,6 +324,67 @@ TouchdownFigure fly_touchdown(const Sweeps& sweeps, std::uint32_t moves) {
     return figure;
 }
 
+// A flight that holds its rule and measures how far it comes along the take-off run's direction,
+// +y, into the wind, over the last wind_window of wind_steps steps.
+template <typename Rule>
+struct IntoWindFlight {
+    Rule rule;
+    double target = 0.0;  // the speed to keep within sweep_band of, or 0 for none
+    bool held = true;
+    double window_start = 0.0;
+    bool after_step(std::uint32_t step) {
+        rule.after_step();
+        const FlightState& s = flight_state;
+        if (s.airborne == 0 || (target > 0.0 && step > sweep_settle_steps && !(std::fabs(s.speed - target) <= sweep_band))) {
+            held = false;
+            return false;
+        }
+        if (step == wind_steps - wind_window) {
+            window_start = s.position.y;
+        }
+        return step < wind_steps;
+    }
+    double ground_speed() const { return (static_cast<double>(flight_state.position.y) - window_start) / wind_window; }
+};
+
+WindFigures fly_into_wind(const FlightFigures& figures, std::uint32_t moves) {
+    WindFigures wind;
+    const AirSettings given = flight_settings.air;
+    if (!(given.wind_speed > 0.0)) {
+        return wind;
+    }
+    AirSettings head = given;
+    head.wind_from = 0.0;
+    set_air(head);
+    wind.flown = true;
+    wind.wind = given.wind_speed / 100.0;
+
+    launch_aircraft();
+    wind.take_off = fly_take_off(moves);
+
+    // Each starts at its airspeed: its velocity over the ground is that less the head wind.
+    if (figures.glide.found) {
+        const double speed = figures.glide.speed_text / 100.0;
+        launch_in_air(speed - wind.wind, 0.0);
+        IntoWindFlight<SpeedRule> glide;
+        glide.target = static_cast<float>(speed);
+        glide.rule.begin(glide.target);
+        fly(glide, moves);
+        wind.glides = glide.held;
+        wind.glide_ground = glide.ground_speed();
+    }
+
+    // From the top speed, where the flight has one, which it then keeps.
+    launch_in_air((figures.top.held ? figures.top.speed : level_start_speed) - wind.wind, 1.0);
+    IntoWindFlight<LevelRule> level;
+    level.rule.begin();
+    fly(level, moves);
+    wind.holds_level = level.held && std::fabs(level.rule.height_error()) <= level_tolerance;
+    wind.level_ground = level.ground_speed();
+    set_air(given);
+    return wind;
+}
+
 }  // namespace
 
 FlightFigures fly_test_flights(std::uint32_t moves) {
@@ -349,6 +413,7 @@ FlightFigures fly_test_flights(std::uint32_t moves) {
         figures.turn = fly_turn(level_end, level.rule, moves);
     }
     figures.touchdown = fly_touchdown(sweeps, moves);
+    figures.wind = fly_into_wind(figures, moves);
     return figures;
 }
 

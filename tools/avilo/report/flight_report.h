@@ -56,6 +56,18 @@ struct TouchdownFigure {
     double sink = 0.0;     // downward speed of the last step in the air
 };
 
+// The flights into a steady wind, turned to blow straight against the take-off run at the speed
+// the air has: only when the air has one.
+struct WindFigures {
+    bool flown = false;
+    double wind = 0.0;           // the wind's speed, world units per step
+    TakeOffFigure take_off;      // from the launch, into the wind
+    bool glides = false;         // the glide at the best glide speed held that speed
+    double glide_ground = 0.0;   // its speed over the ground into the wind, negative when blown back
+    bool holds_level = false;    // the level flight at full throttle held its height
+    double level_ground = 0.0;   // its speed over the ground into the wind
+};
+
 struct FlightFigures {
     TakeOffFigure take_off;
     LevelFigure top;
@@ -66,6 +78,7 @@ struct FlightFigures {
     RollFigure roll;
     TurnFigure turn;
     TouchdownFigure touchdown;
+    WindFigures wind;
 };
 
 // Speeds of the fixed starts of the flights, in world units per step.
@@ -76,7 +89,8 @@ inline constexpr int sweep_highest_speed = 100;
 
 // Flies every test flight with the aircraft the start-up has just loaded and launched: the
 // take-off from that launch, every other flight from a launch of its own or from the end of an
-// earlier flight; ticks of moves flight steps each.
+// earlier flight; ticks of moves flight steps each. In air with a steady wind it then flies the
+// flights of the wind figures, and leaves the air as it found it.
 FlightFigures fly_test_flights(std::uint32_t moves);
 
 }  // namespace avilo::tool

@@ -8,6 +8,7 @@
 #include "report/flight_report.h"
 #include "report/report_table.h"
 #include "run/headless_run.h"
+#include "run/settings_option.h"
 #include "world/world.h"
 
 namespace avilo::tool {
@@ -17,11 +18,24 @@ constexpr const char* built_in_name = "built-in trainer";
 
 }  // namespace
 
-int run_report_command(const ReportOptions& options) {
+int run_report_command(const ReportOptions& given) {
+    ReportOptions options = given;
+    // The plane of each column, as avilo fly takes it, flown with the settings file, if there is one.
+    FlightOptions aircraft;
+    aircraft.moves = options.moves;
+    aircraft.moves_given = options.moves_given;
+    aircraft.settings_file = options.settings_file;
+    aircraft.has_settings_file = options.has_settings_file;
+    if (auto status = read_timed_settings_option(aircraft, options.period_given, options.period_ms)) {
+        return *status;
+    }
+    if (auto status = refuse_moveless(aircraft, "report")) {
+        return *status;
+    }
+    options.moves = aircraft.moves;
     std::vector<ReportColumn> columns;
     // Each aircraft goes through the start-up of avilo fly in records of its own, made from the
     // records as they stand before any set-up, as in a program of its own.
-    const FlightOptions aircraft;  // the plane of each column, as avilo fly takes it
     HeadlessRun run(aircraft);
     run.set_up();
     const FlightRecords at_start = world.flight;

@@ -13,7 +13,11 @@ namespace avilo::tool {
 
 struct ReportOptions {
     std::uint32_t moves = 1;              // flight steps per tick
+    bool moves_given = false;             // else a --settings file's moves_per_frame
     std::uint32_t period_ms = 30;         // frame period, as the settings file's frame_period_ms
+    bool period_given = false;            // else a --settings file's frame_period_ms
+    std::string settings_file;            // the settings file the test flights are flown with
+    bool has_settings_file = false;       // without it they fly in still air
     std::vector<std::string> plane_files; // in the order given
     bool with_default = false;            // a column for the built-in trainer first
     bool csv = false;                     // the table as CSV

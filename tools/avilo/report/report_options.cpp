@@ -3,7 +3,9 @@
 namespace avilo::tool {
 
 std::vector<OptionReader> report_options(ReportOptions& options) {
-    return {count_option("--moves", options.moves), positive_count_option("--period", options.period_ms),
+    return {count_option("--moves", options.moves, &options.moves_given),
+            positive_count_option("--period", options.period_ms, &options.period_given),
+            text_option("--settings", options.settings_file, &options.has_settings_file),
             flag_option("--with-default", options.with_default), flag_option("--csv", options.csv)};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "sim/flight_step.h"
 
@@ -80,8 +81,16 @@ std::string touchdown_cell(const FlightFigures& f) {
 enum class Cell {
     take_off_steps, take_off_seconds, take_off_distance, top_speed, slowest_speed, climb_rate, climb_speed,
     glide_ratio, glide_speed, sink_rate, sink_speed, roll_seconds, turn_bank, turn_radius, turn_seconds,
-    turn_speed, touchdown, touchdown_sink, crash_limit
+    turn_speed, touchdown, touchdown_sink, crash_limit, wind_speed, wind_take_off_seconds, wind_take_off_distance,
+    wind_glide_ground, wind_level_ground, strongest_head_wind
 };
+
+std::string wind_take_off_or(const FlightFigures& f, const std::string& figure) {
+    if (!f.wind.take_off.on_runway) {
+        return "launched in the air";
+    }
+    return f.wind.take_off.lifts_off ? figure : "does not lift off";
+}
 
 std::string cell(Cell c, const FlightFigures& f, const Timing& t) {
     const char* no_climb = "does not hold a climb";
@@ -112,6 +121,21 @@ std::string cell(Cell c, const FlightFigures& f, const Timing& t) {
         case Cell::touchdown_sink:
             return f.touchdown.reached ? number(per_second(f.touchdown.sink, t), 2) : touchdown_cell(f);
         case Cell::crash_limit: return number(per_second(-crash_sink_rate, t), 2);
+        case Cell::wind_speed: return number(f.wind.wind * speed_text_units, 1);
+        case Cell::wind_take_off_seconds: return wind_take_off_or(f, number(seconds(f.wind.take_off.steps, t), 2));
+        case Cell::wind_take_off_distance: return wind_take_off_or(f, number(f.wind.take_off.distance, 1));
+        case Cell::wind_glide_ground:
+            if (!f.glide.found) {
+                return no_glide;
+            }
+            return f.wind.glides ? number(f.wind.glide_ground * speed_text_units, 1) : "does not hold its glide";
+        case Cell::wind_level_ground:
+            return f.wind.holds_level ? number(f.wind.level_ground * speed_text_units, 1) : "does not hold level flight";
+        case Cell::strongest_head_wind:
+            // Flying level into a steady wind, the model keeps its airspeed, so its speed over the
+            // ground falls by as much as the wind grows: it stands still in the sum of the two.
+            return f.wind.holds_level ? number((f.wind.wind + f.wind.level_ground) * speed_text_units, 1)
+                                      : "does not hold level flight";
     }
     return "";
 }
@@ -144,6 +168,16 @@ const Row rows[] = {
     {"a touchdown crashes above", "alt/s", Cell::crash_limit},
 };
 
+// The figures of a wind, after the others, in a report flown in air with a steady wind.
+const Row wind_rows[] = {
+    {"the wind turned to blow against the take-off run", "speed text", Cell::wind_speed},
+    {"take-off run into the wind", "s", Cell::wind_take_off_seconds},
+    {"take-off run into the wind", "world units", Cell::wind_take_off_distance},
+    {"speed over the ground into the wind at the best glide speed", "speed text", Cell::wind_glide_ground},
+    {"speed over the ground into the wind: level at full throttle", "speed text", Cell::wind_level_ground},
+    {"strongest head wind it flies against: level at full throttle", "speed text", Cell::strongest_head_wind},
+};
+
 // A CSV field, quoted where it holds a comma, a quote or a line end.
 std::string csv_field(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
@@ -166,12 +200,20 @@ std::string report_table(const std::vector<ReportColumn>& columns, const Timing&
     for (const ReportColumn& column : columns) {
         table.front().push_back(column.name);
     }
-    for (const Row& row : rows) {
-        std::vector<std::string> cells{row.figure, row.unit};
-        for (const ReportColumn& column : columns) {
-            cells.push_back(cell(row.cell, column.figures, timing));
+    const bool windy = std::any_of(columns.begin(), columns.end(),
+                                   [](const ReportColumn& column) { return column.figures.wind.flown; });
+    const auto add_rows = [&](std::span<const Row> figures) {
+        for (const Row& row : figures) {
+            std::vector<std::string> cells{row.figure, row.unit};
+            for (const ReportColumn& column : columns) {
+                cells.push_back(cell(row.cell, column.figures, timing));
+            }
+            table.push_back(cells);
         }
-        table.push_back(cells);
+    };
+    add_rows(rows);
+    if (windy) {
+        add_rows(wind_rows);
     }
 
     std::vector<std::size_t> widths(table.front().size(), 0);

@@ -8,6 +8,7 @@ void add_flight_options(std::vector<OptionReader>& readers, FlightOptions& optio
     readers.push_back(count_option("--moves", options.moves, &options.moves_given));
     readers.push_back(text_option("--input", options.input_file));
     readers.push_back(text_option("--controls", options.controls_file, &options.has_controls_file));
+    readers.push_back(text_option("--settings", options.settings_file, &options.has_settings_file));
 }
 
 }  // namespace avilo::tool

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/option_reader.h"
+#include "world/flight_settings.h"
 
 namespace avilo::tool {
 
@@ -20,9 +21,12 @@ struct FlightOptions {
     std::string input_file;         // the input script or flight recording, empty for none
     std::string controls_file;      // the controls file the script's devices are read with
     bool has_controls_file = false; // without it they read as without a controls file
+    std::string settings_file;      // the settings file the flight is flown with
+    bool has_settings_file = false; // without it every setting is at its default, the air still
+    FlightSettings settings{};      // the settings file's, once read_settings_option has read it
 };
 
-// --plane, --ticks, --moves, --input and --controls, read into options.
+// --plane, --ticks, --moves, --input, --controls and --settings, read into options.
 void add_flight_options(std::vector<OptionReader>& readers, FlightOptions& options);
 
 }  // namespace avilo::tool

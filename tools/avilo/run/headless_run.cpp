@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "game/settings.h"
+#include "run/settings_option.h"
 #include "run/start_up.h"
+#include "world/world.h"
 
 namespace avilo::tool {
 
@@ -50,6 +53,11 @@ std::optional<int> HeadlessRun::start() {
 }
 
 std::optional<int> HeadlessRun::start(bool from_file, const std::string& plane_file) {
+    if (options_->has_settings_file) {
+        // As the window's start-up stores what it read before it sets the aircraft up.
+        flight_settings = flown_settings(*options_);
+        apply_flight_settings(flight_settings);
+    }
     FlightOptions one = *options_;
     one.has_plane_file = from_file;
     one.plane_file = plane_file;

@@ -6,6 +6,7 @@
 #include "aircraft/plane_file.h"
 #include "platform/atomic_file.h"
 #include "recording/recording_text.h"
+#include "run/settings_option.h"
 #include "world/world.h"
 
 namespace avilo::tool {
@@ -54,9 +55,8 @@ std::optional<int> RecordOption::finish() {
 }
 
 RecordingHeader flight_header(const FlightOptions& options) {
-    RecordingHeader header{options.has_plane_file ? options.plane_file : std::string(), plane_file_bytes, {}};
-    header.settings.moves_per_frame = static_cast<std::int32_t>(options.moves);
-    return header;
+    return RecordingHeader{options.has_plane_file ? options.plane_file : std::string(), plane_file_bytes,
+                           flown_settings(options)};
 }
 
 }  // namespace avilo::tool

@@ -50,7 +50,7 @@ private:
 };
 
 // The header of a flight of the tool: the plane of the options as the start-up read it, and
-// the settings the tool flies with (moves_per_frame from --moves, every other as by default).
+// the settings the tool flies with (flown_settings).
 RecordingHeader flight_header(const FlightOptions& options);
 
 }  // namespace avilo::tool

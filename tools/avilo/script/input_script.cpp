@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "recording/recording_reader.h"
 #include "recording/script_words.h"
 
 namespace avilo::tool {
@@ -55,6 +56,7 @@ const char* command_word(InputKind kind) {
         case InputKind::unplug: return "unplug";
         case InputKind::plug: return "plug";
         case InputKind::restart: return "restart";
+        case InputKind::air: return "air";
     }
     return "";
 }
@@ -62,7 +64,7 @@ const char* command_word(InputKind kind) {
 std::optional<InputKind> kind_of(std::string_view word) {
     for (InputKind kind : {InputKind::throttle, InputKind::elevator, InputKind::aileron, InputKind::key,
                            InputKind::stick, InputKind::axis, InputKind::button, InputKind::unplug, InputKind::plug,
-                           InputKind::restart}) {
+                           InputKind::restart, InputKind::air}) {
         if (word == command_word(kind)) {
             return kind;
         }
@@ -127,7 +129,7 @@ std::optional<std::string> parse_event_line(const std::vector<std::string_view>&
     std::optional<InputKind> kind = kind_of(words[1]);
     if (!kind) {
         return "unknown command " + shown_word(words[1]) +
-               " (known: throttle, elevator, aileron, key, stick, axis, button, unplug, plug, restart)";
+               " (known: throttle, elevator, aileron, key, stick, axis, button, unplug, plug, restart, air)";
     }
     event.kind = *kind;
     const std::size_t arguments = words.size() - 2;
@@ -196,6 +198,7 @@ std::optional<std::string> parse_event_line(const std::vector<std::string_view>&
                 return std::string("'") + command_word(*kind) + "' takes no value";
             }
             return std::nullopt;
+        case InputKind::air: return read_air_words(words, 2, event.air);
         case InputKind::plug:
             if (arguments != 0 && arguments != 2 && arguments != 3) {
                 return "'plug' needs nothing (the latest device comes back), or AXES BUTTONS [gamepad] (a new one)";

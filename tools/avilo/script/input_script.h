@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "recording/text_lines.h"
+#include "world/air_settings.h"
 
 namespace avilo::tool {
 
@@ -20,7 +21,7 @@ inline constexpr int gamepad_buttons = 15;  // needs these at least
 inline constexpr std::size_t max_script_line_bytes = max_text_line_bytes;
 inline constexpr std::size_t max_script_event_mib = 256;  // held by a script's events, as event_bytes counts
 
-enum class InputKind { throttle, elevator, aileron, key, stick, axis, button, unplug, plug, restart };
+enum class InputKind { throttle, elevator, aileron, key, stick, axis, button, unplug, plug, restart, air };
 
 // A virtual device as a script describes it.
 struct DeviceShape {
@@ -42,6 +43,7 @@ struct InputEvent {
     bool held;                                // the button for button
     bool new_device;                          // plug: a new device of this shape, else the latest back
     DeviceShape device;
+    AirSettings air;                          // the air from here on, for air
     int line;                                 // line of the script, from 1
 };
 

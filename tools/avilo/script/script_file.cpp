@@ -139,6 +139,7 @@ std::optional<int> refuse_options_beside_recording(const FlightOptions& options)
                          : options.ticks_given       ? "--ticks"
                          : options.moves_given       ? "--moves"
                          : options.has_controls_file ? "--controls"
+                         : options.has_settings_file ? "--settings"
                                                        : nullptr;
     if (option == nullptr) {
         return std::nullopt;

@@ -126,6 +126,7 @@ void ScriptPlayer::before_tick(std::uint32_t tick) {
                 }
                 break;
             case InputKind::restart: restart_command(); break;
+            case InputKind::air: air_command(event.air); break;
             case InputKind::stick:
                 for (int a = 0; a < stick_axis_count; ++a) {
                     axis_[a] = event.axis[a];

@@ -7,14 +7,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cerrno>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
+#include <iterator>
 #include <memory>
 
 #include "game/frame_clock.h"
+#include "game/settings.h"
 #include "platform/atomic_file.h"
+#include "platform/ini_text.h"
 #include "platform/regular_file.h"
 #include "window/air_texts.h"
 #include "world/world.h"
@@ -22,38 +23,30 @@
 namespace avilo {
 namespace {
 
-constexpr double unbounded = std::numeric_limits<double>::infinity();
-
-// One field of the dialog: its settings key (also the field's object name), its label, where
-// AirSettings holds it and the values it takes.
-struct AirField {
-    const char* key;
-    const char* label;
-    double AirSettings::*number;        // a number's field, else null
-    std::int32_t AirSettings::*whole;   // a whole number's field, else null
-    double least;
-    double most;
-    const char* range;  // what the note says of a value outside least to most
+// The label of each air setting's field, in the order of air_setting_keys, whose ranges the
+// fields keep to, so that what Save writes is what the settings reader reads at the next start.
+const char* const field_labels[] = {
+    "&Wind speed (as the speed text counts)",
+    "Wind &from (degrees clockwise; 0 is a head wind on take-off)",
+    "&Gusts (the wind's spread, as the speed text counts)",
+    "&Turbulence (0 to 1)",
+    "T&hermals (how many at a time)",
+    "Thermal &strength (climb at the core, as the altitude text counts per second)",
+    "Thermal si&ze (radius, world units)",
+    "S&eed (the same seed, the same gusts and thermals)",
 };
+static_assert(std::size(field_labels) == std::size(air_setting_keys));
+static_assert(AirDialog::field_count == std::size(air_setting_keys));
 
-const AirField air_fields[] = {
-    {"wind_speed", "&Wind speed (as the speed text counts)", &AirSettings::wind_speed, nullptr, 0.0, unbounded,
-     "a number of 0 or more"},
-    {"wind_from", "Wind &from (degrees clockwise; 0 is a head wind on take-off)", &AirSettings::wind_from, nullptr,
-     -unbounded, unbounded, "a number"},
-    {"gusts", "&Gusts (the wind's spread, as the speed text counts)", &AirSettings::gusts, nullptr, 0.0, unbounded,
-     "a number of 0 or more"},
-    {"turbulence", "&Turbulence (0 to 1)", &AirSettings::turbulence, nullptr, 0.0, 1.0, "a number from 0 to 1"},
-    {"thermals", "T&hermals (how many at a time)", nullptr, &AirSettings::thermals, 0.0, 2147483647.0,
-     "a whole number of 0 or more"},
-    {"thermal_strength", "Thermal &strength (climb at the core, as the altitude text counts per second)",
-     &AirSettings::thermal_strength, nullptr, 0.0, unbounded, "a number of 0 or more"},
-    {"thermal_size", "Thermal si&ze (radius, world units)", &AirSettings::thermal_size, nullptr, 0.0, unbounded,
-     "a number of 0 or more"},
-    {"air_seed", "S&eed (the same seed, the same gusts and thermals)", nullptr, &AirSettings::air_seed, -2147483648.0,
-     2147483647.0, "a whole number"},
-};
-static_assert(sizeof air_fields / sizeof air_fields[0] == 8);
+// What a field takes, as its note says it: "a number from 0 to 1000", "a whole number".
+QString range_text(const AirSettingKey& key) {
+    if (key.form == AirForm::whole && key.low <= -2147483648.0) {
+        return "a whole number";
+    }
+    return QString("%1 from %2 to %3")
+        .arg(key.form == AirForm::whole ? "a whole number" : "a number", QString::fromStdString(number_text(key.low)),
+             QString::fromStdString(number_text(key.high)));
+}
 
 // The user's file as it is, or false with the reason: a missing file is an empty one, and one
 // that cannot be read is never written over.
@@ -90,12 +83,12 @@ AirDialog::AirDialog(QWidget* owner, const AirSettings& air, std::string setting
 
     auto* form = new QFormLayout;
     for (int i = 0; i < field_count; ++i) {
-        const AirField& field = air_fields[i];
+        const AirSettingKey& key = air_setting_keys[i];
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(field.key);
-        edit->setText(QString::fromStdString(field.number != nullptr ? number_text(air.*field.number)
-                                                                      : std::to_string(air.*field.whole)));
-        auto* label = new QLabel(field.label, this);
+        edit->setObjectName(key.name);
+        edit->setText(QString::fromStdString(air_value_text(key, air)));
+        edit->setToolTip(range_text(key));
+        auto* label = new QLabel(field_labels[i], this);
         label->setBuddy(edit);
         form->addRow(label, edit);
         fields_[i] = edit;
@@ -125,19 +118,13 @@ AirDialog::AirDialog(QWidget* owner, const AirSettings& air, std::string setting
 std::optional<AirSettings> AirDialog::shown_air() {
     AirSettings air;
     for (int i = 0; i < field_count; ++i) {
-        const AirField& field = air_fields[i];
-        const std::optional<double> value = number_from_text(fields_[i]->text().toStdString());
-        const bool whole = field.whole != nullptr;
-        if (!value || *value < field.least || *value > field.most || (whole && std::trunc(*value) != *value)) {
-            set_note(QString("%1 must be %2.").arg(QString(field.label).remove('&'), field.range));
+        const AirSettingKey& key = air_setting_keys[i];
+        const std::string text = fields_[i]->text().toStdString();
+        if (!read_air_value(key, platform::ini_trimmed(text), true, air)) {
+            set_note(QString("%1 must be %2.").arg(QString(field_labels[i]).remove('&'), range_text(key)));
             fields_[i]->setFocus();
             fields_[i]->selectAll();
             return std::nullopt;
-        }
-        if (whole) {
-            air.*field.whole = static_cast<std::int32_t>(*value);
-        } else {
-            air.*field.number = *value;
         }
     }
     return air;

@@ -27,11 +27,12 @@ public:
 
     void accept() override;
 
+    static constexpr int field_count = 8;  // one a setting of air_setting_keys
+
 private:
     void save();
     void set_note(const QString& text);
 
-    static constexpr int field_count = 8;
     QLineEdit* fields_[field_count];
     QLabel* note_;
     std::string settings_path_;

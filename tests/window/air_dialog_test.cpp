@@ -125,13 +125,15 @@ TEST_F(AirDialogTest, AWrongValueIsNamedAndTheDialogStaysOpen) {
         const char* note;
     };
     const Case cases[] = {
-        {"wind_speed", "fast", "Wind speed (as the speed text counts) must be a number of 0 or more."},
-        {"wind_speed", "-1", "Wind speed (as the speed text counts) must be a number of 0 or more."},
-        {"wind_from", "", "Wind from (degrees clockwise; 0 is a head wind on take-off) must be a number."},
-        {"gusts", "inf", "Gusts (the wind's spread, as the speed text counts) must be a number of 0 or more."},
+        {"wind_speed", "fast", "Wind speed (as the speed text counts) must be a number from 0 to 1000."},
+        {"wind_speed", "-1", "Wind speed (as the speed text counts) must be a number from 0 to 1000."},
+        {"wind_from", "", "Wind from (degrees clockwise; 0 is a head wind on take-off) must be a number from -360 to 360."},
+        {"wind_from", "400", "Wind from (degrees clockwise; 0 is a head wind on take-off) must be a number from -360 to 360."},
+        {"gusts", "inf", "Gusts (the wind's spread, as the speed text counts) must be a number from 0 to 1000."},
         {"turbulence", "1.5", "Turbulence (0 to 1) must be a number from 0 to 1."},
-        {"thermals", "2.5", "Thermals (how many at a time) must be a whole number of 0 or more."},
-        {"thermal_size", "nan", "Thermal size (radius, world units) must be a number of 0 or more."},
+        {"thermals", "2.5", "Thermals (how many at a time) must be a whole number from 0 to 16."},
+        {"thermals", "17", "Thermals (how many at a time) must be a whole number from 0 to 16."},
+        {"thermal_size", "nan", "Thermal size (radius, world units) must be a number from 1 to 10000."},
         {"air_seed", "3000000000", "Seed (the same seed, the same gusts and thermals) must be a whole number."},
     };
     for (const Case& c : cases) {

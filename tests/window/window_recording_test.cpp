@@ -331,6 +331,15 @@ TEST_F(WindowRecordingTest, AFlightInMovingAirWithTheAirDialogUsedMidFlightCheck
 
     const std::string path = sink_->path();
     ASSERT_FALSE(path.empty()) << sink_->problem();
+    // The air of the start in the header, and the dialog's change as a record of its tick.
+    const std::string recorded = read_all(path);
+    EXPECT_NE(recorded.find("\nair wind_speed 3 wind_from 45 gusts 1 turbulence 0.4 thermals 2 thermal_strength 2 "
+                            "thermal_size 25 air_seed 5\n"),
+              std::string::npos)
+        << recorded;
+    EXPECT_TRUE(std::regex_search(recorded, std::regex("\n[0-9]+ air wind_speed 6 wind_from 200 gusts 2.5 turbulence "
+                                                       "0.7 thermals 4 thermal_strength 3 thermal_size 30 air_seed 9\n")))
+        << recorded;
     const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
     EXPECT_EQ(check.status, 0) << check.out;
     EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
@@ -338,6 +347,8 @@ TEST_F(WindowRecordingTest, AFlightInMovingAirWithTheAirDialogUsedMidFlightCheck
     ASSERT_EQ(fly.status, 0);
     const std::map<std::string, std::string> row = last_row(fly.out);
     ASSERT_EQ(row.count("pos_x"), 1u);
+    ASSERT_EQ(row.count("air_x"), 1u) << "the air's columns of a flight in moving air";
+    EXPECT_NE(std::stod(row.at("air_x")), 0.0);
     EXPECT_EQ(static_cast<float>(std::stod(row.at("pos_x"))), final_state.position.x);
     EXPECT_EQ(static_cast<float>(std::stod(row.at("pos_y"))), final_state.position.y);
     EXPECT_EQ(static_cast<float>(std::stod(row.at("pos_z"))), final_state.position.z);

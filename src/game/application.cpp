@@ -145,6 +145,8 @@ void switch_auto_zoom_flight() {
 void air_command(const AirSettings& air) {
     const TickLock lock;
     set_air(air);
+    // The status bar names the new air at once, even while the flight is held.
+    publish_frame_facts();
 }
 
 void set_air(const AirSettings& air) {

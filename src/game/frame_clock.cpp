@@ -29,6 +29,11 @@ void publish_frame_facts() {
     facts.airborne.store(flight_state.airborne != 0, std::memory_order_relaxed);
     facts.joystick_on.store(aircraft_params.joystick_enabled != 0, std::memory_order_relaxed);
     facts.auto_zoom_on.store(auto_zoom.on != 0, std::memory_order_relaxed);
+    const AirSettings& air = flight_settings.air;
+    facts.wind_speed.store(air.wind_speed, std::memory_order_relaxed);
+    facts.wind_from.store(air.wind_from, std::memory_order_relaxed);
+    facts.gusts.store(air.gusts, std::memory_order_relaxed);
+    facts.thermals.store(air.thermals, std::memory_order_relaxed);
 }
 
 void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context) {

@@ -8,6 +8,8 @@
 #include "sim/truncate.h"
 #include "view/drawing_surface.h"
 #include "view/instrument_texts.h"
+#include "view/thermal_markers.h"
+#include "view/wind_sock.h"
 #include "world/world.h"
 
 namespace avilo {
@@ -139,9 +141,12 @@ void draw_model() {
 
 void render_frame() {
     draw_sky_and_ground();
+    // The thermals lie on the ground, under the instruments and everything in the air.
+    draw_thermal_markers();
     draw_instruments();
     draw_shadow();
     draw_markers();
+    draw_wind_sock();
     draw_model();
     flip_page();
 }

@@ -25,6 +25,7 @@
 #include "game/frame_clock.h"
 #include "platform/atomic_file.h"
 #include "platform/controller_devices.h"
+#include "platform/xdg_folders.h"
 #include "platform/services.h"
 #include "recording/flight_file_sink.h"
 #include "recording/flight_files.h"
@@ -35,6 +36,7 @@
 #include "recording/replay_commands.h"
 #include "window/about_dialog.h"
 #include "window/about_program_box.h"
+#include "window/air_dialog.h"
 #include "window/client_view.h"
 #include "window/end_signals.h"
 #include "window/file_dialogs.h"
@@ -43,6 +45,7 @@
 #include "window/opening_size.h"
 #include "window/status_label.h"
 #include "window/status_texts.h"
+#include "world/world.h"
 
 namespace avilo {
 namespace {
@@ -50,6 +53,13 @@ namespace {
 constexpr int escape_code = 27;
 
 void show_text(StatusLabel* label, const std::string& text) { label->show_text(QString::fromStdString(text)); }
+
+// The user's own settings file, the first that the settings are looked up in, which the Air
+// dialog's Save writes; none without a configuration folder, so that neither the system's
+// files nor the shipped one is ever written.
+std::string user_settings_path() {
+    return platform::xdg_config_home().empty() ? std::string() : settings_file_paths().front();
+}
 
 // The large icon at its own 32 x 32 and the small one at the 16 x 16 the platform shows small
 // icons at, so that each is picked where its size is asked for.
@@ -123,9 +133,13 @@ void MainWindow::add_status_bar() {
     plane_status_ = add_label("plane_status");
     controls_status_ = add_label("controls_status");
     replay_status_ = add_label("replay_status");
+    air_status_ = add_label("air_status");
     bar->addWidget(flight_status_);
     bar->addWidget(replay_status_);
     bar->addWidget(tick_status_, 1);
+    // In still air the label is hidden, so that the bar is laid out as it always was.
+    air_status_->hide();
+    bar->addPermanentWidget(air_status_);
     bar->addPermanentWidget(plane_status_);
     bar->addPermanentWidget(controls_status_);
     // The bar's height is fixed at that of a line of text, so that no text ever changes the size
@@ -228,6 +242,10 @@ void MainWindow::refresh_status() {
                                           : std::string(recording_limit_note);
     }
     show_text(replay_status_, replay_status_text(shown, replay_name_, difference, problem));
+    const std::string air = air_status_text(facts.wind_speed.load(relaxed), facts.wind_from.load(relaxed),
+                                            facts.gusts.load(relaxed), facts.thermals.load(relaxed));
+    show_text(air_status_, air);
+    air_status_->setVisible(!air.empty());
     show_view_state();
 }
 
@@ -279,6 +297,7 @@ void MainWindow::on_command(int command) {
     case keys_command_id:
     case open_plane_command_id:
     case about_program_command_id:
+    case air_command_id:
         run_dialog_command(command);
         break;
     case pause_command_id:
@@ -301,6 +320,7 @@ void MainWindow::on_command(int command) {
         break;
     case full_screen_command_id:
     case auto_zoom_command_id:
+    case show_thermals_command_id:
         view_command(command);
         break;
     default:
@@ -319,6 +339,10 @@ void MainWindow::add_view_menu() {
     auto_zoom_action_->setCheckable(true);
     connect(auto_zoom_action_, &QAction::triggered, this, [this] { on_command(auto_zoom_command_id); });
     view_menu->addAction(auto_zoom_action_);
+    show_thermals_action_ = new QAction("Show &thermals", view_menu);
+    show_thermals_action_->setCheckable(true);
+    connect(show_thermals_action_, &QAction::triggered, this, [this] { on_command(show_thermals_command_id); });
+    view_menu->addAction(show_thermals_action_);
 }
 
 // The client area opens at the largest size of the logical screen's shape that fits the screen
@@ -346,6 +370,10 @@ void MainWindow::view_command(int command) {
             taken_over_ = true;
         }
         auto_zoom_command();
+    } else if (command == show_thermals_command_id) {
+        // A view option, not part of the flight: a replay goes on, and nothing is recorded.
+        const TickLock lock;
+        view_options.show_thermals = !view_options.show_thermals;
     }
     show_view_state();
 }
@@ -355,6 +383,8 @@ void MainWindow::view_command(int command) {
 void MainWindow::show_view_state() {
     full_screen_action_->setChecked(isFullScreen());
     auto_zoom_action_->setChecked(frame_clock.facts.auto_zoom_on.load(std::memory_order_relaxed));
+    // Only this thread writes the option, so it reads it without the lock.
+    show_thermals_action_->setChecked(view_options.show_thermals);
 }
 
 void MainWindow::add_flight_menu() {
@@ -365,6 +395,7 @@ void MainWindow::add_flight_menu() {
     pause_action_->setCheckable(true);
     connect(pause_action_, &QAction::triggered, this, [this] { on_command(pause_command_id); });
     flight_menu->addAction(pause_action_);
+    add_command(flight_menu, "&Air...", air_command_id);
 }
 
 void MainWindow::toggle_pause() {
@@ -396,6 +427,17 @@ void MainWindow::run_dialog_command(int command) {
         break;
     case about_program_command_id:
         show_about_program_box(this);
+        break;
+    case air_command_id:
+        if (const std::optional<AirSettings> air = ask_air(this, user_settings_path())) {
+            // The air is part of the flight and its recording: the pilot's own change takes over
+            // from a replay first, as a restart does.
+            if (replay_running()) {
+                take_over_command(*replay_);
+                taken_over_ = true;
+            }
+            air_command(*air);
+        }
         break;
     default:
         break;

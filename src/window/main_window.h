@@ -36,6 +36,9 @@ inline constexpr int about_program_command_id = 40010;  // Help > About AviloWin
 // The View menu's commands.
 inline constexpr int full_screen_command_id = 40020;
 inline constexpr int auto_zoom_command_id = 40021;
+inline constexpr int show_thermals_command_id = 40022;
+// The Flight menu's Air dialog.
+inline constexpr int air_command_id = 40011;
 
 // The private start message that the window posts itself once it is shown. The number is that
 // of the message on the original platform; it lies in Qt's range of user event types.
@@ -103,7 +106,8 @@ protected:
 private:
     void add_command(QWidget* menu, const char* text, int command);
     void add_help_menu_and_shortcuts();
-    // The View menu: full screen, the automatic zoom, and the size the window opens with.
+    // The View menu: full screen, the automatic zoom, the thermals' training aid, and the size the
+    // window opens with.
     void add_view_menu();
     void fit_opening_size();
     void view_command(int command);
@@ -135,11 +139,13 @@ private:
     std::string controls_path_;
     QAction* full_screen_action_ = nullptr;
     QAction* auto_zoom_action_ = nullptr;
+    QAction* show_thermals_action_ = nullptr;  // View > Show thermals, a view option of the pilot's
     StatusLabel* flight_status_;    // crashed, paused or stopped
     StatusLabel* tick_status_;      // a tick slower than its period, or one of minutes to come
     StatusLabel* plane_status_;     // the plane file in use
     StatusLabel* controls_status_;  // the keyboard or the joystick's name
     StatusLabel* replay_status_;    // the replay's state, or why the run is not recorded
+    StatusLabel* air_status_;       // the wind and the thermals, shown only while the air moves
     FlightRecorder* recorder_ = nullptr;
     FlightFileSink* sink_ = nullptr;
     std::string replay_file_;              // --replay

@@ -1,7 +1,10 @@
 #include "window/status_texts.h"
 
+#include <cmath>
+
 #include "aircraft/plane_file.h"
 #include "recording/flight_record.h"
+#include "window/air_texts.h"
 
 namespace avilo {
 
@@ -79,6 +82,28 @@ std::string controls_in_use_text(bool joystick_on, const std::string* device_nam
         return keyboard_text;
     }
     return device_name != nullptr ? *device_name : no_joystick_text;
+}
+
+std::string air_status_text(double wind_speed, double wind_from, double gusts, std::int32_t thermals) {
+    std::string text;
+    if (wind_speed != 0.0 || gusts != 0.0) {
+        // Adding 0 makes a bearing of -0 a 0.
+        double bearing = std::fmod(wind_from, 360.0) + 0.0;
+        if (bearing < 0.0) {
+            bearing += 360.0;
+        }
+        if (bearing == 360.0) {
+            bearing = 0.0;  // a bearing just below 0
+        }
+        text = "Wind " + number_text(wind_speed) + " from " + number_text(bearing) + "\u00b0";
+        if (gusts != 0.0) {
+            text += ", gusts " + number_text(gusts);
+        }
+    }
+    if (thermals > 0) {
+        text += (text.empty() ? "Thermals " : ", thermals ") + std::to_string(thermals);
+    }
+    return text;
 }
 
 }  // namespace avilo

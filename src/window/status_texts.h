@@ -79,6 +79,11 @@ enum class ReplayShown {
 std::string replay_status_text(ReplayShown shown, const std::string& name, std::uint32_t difference_tick,
                                const std::string& recorder_note);
 
+// The air the model flies in, while it is not still: "Wind 5 from 270°" while a wind or gusts
+// blow, with ", gusts 2" while gusts do and ", thermals 3" while thermals stand, or "Thermals 3"
+// alone; empty in still air. The bearing is taken into 0 to 360 degrees.
+std::string air_status_text(double wind_speed, double wind_from, double gusts, std::int32_t thermals);
+
 // What flies the model: the keyboard while the joystick is off; the name of the device in use
 // while it is on; the keyboard with a note when it is on but no device is plugged in
 // (device_name null), as the keys then fly.

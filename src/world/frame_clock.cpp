@@ -11,6 +11,10 @@ FrameFacts& FrameFacts::operator=(const FrameFacts& other) {
     auto_zoom_on.store(other.auto_zoom_on.load(relaxed), relaxed);
     period_ms.store(other.period_ms.load(relaxed), relaxed);
     tick_micros.store(other.tick_micros.load(relaxed), relaxed);
+    wind_speed.store(other.wind_speed.load(relaxed), relaxed);
+    wind_from.store(other.wind_from.load(relaxed), relaxed);
+    gusts.store(other.gusts.load(relaxed), relaxed);
+    thermals.store(other.thermals.load(relaxed), relaxed);
     return *this;
 }
 

@@ -16,6 +16,11 @@ struct FrameFacts {
     std::atomic<bool> auto_zoom_on{false};
     std::atomic<std::int32_t> period_ms{0};     // the running timer's period; 0 while none runs
     std::atomic<std::int64_t> tick_micros{0};   // how long the timer's latest tick took, in microseconds
+    // The air in force (flight_settings.air), as the status bar names it.
+    std::atomic<double> wind_speed{0.0};
+    std::atomic<double> wind_from{0.0};
+    std::atomic<double> gusts{0.0};
+    std::atomic<std::int32_t> thermals{0};
 
     FrameFacts& operator=(const FrameFacts& other);
 };

@@ -18,6 +18,7 @@
 #include "world/recording_hooks.h"
 #include "world/scene_colours.h"
 #include "world/scene_view.h"
+#include "world/view_options.h"
 
 namespace avilo {
 
@@ -30,6 +31,7 @@ struct RunRecords {
     // start-up on. Another plane opened mid-run starts from them again.
     FlightSettings flight_settings;
     RecordingHooks recording_hooks;
+    ViewOptions view_options;
 };
 
 // Everything a flight and its picture are made of, each at its program-start value: a new plane
@@ -86,6 +88,7 @@ inline FrameClock& frame_clock = world.run.frame_clock;
 inline PlaneChoice& plane_choice = world.run.plane_choice;
 inline FlightSettings& flight_settings = world.run.flight_settings;
 inline RecordingHooks& recording_hooks = world.run.recording_hooks;
+inline ViewOptions& view_options = world.run.view_options;
 
 // Puts every record of the flight back at its program-start value; the run's records stay.
 void reset_flight_records();

@@ -29,6 +29,7 @@ struct Case {
     bool cloudy;      // grey sky and ground, or blue sky over green
     bool by_timer;    // fired as the timer fires it, which also times the tick for the status bar
     bool moving_air;  // in a wind with gusts and every thermal the field holds
+    bool thermals_shown = false;  // View > Show thermals marks them
 };
 
 const Case cases[] = {
@@ -38,6 +39,7 @@ const Case cases[] = {
     {"full HD, clear", 1920, 1080, false, false, false, false},
     {"default window, cloudy, by the timer", 640, 350, false, true, true, false},
     {"default window, cloudy, in moving air", 640, 350, false, true, false, true},
+    {"default window, clear, in moving air with the thermals shown", 640, 350, false, false, false, true, true},
 };
 
 // A cross wind, gusty, and every thermal the field holds: the flight's take-off and climb fly in it.
@@ -81,6 +83,7 @@ TEST_F(FrameTickAllocationTest, TicksOnTheQtSurfaceAllocateNothingAfterTheFirst)
         if (c.moving_air) {
             flight_settings.air = moving_air();
         }
+        view_options.show_thermals = c.thermals_shown;
         // Start-up's loading with the built-in aircraft (no file has an empty name), then the
         // calibration.
         load_aircraft("");

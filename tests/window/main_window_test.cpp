@@ -1,5 +1,8 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
@@ -23,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <memory>
@@ -37,7 +41,9 @@
 #include "platform/periodic_timer_std_thread.h"
 #include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
+#include "test_support/game_doubles.h"
 #include "test_support/platform_doubles.h"
+#include "test_support/scoped_process_state.h"
 #include "view/drawing_surface.h"
 #include "window/about_dialog.h"
 #include "window/about_program_box.h"
@@ -302,12 +308,14 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(bar[4]->menu(), nullptr);  // a command of its own on the menu bar
     EXPECT_EQ(bar[4]->data().toInt(), 65535);
     const QList<QAction*> flight = bar[2]->menu()->actions();
-    ASSERT_EQ(flight.size(), 1);
+    ASSERT_EQ(flight.size(), 2);
     EXPECT_EQ(flight[0]->text().toStdString(), "&Pause\tP");
     EXPECT_TRUE(flight[0]->isCheckable());
     EXPECT_EQ(flight[0]->data().toInt(), 40009);
+    EXPECT_EQ(flight[1]->text().toStdString(), "&Air...");
+    EXPECT_EQ(flight[1]->data().toInt(), 40011);
     const QList<QAction*> view = bar[3]->menu()->actions();
-    ASSERT_EQ(view.size(), 2);
+    ASSERT_EQ(view.size(), 3);
     EXPECT_EQ(view[0]->text().toStdString(), "&Full screen");
     EXPECT_TRUE(view[0]->isCheckable());
     EXPECT_FALSE(view[0]->isChecked());
@@ -315,6 +323,9 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(view[1]->text().toStdString(), "&Auto zoom");
     EXPECT_TRUE(view[1]->isCheckable());
     EXPECT_FALSE(view[1]->isChecked());  // off by default
+    EXPECT_EQ(view[2]->text().toStdString(), "Show &thermals");
+    EXPECT_TRUE(view[2]->isCheckable());
+    EXPECT_FALSE(view[2]->isChecked());  // off by default
     const QList<QAction*> controls = bar[1]->menu()->actions();
     ASSERT_EQ(controls.size(), 2);
     EXPECT_EQ(controls[0]->text().toStdString(), "&Joystick set-up...");
@@ -559,6 +570,7 @@ TEST_F(MainWindowTest, TheProgramsDialogsHoldTheFlightWhileOpenAndThePilotsPause
         {"&Save flight as...", "Save flight"},  // nothing recorded: its message says so
         {"&Joystick set-up...", "Joystick set-up"},
         {"&Keys...", "Keys"},
+        {"&Air...", "Air"},
     };
     start();
     for (const bool pilot_paused : {false, true}) {
@@ -789,6 +801,91 @@ TEST_F(MainWindowTest, AutoZoomFromTheViewMenuSwitchesTheFlightsZoom) {
     EXPECT_EQ(scale(), 256.0 * 1.1);  // the pilot's zoom, as the key left it
 }
 
+// View > Show thermals marks each thermal in faint teal while it is checked, and only then; it
+// is the pilot's view option, which neither the flight nor a restart changes.
+TEST_F(MainWindowTest, ShowThermalsFromTheViewMenuMarksTheThermals) {
+    start();
+    activate();
+    {
+        // A thermal ahead of the eye, across the runway.
+        const TickLock lock;
+        air_state.thermal_count = 1;
+        air_state.thermals[0] = ThermalColumn{14.0, -8.0, 4.0, 0.01, 0.0, 1.0e6};
+    }
+    const QRgb faint_teal = qRgb(0, 127, 127);
+    const auto teal_shown = [&] {
+        EXPECT_TRUE(wait_for_flips(2));
+        return count_colour(window_->client_view()->grab().toImage(), faint_teal, 0.0, 0.0, 1.0, 1.0);
+    };
+    QAction* entry = action("Show &thermals");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->isCheckable());
+    EXPECT_FALSE(entry->isChecked());
+    EXPECT_EQ(teal_shown(), 0);
+    entry->trigger();
+    EXPECT_TRUE(entry->isChecked());
+    EXPECT_GT(teal_shown(), 20);
+    entry->trigger();
+    EXPECT_FALSE(entry->isChecked());
+    EXPECT_EQ(teal_shown(), 0);
+    entry->trigger();
+    action("&Restart")->trigger();
+    EXPECT_TRUE(entry->isChecked());
+    const TickLock lock;
+    EXPECT_TRUE(view_options.show_thermals);
+}
+
+// Flight > Air sets the air of the flight as it flies: OK applies the fields at once, and the
+// status bar names the wind; Cancel changes nothing. Save writes the user's own settings file,
+// never the program's AviloWin.ini.
+TEST_F(MainWindowTest, FlightAirSetsTheAirWhileFlying) {
+    const testing::TempFolder config;
+    const testing::ScopedVariables variables{{{"XDG_CONFIG_HOME", config.file("")}}};
+    const std::string program_settings = std::string(std::istreambuf_iterator<char>(std::ifstream("AviloWin.ini").rdbuf()), {});
+    start();
+    activate();
+    const auto air = [] {
+        const TickLock lock;
+        return flight_settings.air;
+    };
+    const auto fill = [](QWidget* dialog, const char* key, const char* text) {
+        dialog->findChild<QLineEdit*>(key)->setText(text);
+    };
+    const auto press = [](QWidget* dialog, QDialogButtonBox::StandardButton which) {
+        dialog->findChild<QDialogButtonBox*>()->button(which)->click();
+    };
+    inside_modal_loop(
+        [&](QWidget* dialog) {
+            fill(dialog, "wind_speed", "5");
+            fill(dialog, "wind_from", "270");
+            fill(dialog, "gusts", "2");
+            dialog->findChild<QPushButton*>("save")->click();
+            press(dialog, QDialogButtonBox::Ok);
+        },
+        [&] { action("&Air...")->trigger(); });
+    AirSettings expected;
+    expected.wind_speed = 5.0;
+    expected.wind_from = 270.0;
+    expected.gusts = 2.0;
+    EXPECT_EQ(air(), expected);
+    EXPECT_TRUE(status_comes_to("air_status", "Wind 5 from 270\u00b0, gusts 2"));
+    EXPECT_TRUE(wait_for_flips(5)) << "the flight goes on in the new air";
+
+    inside_modal_loop(
+        [&](QWidget* dialog) {
+            fill(dialog, "wind_speed", "9");
+            press(dialog, QDialogButtonBox::Cancel);
+        },
+        [&] { action("&Air...")->trigger(); });
+    EXPECT_EQ(air(), expected);
+
+    const std::string saved = std::string(
+        std::istreambuf_iterator<char>(std::ifstream(config.file("avilowin/AviloWin.ini")).rdbuf()), {});
+    EXPECT_NE(saved.find("[air]\nwind_speed=5\nwind_from=270\ngusts=2\n"), std::string::npos) << saved;
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream("AviloWin.ini").rdbuf()), {}),
+              program_settings);
+}
+
 // Opened on a large screen, the client area is the largest multiple of the logical screen's
 // shape whose window fits within four fifths of the screen: 24 times 64 x 35, for any menu and
 // status bar up to 120 pixels high together. The run main_window_large_screen gives the offscreen
@@ -952,6 +1049,9 @@ TEST_F(MainWindowTest, TheStatusBarSaysWhatThePictureCannot) {
          "s: full throttle, then 2 nine times: up elevator"},
         {"no joystick installed", "controls_status", [](MainWindowTest&) {}, "Keyboard", [](MainWindowTest&) {},
          "Keyboard"},
+        {"the air named while it moves", "air_status",
+         [](MainWindowTest&) { air_command(AirSettings{5.0, 270.0, 2.0, 0.3, 0, 0.0, 0.0, 1}); },
+         "Wind 5 from 270\u00b0, gusts 2", [](MainWindowTest&) { air_command(AirSettings{}); }, ""},
     };
     start();
     activate();
@@ -962,6 +1062,8 @@ TEST_F(MainWindowTest, TheStatusBarSaysWhatThePictureCannot) {
         c.take_back(*this);
         EXPECT_TRUE(status_comes_to(c.label, c.after)) << status(c.label).toStdString();
     }
+    // In still air the air's label takes no room in the bar.
+    EXPECT_FALSE(window_->findChild<QLabel*>("air_status")->isVisible());
     EXPECT_EQ(question_.asked, 2);  // at start-up and for the missing plane file
     std::filesystem::remove("status_bar.pla");
 }

@@ -167,5 +167,34 @@ TEST(StatusTextsTest, APlaneFileIsNamedByTheLastPartOfItsPath) {
     }
 }
 
+// The bar names the air only while it moves, with the bearing it comes from as the settings
+// count it, taken into one turn.
+TEST(StatusTextsTest, TheAirIsNamedWhileItIsNotStill) {
+    struct Case {
+        const char* name;
+        double wind_speed;
+        double wind_from;
+        double gusts;
+        std::int32_t thermals;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"still air", 0.0, 270.0, 0.0, 0, ""},
+        {"a wind with gusts", 5.0, 270.0, 2.0, 0, "Wind 5 from 270\u00b0, gusts 2"},
+        {"a steady wind", 2.5, 0.0, 0.0, 0, "Wind 2.5 from 0\u00b0"},
+        {"gusts alone", 0.0, 45.0, 1.5, 0, "Wind 0 from 45\u00b0, gusts 1.5"},
+        {"thermals alone", 0.0, 90.0, 0.0, 3, "Thermals 3"},
+        {"everything", 8.0, 90.0, 3.0, 4, "Wind 8 from 90\u00b0, gusts 3, thermals 4"},
+        {"a bearing beyond a turn", 5.0, 450.0, 0.0, 0, "Wind 5 from 90\u00b0"},
+        {"a bearing below 0", 5.0, -90.0, 0.0, 0, "Wind 5 from 270\u00b0"},
+        {"a bearing of -0", 5.0, -0.0, 0.0, 0, "Wind 5 from 0\u00b0"},
+        {"a whole turn back", 5.0, -360.0, 0.0, 0, "Wind 5 from 0\u00b0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(air_status_text(c.wind_speed, c.wind_from, c.gusts, c.thermals), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace avilo

@@ -2,8 +2,11 @@
 // the avilo tool; a recording replayed in the window goes as it went, and the pilot can take over.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -288,6 +291,66 @@ TEST_F(WindowRecordingTest, AFlightWithTheAutoZoomIsRecordedAndChecksThroughTheT
     ASSERT_EQ(row.count("view_scale"), 1u);
     EXPECT_EQ(std::stod(row.at("view_scale")), final_scale);
     EXPECT_GE(final_scale, 256.0 * 1.1);  // never below the pilot's own zoom
+}
+
+// A flight in wind, gusts and thermals, from the user's own settings at the start and from the
+// Air dialog mid-flight, is recorded with its air and checks through the tool, which flies the
+// very same flight in the very same air.
+TEST_F(WindowRecordingTest, AFlightInMovingAirWithTheAirDialogUsedMidFlightChecksThroughTheTool) {
+    const std::string config = folder_ + "_air_config";
+    fs::create_directories(config + "/avilowin");
+    std::ofstream(config + "/avilowin/AviloWin.ini")
+        << "[air]\nwind_speed=3\nwind_from=45\ngusts=1\nturbulence=0.4\nthermals=2\nthermal_strength=2\n"
+           "thermal_size=25\nair_seed=5\n";
+    const std::string before = std::getenv("XDG_CONFIG_HOME") != nullptr ? std::getenv("XDG_CONFIG_HOME") : "";
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ASSERT_TRUE(start_and_activate());
+    QTest::keyClicks(window_.get(), "s");
+    ASSERT_TRUE(wait_for_frames(20));
+    const struct {
+        const char* key;
+        const char* text;
+    } typed[] = {{"wind_speed", "6"},  {"wind_from", "200"},        {"gusts", "2.5"},      {"turbulence", "0.7"},
+                 {"thermals", "4"},    {"thermal_strength", "3"},   {"thermal_size", "30"}, {"air_seed", "9"}};
+    testing::inside_modal_loop(
+        [&](QWidget* dialog) {
+            for (const auto& field : typed) {
+                dialog->findChild<QLineEdit*>(field.key)->setText(field.text);
+            }
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        },
+        [&] { window_->on_command(air_command_id); });
+    ASSERT_TRUE(wait_for_frames(110));  // past a checkpoint of the hundreds
+    window_->close();
+    sink_->close();
+    ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    fs::remove_all(config);
+    const FlightState final_state = flight_state;
+    EXPECT_EQ(flight_settings.air, (AirSettings{6.0, 200.0, 2.5, 0.7, 4, 3.0, 30.0, 9}));
+
+    const std::string path = sink_->path();
+    ASSERT_FALSE(path.empty()) << sink_->problem();
+    // The air of the start in the header, and the dialog's change as a record of its tick.
+    const std::string recorded = read_all(path);
+    EXPECT_NE(recorded.find("\nair wind_speed 3 wind_from 45 gusts 1 turbulence 0.4 thermals 2 thermal_strength 2 "
+                            "thermal_size 25 air_seed 5\n"),
+              std::string::npos)
+        << recorded;
+    EXPECT_TRUE(std::regex_search(recorded, std::regex("\n[0-9]+ air wind_speed 6 wind_from 200 gusts 2.5 turbulence "
+                                                       "0.7 thermals 4 thermal_strength 3 thermal_size 30 air_seed 9\n")))
+        << recorded;
+    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
+    const ToolRun fly = run_tool(std::string(AVILO_TOOL) + " fly --input '" + path + "'");
+    ASSERT_EQ(fly.status, 0);
+    const std::map<std::string, std::string> row = last_row(fly.out);
+    ASSERT_EQ(row.count("pos_x"), 1u);
+    ASSERT_EQ(row.count("air_x"), 1u) << "the air's columns of a flight in moving air";
+    EXPECT_NE(std::stod(row.at("air_x")), 0.0);
+    EXPECT_EQ(static_cast<float>(std::stod(row.at("pos_x"))), final_state.position.x);
+    EXPECT_EQ(static_cast<float>(std::stod(row.at("pos_y"))), final_state.position.y);
+    EXPECT_EQ(static_cast<float>(std::stod(row.at("pos_z"))), final_state.position.z);
 }
 
 // File > Open plane mid-run ends the flight's recording and begins the new plane's in a file of
@@ -650,6 +713,40 @@ TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTa
             EXPECT_LT(again.find("1 key s\n"), pilots) << "the replay's key, then the pilot's";
         }
     }
+}
+
+// The air is the flight's: a change from the Air dialog during a replay takes over from it, as
+// the pilot's restart does, while Cancel, or OK with nothing changed, leaves the replay flying.
+TEST_F(WindowRecordingTest, TheAirDialogsChangeTakesOverFromAReplay) {
+    fs::create_directories(folder_);
+    const std::string script = folder_ + "/long.txt";
+    std::ofstream(script) << "1 key s\n";
+    const std::string recording = folder_ + "/long.avf";
+    ASSERT_EQ(run_tool(std::string(AVILO_TOOL) + " fly --ticks 2000 --input '" + script + "' --record '" + recording +
+                       "'")
+                  .status,
+              0);
+    window_->set_replay_file(recording);
+    window_->show_and_start();
+    const auto status = [&] { return window_->findChild<QLabel*>("replay_status")->text().toStdString(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Replaying long.avf: Space takes over"; }, wait_ms))
+        << status();
+    const auto answer = [&](const char* wind_speed, QDialogButtonBox::StandardButton button) {
+        testing::inside_modal_loop(
+            [&](QWidget* dialog) {
+                dialog->findChild<QLineEdit*>("wind_speed")->setText(wind_speed);
+                dialog->findChild<QDialogButtonBox*>()->button(button)->click();
+            },
+            [&] { window_->on_command(air_command_id); });
+    };
+    answer("5", QDialogButtonBox::Cancel);
+    answer("0", QDialogButtonBox::Ok);
+    ASSERT_TRUE(wait_for_frames(3));
+    EXPECT_EQ(status(), "Replaying long.avf: Space takes over");
+    answer("5", QDialogButtonBox::Ok);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "You fly on from the replay"; }, wait_ms)) << status();
+    const TickLock lock;
+    EXPECT_EQ(flight_settings.air.wind_speed, 5.0);
 }
 
 // Once the pilot flies on from a replay, the bar says so until the next restart or crash, and

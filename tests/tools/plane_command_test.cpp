@@ -85,7 +85,7 @@ TEST_F(PlaneCommandTest, EverySampleSuppliesAllNineValues) {
 }
 
 TEST_F(PlaneCommandTest, ValuesTheFileLacksAreMarkedDefault) {
-    const std::string path = "/tmp/avilo_plane_command_test.pla";
+    const std::string path = unique_temporary_name("/tmp/avilo_plane_command_test", ".pla");
     std::FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fputs("0.004 a stronger motor\n0.0066\nno number here\n", file);

@@ -83,7 +83,7 @@ TEST_F(PlotCommandTest, APngOfTheAskedSizeShowsEachCurveInItsPanel) {
           "tests/tools/scripts/racer_circuit.txt", "--ticks", "300", "--moves", "3", "--size=400x300"},
          400, 300, true},
     };
-    const std::string path = "/tmp/avilo_plot_command_test.png";
+    const std::string path = unique_temporary_name("/tmp/avilo_plot_command_test", ".png");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::remove(path.c_str());
@@ -110,7 +110,7 @@ TEST_F(PlotCommandTest, APngOfTheAskedSizeShowsEachCurveInItsPanel) {
 }
 
 TEST_F(PlotCommandTest, AnSvgIsWholeXmlWithTheCurvesAndTheAxes) {
-    const std::string path = "/tmp/avilo_plot_command_test.svg";
+    const std::string path = unique_temporary_name("/tmp/avilo_plot_command_test", ".svg");
     std::remove(path.c_str());
     const ToolRun run = run_avilo({"plot", "--plane", "data/racer.pla", "--compare", "data/glider.pla", "--input",
                                    "tests/tools/scripts/racer_circuit.txt", "--ticks", "800", "--out", path,

@@ -40,7 +40,7 @@ TEST_F(RenderCommandTest, ThePictureIsAPngOfTheRequestedSize) {
                                   "--ticks", "50", "--size", "321x177"},
          321, 177},
     };
-    const std::string path = "/tmp/avilo_render_command_test.png";
+    const std::string path = unique_temporary_name("/tmp/avilo_render_command_test", ".png");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::remove(path.c_str());
@@ -77,7 +77,7 @@ TEST_F(RenderCommandTest, AnUnwritablePathEndsWithStatusOne) {
 // A console without a desktop session has no XDG_RUNTIME_DIR; the tool draws offscreen there
 // without Qt's warning about it, for a picture and for a plot alike.
 TEST_F(RenderCommandTest, NoRuntimeFolderGivesNoWarning) {
-    const std::string path = "/tmp/avilo_render_command_test_runtime";
+    const std::string path = unique_temporary_name("/tmp/avilo_render_command_test_runtime", "");
     struct Case {
         const char* command;
         const char* out;
@@ -107,7 +107,7 @@ TEST_F(RenderCommandTest, AnotherFaceForTheFontsNameLeavesThePicturesAsTheyAre) 
         "  <match target=\"pattern\"><test name=\"family\"><string>Liberation Sans</string></test>\n"
         "    <edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>DejaVu Sans</string></edit></match>\n"
         "</fontconfig>\n");
-    const std::string path = "/tmp/avilo_render_command_test_face";
+    const std::string path = unique_temporary_name("/tmp/avilo_render_command_test_face", "");
     for (const char* command : {"render --ticks 2 --out ", "plot --ticks 300 --out "}) {
         SCOPED_TRACE(command);
         const std::string usual = path + "_usual.png";

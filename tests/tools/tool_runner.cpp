@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "test_support/child_process.h"
 
@@ -112,6 +113,10 @@ ToolRun run_shell(const std::string& line, const RunOptions& options) {
     // A shell function rather than the path, so that the command reads as it would be typed.
     const std::string tool = std::string("avilo() { '") + AVILO_TOOL + "' \"$@\"; }\n";
     return run({"/bin/sh", "-c", tool + line}, options);
+}
+
+std::string unique_temporary_name(const std::string& stem, const std::string& suffix) {
+    return stem + "_" + std::to_string(getpid()) + suffix;
 }
 
 }  // namespace avilo::testing

@@ -50,6 +50,10 @@ private:
     std::vector<std::string> paths_;
 };
 
+// stem, this process's number and suffix: a name of its own for each test run, so that runs of
+// the suite side by side on one machine never write or remove each other's files.
+std::string unique_temporary_name(const std::string& stem, const std::string& suffix);
+
 // The whole content of a file, or an empty text when it cannot be read.
 std::string read_file(const std::string& path);
 

@@ -19,6 +19,9 @@ struct ControllerInfo {
     bool gamepad = false;        // read through SDL's game-controller mapping
     std::vector<std::string> axis_names;    // a game controller's names for its axes ("rightx"), else empty
     std::vector<std::string> button_names;  // and for its buttons ("rightshoulder"), else empty
+    // Which buttons, by number, the device has: a game controller's mapping names every button
+    // SDL knows, of which a pad has only some. Empty when it has every one of its count.
+    std::vector<bool> button_present;
     bool operator==(const ControllerInfo&) const = default;
 };
 

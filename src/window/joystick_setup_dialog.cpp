@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 #include "controls/control_preview.h"
@@ -27,7 +29,15 @@ using platform::AxisSource;
 using platform::ControllerProfile;
 
 constexpr int buttons_per_lamp_row = 16;
+constexpr int named_buttons_per_lamp_row = 6;  // lamps named as SDL names a gamepad's buttons
 constexpr int bars_per_row = 2;
+// The area of bars and lamps holds this many rows of bars before it scrolls, whatever the
+// device, so that the dialog keeps its size when devices come and go.
+constexpr int bar_rows_shown = 4;
+constexpr int lamp_rows_shown = 3;
+// The widest texts a chooser may show; each chooser is made wide enough for them at once.
+constexpr const char* widest_chooser_texts[] = {"Axis 31 (not on this device)", "Button 31 (not on this device)",
+                                                "Axis 5 (righttrigger)", "Button 10 (rightshoulder)"};
 
 struct RowText {
     const char* name;    // the row's label
@@ -68,16 +78,18 @@ QString numbered(const char* word, int index, const std::vector<std::string>& na
 // Fills a chooser with "None" (where allowed) and the device's axes or buttons, plus the one
 // the profile names when the device lacks it, and selects that one.
 void fill_chooser(QComboBox* chooser, const char* word, int count, const std::vector<std::string>& names,
-                  bool none_allowed, int chosen) {
+                  const std::vector<bool>& present, bool none_allowed, int chosen) {
     chooser->blockSignals(true);
     chooser->clear();
     if (none_allowed) {
         chooser->addItem("None", -1);
     }
     for (int i = 0; i < count; ++i) {
-        chooser->addItem(numbered(word, i, names), i);
+        if (present.empty() || present[static_cast<std::size_t>(i)]) {
+            chooser->addItem(numbered(word, i, names), i);
+        }
     }
-    if (chosen >= count) {
+    if (chosen >= 0 && chooser->findData(chosen) < 0) {
         chooser->addItem(QString("%1 %2 (not on this device)").arg(word).arg(chosen), chosen);
     }
     const int found = chooser->findData(chosen);
@@ -90,6 +102,23 @@ int chosen_number(const QComboBox* chooser, int none) {
     const QVariant data = chooser->currentData();
     return data.isValid() ? data.toInt() : none;
 }
+
+// A chooser as wide as the widest text it may show, so that none is cut off and the dialog does
+// not change its width with the device.
+QComboBox* chooser_box(QWidget* owner, const QString& name) {
+    auto* chooser = new QComboBox(owner);
+    chooser->setObjectName(name);
+    chooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const char* text : widest_chooser_texts) {
+        chooser->addItem(text);
+    }
+    chooser->setMinimumWidth(chooser->sizeHint().width());
+    chooser->clear();
+    return chooser;
+}
+
+// A gamepad's triggers rest at 0, the start of their travel; every other axis rests halfway.
+bool is_trigger(const std::string& axis_name) { return axis_name == "lefttrigger" || axis_name == "righttrigger"; }
 
 QSpinBox* travel_box(QWidget* owner, const QString& name) {
     auto* box = new QSpinBox(owner);
@@ -139,7 +168,7 @@ JoystickSetupDialog::JoystickSetupDialog(QWidget* owner, platform::ControllerDev
 
     device_list_ = new QTreeWidget(this);
     device_list_->setObjectName("devices");
-    device_list_->setHeaderLabels({"Device", "Axes", "Buttons", "Read as"});
+    device_list_->setHeaderLabels({"Device", "Axes", "Buttons", "Read as", "Flying"});
     device_list_->setRootIsDecorated(false);
     device_list_->setMaximumHeight(110);
     device_list_->header()->setStretchLastSection(false);
@@ -148,14 +177,35 @@ JoystickSetupDialog::JoystickSetupDialog(QWidget* owner, platform::ControllerDev
         select_device(device_list_->indexOfTopLevelItem(device_list_->currentItem()));
     });
 
+    device_status_ = new QLabel(this);
+    device_status_->setObjectName("device_status");
+    device_status_->setMinimumHeight(device_status_->fontMetrics().height());
+
     auto* inputs = new QGroupBox("What the device sends", this);
     auto* inputs_layout = new QVBoxLayout(inputs);
+    auto* scroll = new QScrollArea(inputs);
+    scroll->setObjectName("inputs");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* sent = new QWidget(scroll);
+    auto* sent_layout = new QVBoxLayout(sent);
+    sent_layout->setContentsMargins(0, 0, 0, 0);
     axis_grid_ = new QGridLayout();
     button_grid_ = new QGridLayout();
     button_grid_->setSpacing(2);
     button_grid_->setAlignment(Qt::AlignLeft);
-    inputs_layout->addLayout(axis_grid_);
-    inputs_layout->addLayout(button_grid_);
+    sent_layout->addLayout(axis_grid_);
+    sent_layout->addLayout(button_grid_);
+    sent_layout->addStretch();
+    scroll->setWidget(sent);
+    {
+        const QProgressBar bar_probe;
+        const QLabel lamp_probe("0");
+        const int spacing = axis_grid_->spacing() >= 0 ? axis_grid_->spacing() : 6;
+        scroll->setFixedHeight(bar_rows_shown * (bar_probe.sizeHint().height() + spacing) +
+                               lamp_rows_shown * (lamp_probe.sizeHint().height() + 2) + spacing);
+    }
+    inputs_layout->addWidget(scroll);
 
     auto* controls = new QGroupBox("Controls", this);
     auto* grid = new QGridLayout(controls);
@@ -179,8 +229,11 @@ JoystickSetupDialog::JoystickSetupDialog(QWidget* owner, platform::ControllerDev
     detect_all->setObjectName("detect_all");
     detect_all->setAutoDefault(false);
     connect(detect_all, &QPushButton::clicked, this, [this] {
-        detect_next_ = {elevator_row, throttle_row};
+        detected_->clear();
         start_detection(aileron_row);
+        if (detecting_ == aileron_row) {
+            detect_next_ = {elevator_row, throttle_row};
+        }
     });
     preset_row->addWidget(detect_all);
 
@@ -189,9 +242,18 @@ JoystickSetupDialog::JoystickSetupDialog(QWidget* owner, platform::ControllerDev
     QFont bold = prompt_->font();
     bold.setBold(true);
     prompt_->setFont(bold);
+    prompt_->setWordWrap(true);
+    detected_ = new QLabel(this);
+    detected_->setObjectName("detected");
+    detected_->setWordWrap(true);
+    detected_->setMinimumHeight(3 * detected_->fontMetrics().lineSpacing());
+    detected_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     note_ = new QLabel(this);
     note_->setObjectName("note");
-    note_->setWordWrap(false);
+    note_->setWordWrap(true);
+    // Two lines are kept for it, so that a note coming or going does not move OK and Cancel.
+    note_->setMinimumHeight(2 * note_->fontMetrics().lineSpacing());
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName("buttons");
@@ -201,10 +263,12 @@ JoystickSetupDialog::JoystickSetupDialog(QWidget* owner, platform::ControllerDev
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(device_list_);
+    layout->addWidget(device_status_);
     layout->addWidget(inputs);
     layout->addWidget(controls);
     layout->addLayout(preset_row);
     layout->addWidget(prompt_);
+    layout->addWidget(detected_);
     layout->addWidget(note_);
     layout->addWidget(buttons);
 
@@ -225,8 +289,7 @@ void JoystickSetupDialog::build_controls(QGridLayout* grid) {
     for (int r = 0; r < 3; ++r) {
         const QString key = row_texts[r].key;
         ControlRow& row = rows_[r];
-        row.axis = new QComboBox(this);
-        row.axis->setObjectName(key + "_axis");
+        row.axis = chooser_box(this, key + "_axis");
         row.reverse = new QCheckBox(this);
         row.reverse->setObjectName(key + "_reverse");
         row.min = travel_box(this, key + "_min");
@@ -242,6 +305,7 @@ void JoystickSetupDialog::build_controls(QGridLayout* grid) {
                 stop_detection();
             } else {
                 detect_next_.clear();
+                detected_->clear();
                 start_detection(r);
             }
         });
@@ -256,10 +320,8 @@ void JoystickSetupDialog::build_controls(QGridLayout* grid) {
         grid->addWidget(row.reads, line, 5);
         grid->addWidget(row.detect, line, 6);
     }
-    zoom_in_ = new QComboBox(this);
-    zoom_in_->setObjectName("zoom_in_button");
-    zoom_out_ = new QComboBox(this);
-    zoom_out_->setObjectName("zoom_out_button");
+    zoom_in_ = chooser_box(this, "zoom_in_button");
+    zoom_out_ = chooser_box(this, "zoom_out_button");
     zoom_in_reads_ = new QLabel(this);
     zoom_in_reads_->setObjectName("zoom_in_reads");
     zoom_out_reads_ = new QLabel(this);
@@ -279,9 +341,10 @@ void JoystickSetupDialog::refresh_devices() {
         devices = devices_->list_controllers();
         in_use = devices_->controller_in_use();
     }
-    if (devices == listed_) {
+    if (devices == listed_ && in_use == in_use_) {
         return;
     }
+    in_use_ = in_use;
     const std::int32_t was_selected = selected_ >= 0 ? listed_[static_cast<std::size_t>(selected_)].instance : -1;
     remember_edits();
     listed_ = std::move(devices);
@@ -292,10 +355,37 @@ void JoystickSetupDialog::refresh_devices() {
     for (std::size_t i = 0; i < listed_.size(); ++i) {
         const platform::ControllerInfo& device = listed_[i];
         auto* item = new QTreeWidgetItem(device_list_);
-        item->setText(0, QString::fromStdString(device.name));
+        // Devices of one name are told apart by their place among those of that name in SDL's list.
+        int same_name = 0;
+        int place = 0;
+        for (std::size_t other = 0; other < listed_.size(); ++other) {
+            if (listed_[other].name == device.name) {
+                ++same_name;
+                if (other <= i) {
+                    ++place;
+                }
+            }
+        }
+        QString name = QString::fromStdString(device.name);
+        if (same_name > 1) {
+            name += QString(" #%1").arg(place);
+        }
+        int buttons = device.buttons;
+        if (!device.button_present.empty()) {
+            buttons = static_cast<int>(std::count(device.button_present.begin(), device.button_present.end(), true));
+        }
+        item->setText(0, name);
         item->setText(1, QString::number(device.axes));
-        item->setText(2, QString::number(device.buttons));
+        item->setText(2, QString::number(buttons));
         item->setText(3, device.gamepad ? "Gamepad" : "Joystick");
+        if (device.instance == in_use) {
+            item->setText(4, "in use");
+            QFont bold = item->font(0);
+            bold.setBold(true);
+            for (int column = 0; column < 5; ++column) {
+                item->setFont(column, bold);
+            }
+        }
         if (device.instance == was_selected || (select < 0 && device.instance == in_use)) {
             select = static_cast<int>(i);
         }
@@ -307,6 +397,11 @@ void JoystickSetupDialog::refresh_devices() {
         device_list_->setCurrentItem(device_list_->topLevelItem(select));
     }
     device_list_->blockSignals(false);
+    device_status_->setText(listed_.empty() ? "No controller is plugged in" : "");
+    if (was_selected >= 0 && select >= 0 && listed_[static_cast<std::size_t>(select)].instance == was_selected) {
+        selected_ = select;
+        return;
+    }
     if (select < 0 || listed_[static_cast<std::size_t>(select)].instance != was_selected) {
         select_device(select);
     } else {
@@ -355,30 +450,55 @@ void JoystickSetupDialog::rebuild_inputs(const platform::ControllerInfo& device)
         }
     }
     axis_bars_.clear();
+    axis_values_.clear();
     button_lamps_.clear();
     for (int a = 0; a < device.axes; ++a) {
+        const bool trigger = a < static_cast<int>(device.axis_names.size()) &&
+                             is_trigger(device.axis_names[static_cast<std::size_t>(a)]);
         auto* bar = new QProgressBar(this);
         bar->setObjectName(QString("axis_bar_%1").arg(a));
-        bar->setRange(platform::sdl_axis_min, platform::sdl_axis_max);
+        bar->setRange(trigger ? 0 : platform::sdl_axis_min, platform::sdl_axis_max);
         bar->setValue(0);
-        bar->setFormat("%v");
-        bar->setMinimumWidth(180);
+        // The value stands beside the bar in one colour, not over the bar in two.
+        bar->setTextVisible(false);
+        bar->setMinimumWidth(110);
+        auto* value = new QLabel("0", this);
+        value->setObjectName(QString("axis_value_%1").arg(a));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setFixedWidth(value->fontMetrics().horizontalAdvance("-000000"));
         auto* label = new QLabel(numbered("Axis", a, device.axis_names), this);
-        axis_grid_->addWidget(label, a / bars_per_row, (a % bars_per_row) * 2);
-        axis_grid_->addWidget(bar, a / bars_per_row, (a % bars_per_row) * 2 + 1);
+        const int column = (a % bars_per_row) * 3;
+        axis_grid_->addWidget(label, a / bars_per_row, column);
+        axis_grid_->addWidget(bar, a / bars_per_row, column + 1);
+        axis_grid_->addWidget(value, a / bars_per_row, column + 2);
         axis_bars_.push_back(bar);
+        axis_values_.push_back(value);
     }
+    const bool any_named = std::any_of(device.button_names.begin(), device.button_names.end(),
+                                       [](const std::string& name) { return !name.empty(); });
+    const int per_row = any_named ? named_buttons_per_lamp_row : buttons_per_lamp_row;
+    int lamp_width = fontMetrics().horizontalAdvance("0000");
+    for (const std::string& name : device.button_names) {
+        lamp_width = std::max(lamp_width, fontMetrics().horizontalAdvance(QString::fromStdString(name) + "00"));
+    }
+    int place = 0;
     for (int b = 0; b < device.buttons; ++b) {
-        auto* lamp = new QLabel(QString::number(b), this);
+        if (!has_button(device, b)) {
+            continue;
+        }
+        const bool named = b < static_cast<int>(device.button_names.size()) &&
+                           !device.button_names[static_cast<std::size_t>(b)].empty();
+        const QString text =
+            named ? QString::fromStdString(device.button_names[static_cast<std::size_t>(b)]) : QString::number(b);
+        auto* lamp = new QLabel(text, this);
         lamp->setObjectName(QString("button_lamp_%1").arg(b));
         lamp->setAlignment(Qt::AlignCenter);
-        lamp->setFixedWidth(lamp->fontMetrics().horizontalAdvance("0000"));
-        if (b < static_cast<int>(device.button_names.size())) {
-            lamp->setToolTip(QString::fromStdString(device.button_names[static_cast<std::size_t>(b)]));
-        }
+        lamp->setFixedWidth(lamp_width);
+        lamp->setToolTip(QString("Button %1").arg(b));
         light(lamp, false);
-        button_grid_->addWidget(lamp, b / buttons_per_lamp_row, b % buttons_per_lamp_row);
-        button_lamps_.push_back(lamp);
+        button_grid_->addWidget(lamp, place / per_row, place % per_row);
+        ++place;
+        button_lamps_.emplace_back(b, lamp);
     }
 }
 
@@ -388,11 +508,13 @@ void JoystickSetupDialog::rebuild_choosers(const ControllerProfile& profile) {
         device = listed_[static_cast<std::size_t>(selected_)];
     }
     for (int r = 0; r < 3; ++r) {
-        fill_chooser(rows_[r].axis, "Axis", device.axes, device.axis_names, r == throttle_row,
+        fill_chooser(rows_[r].axis, "Axis", device.axes, device.axis_names, {}, r == throttle_row,
                      (profile.*row_sources[r]).axis);
     }
-    fill_chooser(zoom_in_, "Button", device.buttons, device.button_names, true, profile.zoom_in_button);
-    fill_chooser(zoom_out_, "Button", device.buttons, device.button_names, true, profile.zoom_out_button);
+    fill_chooser(zoom_in_, "Button", device.buttons, device.button_names, device.button_present, true,
+                 profile.zoom_in_button);
+    fill_chooser(zoom_out_, "Button", device.buttons, device.button_names, device.button_present, true,
+                 profile.zoom_out_button);
 }
 
 ControllerProfile JoystickSetupDialog::shown_profile() const {
@@ -435,9 +557,12 @@ void JoystickSetupDialog::refresh() {
     }
     for (std::size_t a = 0; a < axis_bars_.size() && static_cast<int>(a) < inputs.axis_count; ++a) {
         axis_bars_[a]->setValue(inputs.axes[a]);
+        axis_values_[a]->setText(QString::number(inputs.axes[a]));
     }
-    for (std::size_t b = 0; b < button_lamps_.size() && static_cast<int>(b) < inputs.button_count; ++b) {
-        light(button_lamps_[b], inputs.buttons[b]);
+    for (const auto& [button, lamp] : button_lamps_) {
+        if (button < inputs.button_count) {
+            light(lamp, inputs.buttons[button]);
+        }
     }
     const ControlPreview preview = preview_controls(shown_profile(), inputs, x_range_, y_range_);
     rows_[aileron_row].reads->setText(signed_value(preview.aileron));
@@ -480,12 +605,15 @@ void JoystickSetupDialog::finish_detection() {
     ControllerProfile profile = shown_profile();
     profile.*row_sources[row] = found;
     show_profile(profile);
-    prompt_->setText(QString("%1: axis %2%3, travel %4 to %5")
-                         .arg(row_texts[row].name)
-                         .arg(found.axis)
-                         .arg(found.reverse ? ", reversed" : "")
-                         .arg(found.min)
-                         .arg(found.max));
+    const QString result = QString("%1: axis %2%3, travel %4 to %5")
+                               .arg(row_texts[row].name)
+                               .arg(found.axis)
+                               .arg(found.reverse ? ", reversed" : "")
+                               .arg(found.min)
+                               .arg(found.max);
+    prompt_->setText(result);
+    // Detect all goes on to the next row at once; what each row found stays here to be read.
+    detected_->setText(detected_->text().isEmpty() ? result : detected_->text() + "\n" + result);
     if (!detect_next_.empty()) {
         const int next = detect_next_.front();
         detect_next_.erase(detect_next_.begin());
@@ -507,6 +635,12 @@ void JoystickSetupDialog::check_travels() {
 }
 
 void JoystickSetupDialog::set_note(const QString& text) { note_->setText(text); }
+
+bool JoystickSetupDialog::has_button(const platform::ControllerInfo& device, int button) const {
+    return device.button_present.empty() ||
+           (button < static_cast<int>(device.button_present.size()) &&
+            device.button_present[static_cast<std::size_t>(button)]);
+}
 
 void JoystickSetupDialog::accept() {
     stop_detection();

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/axis_detection.h"
@@ -15,13 +16,14 @@ class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QTreeWidget;
 
 namespace avilo {
 
 // Controls > Joystick set-up: the devices plugged in, live bars for every axis and lamps for
-// every button of the one selected, and for each control its axis or button, Reverse, travel and
+// the buttons of the one selected, and for each control its axis or button, Reverse, travel and
 // what it reads now through the profile shown. Detect finds a control's axis while the pilot
 // moves its stick; the presets fill every row at once. OK saves the controls file and then
 // applies it under the tick lock, with the selected device as the one in use; Cancel changes
@@ -72,6 +74,7 @@ private:
     void finish_detection();
     void check_travels();
     void set_note(const QString& text);
+    bool has_button(const platform::ControllerInfo& device, int button) const;
 
     platform::ControllerDevices* devices_;
     std::string controls_path_;
@@ -79,21 +82,25 @@ private:
     std::int32_t x_range_, y_range_;                // the joystick ranges of the settings
     std::vector<platform::ControllerInfo> listed_;  // the devices as listed
     int selected_ = -1;                             // index into listed_, -1 when none
+    std::int32_t in_use_ = -1;                      // the instance the tick reads, -1 when none
     platform::ControllerProfile loaded_profile_;    // the selected device's profile in force
     std::map<std::string, platform::ControllerProfile> edited_;  // by GUID, the profiles changed here
     QString file_note_;                             // what could not be read from the file
 
     QTreeWidget* device_list_;
+    QLabel* device_status_;
     QGridLayout* axis_grid_;
     QGridLayout* button_grid_;
     std::vector<QProgressBar*> axis_bars_;
-    std::vector<QLabel*> button_lamps_;
+    std::vector<QLabel*> axis_values_;
+    std::vector<std::pair<int, QLabel*>> button_lamps_;  // SDL's button number and its lamp
     ControlRow rows_[3];
     QComboBox* zoom_in_;
     QComboBox* zoom_out_;
     QLabel* zoom_in_reads_;
     QLabel* zoom_out_reads_;
     QLabel* prompt_;
+    QLabel* detected_;  // what each row of the detection found, one line a row
     QLabel* note_;
     QPushButton* ok_;
 

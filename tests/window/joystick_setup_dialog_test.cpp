@@ -1,10 +1,12 @@
 #include "window/joystick_setup_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/control_mapping.h"
@@ -111,10 +114,16 @@ TEST_F(JoystickSetupDialogTest, DetectFillsTheRowOfEachControlThatIsMoved) {
     sweep(dialog, 1, {-travel, 0, travel, 0});
     EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(),
               "Push the elevator stick fully forward and pull it fully back, then let it go");
+    // What the aileron's row found stays to be read while the elevator is asked for.
+    EXPECT_EQ(find<QLabel>(dialog, "detected")->text().toStdString(), "Aileron: axis 1, travel -26214 to 26214");
     sweep(dialog, 2, {travel, -travel, 0});
     sweep(dialog, 0, {0, travel, 0, -travel});
     // The throttle's closed end comes in by one unit, over which it reads exactly closed.
     EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(), "Throttle: axis 0, reversed, travel -26213 to 26214");
+    EXPECT_EQ(find<QLabel>(dialog, "detected")->text().toStdString(),
+              "Aileron: axis 1, travel -26214 to 26214\n"
+              "Elevator: axis 2, reversed, travel -26214 to 26214\n"
+              "Throttle: axis 0, reversed, travel -26213 to 26214");
 
     struct Row {
         const char* name;
@@ -312,6 +321,170 @@ TEST_F(JoystickSetupDialogTest, NotesSayWhatCouldNotBeReadOrSavedAndOkWaitsForAU
     EXPECT_NE(failing.result(), QDialog::Accepted);
     EXPECT_EQ(find<QLabel>(failing, "note")->text().toStdString().rfind("Not saved, so nothing was changed: ", 0), 0u);
     EXPECT_EQ(device_.controls(), in_force);
+}
+
+// A devices' list that holds the SDL device twice, as two sticks of one make and GUID would be
+// listed; the second, not really there, cannot be read.
+class TwinDevices final : public platform::ControllerDevices {
+public:
+    explicit TwinDevices(platform::ControllerDevices& real) : real_(real) {}
+    std::vector<platform::ControllerInfo> list_controllers() override {
+        std::vector<platform::ControllerInfo> devices = real_.list_controllers();
+        if (!devices.empty()) {
+            devices.push_back(devices.front());
+            devices.back().instance += 1000;
+        }
+        return devices;
+    }
+    std::int32_t controller_in_use() override { return real_.controller_in_use(); }
+    bool read_controller(std::int32_t instance, platform::ControllerInputs& inputs) override {
+        return real_.read_controller(instance, inputs);
+    }
+    ControlsFile controls() override { return real_.controls(); }
+    void set_controls(const ControlsFile& controls) override { real_.set_controls(controls); }
+
+private:
+    platform::ControllerDevices& real_;
+};
+
+// Whether a chooser shows its whole text: a chooser fitted to that one text is no wider.
+bool shows_whole_text(QComboBox* chooser) {
+    QComboBox fitted;
+    fitted.setFont(chooser->font());
+    fitted.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    fitted.addItem(chooser->currentText());
+    return fitted.sizeHint().width() <= chooser->width();
+}
+
+TEST_F(JoystickSetupDialogTest, TheListMarksTheDeviceInUseTellsTwinsApartAndSaysWhenThereIsNone) {
+    TwinDevices twins(device_);
+    JoystickSetupDialog dialog(nullptr, &twins, path_);
+    QTreeWidget* devices = find<QTreeWidget>(dialog, "devices");
+    ASSERT_EQ(devices->topLevelItemCount(), 2);
+    EXPECT_EQ(devices->topLevelItem(0)->text(0).toStdString(), "Transmitter #1");
+    EXPECT_EQ(devices->topLevelItem(1)->text(0).toStdString(), "Transmitter #2");
+    EXPECT_EQ(devices->topLevelItem(0)->text(4).toStdString(), "in use");
+    EXPECT_EQ(devices->topLevelItem(1)->text(4).toStdString(), "");
+    EXPECT_EQ(find<QLabel>(dialog, "device_status")->text().toStdString(), "");
+
+    platform::detach_virtual_joystick();
+    dialog.refresh_devices();
+    EXPECT_EQ(devices->topLevelItemCount(), 0);
+    EXPECT_EQ(find<QLabel>(dialog, "device_status")->text().toStdString(), "No controller is plugged in");
+}
+
+TEST_F(JoystickSetupDialogTest, LampsAndChoosersShowOnlyTheButtonsTheDeviceHas) {
+    struct Case {
+        const char* name;
+        platform::VirtualJoystickDesc desc;
+        const char* buttons_column;
+        std::vector<std::pair<int, const char*>> lamps;  // SDL's number and the lamp's text
+        int first_missing;                               // the first button with no lamp
+        const char* zoom_in;                             // the Gamepad preset's zoom-in button
+    };
+    const Case cases[] = {
+        {"a pad read through SDL's mapping", {6, 15, true, "Pad"}, "15", {{0, "a"}, {10, "rightshoulder"}, {14, "dpright"}},
+         15, "Button 10 (rightshoulder)"},
+        {"a transmitter with four buttons", {8, 4, false, "Transmitter"}, "4", {{0, "0"}, {3, "3"}}, 4,
+         "Button 10 (not on this device)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::detach_virtual_joystick();
+        ASSERT_TRUE(platform::attach_virtual_joystick(c.desc));
+        JoystickSetupDialog dialog(nullptr, &device_, path_);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(find<QTreeWidget>(dialog, "devices")->topLevelItem(0)->text(2).toStdString(), c.buttons_column);
+        for (const auto& [button, text] : c.lamps) {
+            QLabel* lamp = find<QLabel>(dialog, ("button_lamp_" + std::to_string(button)).c_str());
+            ASSERT_NE(lamp, nullptr);
+            EXPECT_EQ(lamp->text().toStdString(), text);
+        }
+        EXPECT_EQ(dialog.findChild<QLabel*>(("button_lamp_" + std::to_string(c.first_missing)).c_str()), nullptr);
+
+        find<QPushButton>(dialog, "preset_gamepad")->click();
+        QComboBox* zoom_in = find<QComboBox>(dialog, "zoom_in_button");
+        EXPECT_EQ(zoom_in->currentText().toStdString(), c.zoom_in);
+        EXPECT_TRUE(shows_whole_text(zoom_in));
+        EXPECT_EQ(zoom_in->findText("Button 15 (misc1)"), -1) << "a button the pad lacks is not offered";
+    }
+}
+
+TEST_F(JoystickSetupDialogTest, BarsStartAtTheAxisRestAndTheirValueStandsBeside) {
+    platform::detach_virtual_joystick();
+    ASSERT_TRUE(platform::attach_virtual_joystick(platform::VirtualJoystickDesc{6, 15, true, "Pad"}));
+    for (int a = 0; a < 6; ++a) {
+        platform::set_virtual_joystick_axis(a, a >= 4 ? -32768 : 0);  // triggers released, sticks centred
+    }
+    JoystickSetupDialog dialog(nullptr, &device_, path_);
+    dialog.refresh();
+    struct Case {
+        int axis;
+        int minimum;  // where the bar starts
+        const char* value;
+    };
+    // SDL's mapping reads a released trigger as 0, the start of its travel.
+    const Case cases[] = {{0, -32768, "0"}, {3, -32768, "0"}, {4, 0, "0"}, {5, 0, "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axis);
+        QProgressBar* bar = find<QProgressBar>(dialog, ("axis_bar_" + std::to_string(c.axis)).c_str());
+        EXPECT_EQ(bar->minimum(), c.minimum);
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_FALSE(bar->isTextVisible()) << "no text over the bar, drawn in two colours";
+        EXPECT_EQ(find<QLabel>(dialog, ("axis_value_" + std::to_string(c.axis)).c_str())->text().toStdString(),
+                  c.value);
+    }
+    platform::set_virtual_joystick_axis(5, 32767);
+    dialog.refresh();
+    EXPECT_EQ(find<QProgressBar>(dialog, "axis_bar_5")->value(), 32767);
+    EXPECT_EQ(find<QLabel>(dialog, "axis_value_5")->text().toStdString(), "32767");
+}
+
+// A note about a long path wraps, so that OK and Cancel stay on the screen, and the dialog keeps
+// its size and place while devices come and go.
+TEST_F(JoystickSetupDialogTest, ALongNoteWrapsAndTheDialogKeepsItsSizeAsDevicesComeAndGo) {
+    std::string folder = folder_.file("");
+    for (int i = 0; i < 8; ++i) {
+        folder += "/" + std::string(100, static_cast<char>('a' + i));
+    }
+    std::filesystem::create_directories(folder);
+    const std::string fifo = folder + "/controls.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    JoystickSetupDialog dialog(nullptr, &device_, fifo);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QPushButton* ok = find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok);
+    ok->click();
+    QApplication::processEvents();
+    EXPECT_EQ(find<QLabel>(dialog, "note")->text().toStdString(),
+              "Not saved, so nothing was changed: cannot write '" + fifo + "': not a regular file");
+    // Where the dialog stands is the window manager's to choose; it fits on the screen, and so do
+    // OK and Cancel within it.
+    const QSize screen = dialog.screen()->availableGeometry().size();
+    EXPECT_LE(dialog.frameGeometry().width(), screen.width());
+    EXPECT_LE(dialog.frameGeometry().height(), screen.height());
+    EXPECT_TRUE(dialog.rect().contains(QRect(ok->mapTo(&dialog, QPoint(0, 0)), ok->size())));
+
+    const QRect shown = dialog.geometry();
+    struct Case {
+        const char* name;
+        bool plugged;
+        platform::VirtualJoystickDesc desc;
+    };
+    const Case cases[] = {{"the transmitter pulled out", false, {}},
+                          {"a pad plugged in", true, {6, 15, true, "Pad"}},
+                          {"a stick of many axes plugged in", true, {16, 32, false, "Big stick"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::detach_virtual_joystick();
+        if (c.plugged) {
+            ASSERT_TRUE(platform::attach_virtual_joystick(c.desc));
+        }
+        dialog.refresh_devices();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.geometry(), shown);
+    }
 }
 
 }  // namespace

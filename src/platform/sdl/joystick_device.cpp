@@ -216,6 +216,15 @@ ControllerInfo describe_device(int index) {
             const char* text = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(b));
             info.button_names.emplace_back(text != nullptr ? text : "");
         }
+        // SDL tells which buttons the mapping binds only of an opened controller; opening one
+        // that is open already only counts it once more.
+        if (SDL_GameController* controller = SDL_GameControllerOpen(index)) {
+            for (int b = 0; b < info.buttons; ++b) {
+                info.button_present.push_back(
+                    SDL_GameControllerHasButton(controller, static_cast<SDL_GameControllerButton>(b)) == SDL_TRUE);
+            }
+            SDL_GameControllerClose(controller);
+        }
         return info;
     }
     for (const DeviceCounts& known : known_counts) {

@@ -389,6 +389,10 @@ TEST_F(SdlJoystickTest, AGamepadFliesThroughTheGameControllerMapping) {
     EXPECT_EQ(devices[0].axes, 6);
     EXPECT_EQ(devices[0].axis_names[2], "rightx");
     EXPECT_EQ(devices[0].button_names[10], "rightshoulder");
+    // The pad's 15 buttons are SDL's first 15 (a to dpright); the others its mapping names it lacks.
+    ASSERT_EQ(devices[0].button_present.size(), 21u);
+    EXPECT_TRUE(devices[0].button_present[14]);
+    EXPECT_FALSE(devices[0].button_present[15]);
     start_up();
     EXPECT_EQ(aircraft_params.joystick_throttle, 1);
     for (const Case& c : cases) {

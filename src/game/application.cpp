@@ -216,6 +216,13 @@ void set_control(ControlKind control, double value) {
 void controls_command(platform::ControllerDevices& devices, const platform::ControlsFile& controls) {
     const TickLock lock;
     devices.set_controls(controls);
+    calibrate_set_up_joystick();
+}
+
+void calibrate_set_up_joystick() {
+    if (Recorder* recorder = recording_hooks.recorder) {
+        recorder->joystick_set_up();
+    }
     calibrate_joystick();
 }
 

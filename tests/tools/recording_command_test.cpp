@@ -436,9 +436,13 @@ TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
          line_of(good, "0 checkpoint"), "tick 0 is the start-up: it holds only read, caps, plug and unplug lines"},
         {"calls out of order", replaced(good, "0 checkpoint", "0 read 4 fail\n0 read 3 fail\n0 checkpoint"),
          line_of(good, "0 checkpoint") + 1, "call 3 of tick 0 comes after call 4"},
+        {"a value after the joystick set-up", replaced(good, "95 key s", "95 joystick-setup 1"), line_of(good, "95 key s"),
+         "'joystick-setup' takes no value"},
+        {"the joystick set-up in the start-up", replaced(good, "0 checkpoint", "0 joystick-setup\n0 checkpoint"),
+         line_of(good, "0 checkpoint"), "tick 0 is the start-up: it holds only read, caps, plug and unplug lines"},
         {"an unknown command", replaced(good, "95 key s", "95 rudder 1"), line_of(good, "95 key s"),
-         "unknown command 'rudder' (known: key, restart, auto-zoom, air, throttle, elevator, aileron, read, caps, plug, "
-         "unplug, checkpoint, end)"},
+         "unknown command 'rudder' (known: key, restart, auto-zoom, air, throttle, elevator, aileron, joystick-setup, read, "
+         "caps, plug, unplug, checkpoint, end)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 // the avilo tool; a recording replayed in the window goes as it went, and the pilot can take over.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -351,6 +352,44 @@ TEST_F(WindowRecordingTest, AFlightInMovingAirWithTheAirDialogUsedMidFlightCheck
     EXPECT_EQ(static_cast<float>(std::stod(row.at("pos_x"))), final_state.position.x);
     EXPECT_EQ(static_cast<float>(std::stod(row.at("pos_y"))), final_state.position.y);
     EXPECT_EQ(static_cast<float>(std::stod(row.at("pos_z"))), final_state.position.z);
+}
+
+// OK in the joystick set-up mid-flight gives the device a new profile (the aileron and the
+// elevator on each other's axis) and calibrates it again: the recording holds the set-up's
+// change, and the tool replays the flight with it to the very same bits.
+TEST_F(WindowRecordingTest, AFlightWithTheJoystickSetUpChangedMidFlightChecksThroughTheTool) {
+    const std::string controls = folder_ + "_controls/avilowin/controls.ini";
+    window_->set_controls_path(controls);
+    ASSERT_TRUE(start_and_activate());
+    QTest::keyClicks(window_.get(), "s");
+    platform::set_virtual_joystick_axis(0, 12000);
+    platform::set_virtual_joystick_axis(1, -9000);
+    ASSERT_TRUE(wait_for_frames(20));
+    testing::inside_modal_loop(
+        [&](QWidget* dialog) {
+            for (const auto& [key, axis] : {std::pair{"aileron_axis", 1}, std::pair{"elevator_axis", 0}}) {
+                auto* box = dialog->findChild<QComboBox*>(key);
+                ASSERT_NE(box, nullptr) << key;
+                ASSERT_GE(box->findData(axis), 0) << key;
+                box->setCurrentIndex(box->findData(axis));
+            }
+            dialog->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok)->click();
+        },
+        [&] { window_->on_command(joystick_setup_command_id); });
+    ASSERT_TRUE(fs::exists(controls)) << "OK saved the set-up";
+    ASSERT_TRUE(wait_for_frames(110));  // past a checkpoint of the hundreds
+    window_->close();
+    sink_->close();
+    fs::remove_all(folder_ + "_controls");
+
+    const std::string path = sink_->path();
+    ASSERT_FALSE(path.empty()) << sink_->problem();
+    const std::string recorded = read_all(path);
+    EXPECT_TRUE(std::regex_search(recorded, std::regex("\n[1-9][0-9]* joystick-setup\n[1-9][0-9]* caps 1 ")))
+        << recorded;
+    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
 }
 
 // File > Open plane mid-run ends the flight's recording and begins the new plane's in a file of

@@ -174,6 +174,27 @@ protected:
         sink_ = std::move(sink);
     }
 
+    // The window's start-up with a replay of 2000 ticks of the trainer's take-off run, until the
+    // bar says it replays.
+    bool start_replaying_a_long_flight() {
+        fs::create_directories(folder_);
+        const std::string script = folder_ + "/long.txt";
+        std::ofstream(script) << "1 key s\n";
+        const std::string recording = folder_ + "/long.avf";
+        if (run_tool(std::string(AVILO_TOOL) + " fly --ticks 2000 --input '" + script + "' --record '" + recording +
+                     "'")
+                .status != 0) {
+            return false;
+        }
+        window_->set_replay_file(recording);
+        window_->show_and_start();
+        return QTest::qWaitFor(
+            [&] {
+                return window_->findChild<QLabel*>("replay_status")->text() == "Replaying long.avf: Space takes over";
+            },
+            wait_ms);
+    }
+
     bool wait_for_frames(unsigned long more) {
         const unsigned long target = window_->frames().frame_count() + more;
         return QTest::qWaitFor([&] { return window_->frames().frame_count() >= target; }, wait_ms);
@@ -757,19 +778,8 @@ TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTa
 // The air is the flight's: a change from the Air dialog during a replay takes over from it, as
 // the pilot's restart does, while Cancel, or OK with nothing changed, leaves the replay flying.
 TEST_F(WindowRecordingTest, TheAirDialogsChangeTakesOverFromAReplay) {
-    fs::create_directories(folder_);
-    const std::string script = folder_ + "/long.txt";
-    std::ofstream(script) << "1 key s\n";
-    const std::string recording = folder_ + "/long.avf";
-    ASSERT_EQ(run_tool(std::string(AVILO_TOOL) + " fly --ticks 2000 --input '" + script + "' --record '" + recording +
-                       "'")
-                  .status,
-              0);
-    window_->set_replay_file(recording);
-    window_->show_and_start();
+    ASSERT_TRUE(start_replaying_a_long_flight());
     const auto status = [&] { return window_->findChild<QLabel*>("replay_status")->text().toStdString(); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Replaying long.avf: Space takes over"; }, wait_ms))
-        << status();
     const auto answer = [&](const char* wind_speed, QDialogButtonBox::StandardButton button) {
         testing::inside_modal_loop(
             [&](QWidget* dialog) {
@@ -786,6 +796,34 @@ TEST_F(WindowRecordingTest, TheAirDialogsChangeTakesOverFromAReplay) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "You fly on from the replay"; }, wait_ms)) << status();
     const TickLock lock;
     EXPECT_EQ(flight_settings.air.wind_speed, 5.0);
+}
+
+// The joystick set-up's Cancel leaves a replay going; its OK takes over from it, and the window's
+// recording of the replay and of the flight that goes on with the new set-up checks through the tool.
+TEST_F(WindowRecordingTest, TheJoystickSetUpsOkTakesOverFromAReplay) {
+    window_->set_controls_path(folder_ + "/config/avilowin/controls.ini");
+    ASSERT_TRUE(start_replaying_a_long_flight());
+    const auto status = [&] { return window_->findChild<QLabel*>("replay_status")->text().toStdString(); };
+    const auto answer = [&](QDialogButtonBox::StandardButton button) {
+        testing::inside_modal_loop(
+            [&](QWidget* dialog) { dialog->findChild<QDialogButtonBox*>("buttons")->button(button)->click(); },
+            [&] { window_->on_command(joystick_setup_command_id); });
+    };
+    answer(QDialogButtonBox::Cancel);
+    ASSERT_TRUE(wait_for_frames(3));
+    EXPECT_EQ(status(), "Replaying long.avf: Space takes over");
+    answer(QDialogButtonBox::Ok);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "You fly on from the replay"; }, wait_ms)) << status();
+    ASSERT_TRUE(wait_for_frames(110));  // past a checkpoint of the hundreds
+    window_->close();
+    sink_->close();
+
+    const std::string path = sink_->path();
+    ASSERT_FALSE(path.empty()) << sink_->problem();
+    EXPECT_NE(read_all(path).find(" joystick-setup\n"), std::string::npos);
+    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
 }
 
 // Once the pilot flies on from a replay, the bar says so until the next restart or crash, and

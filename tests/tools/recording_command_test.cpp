@@ -262,6 +262,8 @@ TEST_F(RecordingCommandTest, AChangeInOnePlaceDiffersAtTheFirstCheckpointAfterIt
         {"the read of the key j gone", "\n111 read 1 49152 12768 0 1 1\n", "\n", "150", true},
         {"the calibration's capabilities gone", "\n0 caps 2 0 65535 0 65535 0 65535 3 1\n", "\n", "0", true},
         {"a call that the replay makes otherwise", "\n60 read", "\n50 caps 1 none\n60 read", "50", true},
+        // The set-up's OK calibrates again, and its call for the capabilities has a line of its own.
+        {"a joystick set-up without its calibration's call", "\n60 read", "\n50 joystick-setup\n60 read", "50", true},
     };
     const Flight keys = record({"--plane", "data/trner486.pla", "--ticks", "240", "--input", file(keys_script)});
     ASSERT_EQ(keys.status, 0) << keys.err;

@@ -215,7 +215,18 @@ void set_control(ControlKind control, double value) {
 
 void controls_command(platform::ControllerDevices& devices, const platform::ControlsFile& controls) {
     const TickLock lock;
+    // The pilot's own set-up takes over from a replay in force: its recording has no such change here.
+    if (Replay* replay = recording_hooks.replay) {
+        replay->stop();
+    }
     devices.set_controls(controls);
+    calibrate_set_up_joystick();
+}
+
+void calibrate_set_up_joystick() {
+    if (Recorder* recorder = recording_hooks.recorder) {
+        recorder->joystick_set_up();
+    }
     calibrate_joystick();
 }
 

@@ -82,9 +82,13 @@ void switch_auto_zoom_flight();
 void set_air(const AirSettings& air);
 void set_control(ControlKind control, double value);
 
-// New controls from the set-up dialog, under the tick lock: the devices take them and the
-// joystick is calibrated again, as at start-up; the flight goes on.
+// New controls from the set-up dialog, under the tick lock: a replay in force stops, as the pilot
+// takes over, the devices take them and the joystick is calibrated again, as at start-up; the
+// flight goes on.
 void controls_command(platform::ControllerDevices& devices, const platform::ControlsFile& controls);
+// The calibration after a set-up, for a caller that holds the tick lock: a recorder in force
+// records the set-up before the calibration's call, and a replay applies its record so.
+void calibrate_set_up_joystick();
 
 // The size handler: minimised pauses, anything else resumes and refits, once the surface exists.
 void size_command(bool minimized);

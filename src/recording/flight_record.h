@@ -35,6 +35,7 @@ enum class RecordKind : std::uint8_t {
     auto_zoom,   // View > Auto zoom switched on or off (auto_zoom_command), before the tick
     air,         // the air the Air dialog set (air_command), before the tick
     control,     // a control position set by the tool's script, before the tick
+    joystick_setup,  // the joystick set-up's OK (controls_command), before the tick: the calibration follows
     read,        // the joystick layer's read (get_position), when its result differs from the read before
     caps,        // the joystick layer's capabilities (get_caps), every one
     plug,        // a note: the reads succeed from here, after failing or from another device

@@ -200,6 +200,12 @@ void FlightRecorder::control_set(ControlKind control, double value) {
     }
 }
 
+void FlightRecorder::joystick_set_up() {
+    if (takes_event()) {
+        push(stamped(RecordKind::joystick_setup));
+    }
+}
+
 void FlightRecorder::tick_begins() {
     if (state_ == State::starting) {
         fail();
@@ -267,7 +273,8 @@ void FlightRecorder::push(const FlightRecord& record) {
         case RecordKind::restart:
         case RecordKind::auto_zoom:
         case RecordKind::air:
-        case RecordKind::control: own = true; break;
+        case RecordKind::control:
+        case RecordKind::joystick_setup: own = true; break;
         case RecordKind::read:
             own = stick_seen_;  // the first only says where the stick stood
             stick_seen_ = true;

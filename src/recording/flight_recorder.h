@@ -95,6 +95,7 @@ public:
     void auto_zoom_switched() override;
     void air_set(const AirSettings& air) override;
     void control_set(ControlKind control, double value) override;
+    void joystick_set_up() override;
 
     // The tick's beginning and end (frame_tick tells it).
     void tick_begins() override;

@@ -127,6 +127,7 @@ void FlightReplay::apply_events(std::uint32_t tick) {
             case RecordKind::auto_zoom: switch_auto_zoom_flight(); break;
             case RecordKind::air: set_air(record.air); break;
             case RecordKind::control: set_control(record.control, record.value); break;
+            case RecordKind::joystick_setup: calibrate_set_up_joystick(); break;
             default: break;  // the joystick's calls and the notes are the joystick's to take
         }
     }

@@ -222,6 +222,7 @@ void append_record_text(std::string& out, const FlightRecord& r) {
         case RecordKind::end: append_formatted(out, " %016" PRIx64, r.hash); break;
         case RecordKind::restart:
         case RecordKind::auto_zoom:
+        case RecordKind::joystick_setup:
         case RecordKind::plug:
         case RecordKind::unplug: break;
     }

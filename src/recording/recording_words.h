@@ -42,6 +42,7 @@ inline constexpr RecordWord record_words[] = {
     {RecordKind::control, ControlKind::throttle, "throttle"},
     {RecordKind::control, ControlKind::elevator, "elevator"},
     {RecordKind::control, ControlKind::aileron, "aileron"},
+    {RecordKind::joystick_setup, ControlKind::throttle, "joystick-setup"},
     {RecordKind::read, ControlKind::throttle, "read"},
     {RecordKind::caps, ControlKind::throttle, "caps"},
     {RecordKind::plug, ControlKind::throttle, "plug"},

@@ -415,10 +415,13 @@ void MainWindow::run_dialog_command(int command) {
     case save_flight_command_id:
         save_flight();
         break;
-    case joystick_setup_command_id:
-        // OK applies under the tick lock.
+    case joystick_setup_command_id: {
+        // OK applies under the tick lock, and the pilot's own set-up takes over from a replay.
+        const bool replaying = replay_running();
         show_joystick_setup_dialog(this, platform::services().controllers, controls_path_);
+        taken_over_ = taken_over_ || (replaying && !replay_running());
         break;
+    }
     case keys_command_id:
         show_keys_dialog(this);
         break;

@@ -32,6 +32,8 @@ public:
     virtual void auto_zoom_switched() = 0;
     virtual void air_set(const AirSettings& air) = 0;  // the Air dialog's new air
     virtual void control_set(ControlKind control, double value) = 0;
+    // The joystick set-up's OK gave the devices new controls; the calibration's call follows.
+    virtual void joystick_set_up() = 0;
     // What each of the joystick layer's calls gave: the capabilities before and after the call,
     // the read's result and position.
     virtual void caps_got(const platform::JoystickCaps& before, const platform::JoystickCaps& after) = 0;

@@ -262,6 +262,8 @@ TEST_F(RecordingCommandTest, AChangeInOnePlaceDiffersAtTheFirstCheckpointAfterIt
         {"the read of the key j gone", "\n111 read 1 49152 12768 0 1 1\n", "\n", "150", true},
         {"the calibration's capabilities gone", "\n0 caps 2 0 65535 0 65535 0 65535 3 1\n", "\n", "0", true},
         {"a call that the replay makes otherwise", "\n60 read", "\n50 caps 1 none\n60 read", "50", true},
+        // The set-up's OK calibrates again, and its call for the capabilities has a line of its own.
+        {"a joystick set-up without its calibration's call", "\n60 read", "\n50 joystick-setup\n60 read", "50", true},
     };
     const Flight keys = record({"--plane", "data/trner486.pla", "--ticks", "240", "--input", file(keys_script)});
     ASSERT_EQ(keys.status, 0) << keys.err;
@@ -436,9 +438,13 @@ TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
          line_of(good, "0 checkpoint"), "tick 0 is the start-up: it holds only read, caps, plug and unplug lines"},
         {"calls out of order", replaced(good, "0 checkpoint", "0 read 4 fail\n0 read 3 fail\n0 checkpoint"),
          line_of(good, "0 checkpoint") + 1, "call 3 of tick 0 comes after call 4"},
+        {"a value after the joystick set-up", replaced(good, "95 key s", "95 joystick-setup 1"), line_of(good, "95 key s"),
+         "'joystick-setup' takes no value"},
+        {"the joystick set-up in the start-up", replaced(good, "0 checkpoint", "0 joystick-setup\n0 checkpoint"),
+         line_of(good, "0 checkpoint"), "tick 0 is the start-up: it holds only read, caps, plug and unplug lines"},
         {"an unknown command", replaced(good, "95 key s", "95 rudder 1"), line_of(good, "95 key s"),
-         "unknown command 'rudder' (known: key, restart, auto-zoom, air, throttle, elevator, aileron, read, caps, plug, "
-         "unplug, checkpoint, end)"},
+         "unknown command 'rudder' (known: key, restart, auto-zoom, air, throttle, elevator, aileron, joystick-setup, read, "
+         "caps, plug, unplug, checkpoint, end)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

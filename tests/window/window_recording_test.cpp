@@ -2,6 +2,7 @@
 // the avilo tool; a recording replayed in the window goes as it went, and the pilot can take over.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -171,6 +172,27 @@ protected:
         window_->set_recording(recorder.get(), sink.get());
         recorder_ = std::move(recorder);
         sink_ = std::move(sink);
+    }
+
+    // The window's start-up with a replay of 2000 ticks of the trainer's take-off run, until the
+    // bar says it replays.
+    bool start_replaying_a_long_flight() {
+        fs::create_directories(folder_);
+        const std::string script = folder_ + "/long.txt";
+        std::ofstream(script) << "1 key s\n";
+        const std::string recording = folder_ + "/long.avf";
+        if (run_tool(std::string(AVILO_TOOL) + " fly --ticks 2000 --input '" + script + "' --record '" + recording +
+                     "'")
+                .status != 0) {
+            return false;
+        }
+        window_->set_replay_file(recording);
+        window_->show_and_start();
+        return QTest::qWaitFor(
+            [&] {
+                return window_->findChild<QLabel*>("replay_status")->text() == "Replaying long.avf: Space takes over";
+            },
+            wait_ms);
     }
 
     bool wait_for_frames(unsigned long more) {
@@ -351,6 +373,44 @@ TEST_F(WindowRecordingTest, AFlightInMovingAirWithTheAirDialogUsedMidFlightCheck
     EXPECT_EQ(static_cast<float>(std::stod(row.at("pos_x"))), final_state.position.x);
     EXPECT_EQ(static_cast<float>(std::stod(row.at("pos_y"))), final_state.position.y);
     EXPECT_EQ(static_cast<float>(std::stod(row.at("pos_z"))), final_state.position.z);
+}
+
+// OK in the joystick set-up mid-flight gives the device a new profile (the aileron and the
+// elevator on each other's axis) and calibrates it again: the recording holds the set-up's
+// change, and the tool replays the flight with it to the very same bits.
+TEST_F(WindowRecordingTest, AFlightWithTheJoystickSetUpChangedMidFlightChecksThroughTheTool) {
+    const std::string controls = folder_ + "_controls/avilowin/controls.ini";
+    window_->set_controls_path(controls);
+    ASSERT_TRUE(start_and_activate());
+    QTest::keyClicks(window_.get(), "s");
+    platform::set_virtual_joystick_axis(0, 12000);
+    platform::set_virtual_joystick_axis(1, -9000);
+    ASSERT_TRUE(wait_for_frames(20));
+    testing::inside_modal_loop(
+        [&](QWidget* dialog) {
+            for (const auto& [key, axis] : {std::pair{"aileron_axis", 1}, std::pair{"elevator_axis", 0}}) {
+                auto* box = dialog->findChild<QComboBox*>(key);
+                ASSERT_NE(box, nullptr) << key;
+                ASSERT_GE(box->findData(axis), 0) << key;
+                box->setCurrentIndex(box->findData(axis));
+            }
+            dialog->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok)->click();
+        },
+        [&] { window_->on_command(joystick_setup_command_id); });
+    ASSERT_TRUE(fs::exists(controls)) << "OK saved the set-up";
+    ASSERT_TRUE(wait_for_frames(110));  // past a checkpoint of the hundreds
+    window_->close();
+    sink_->close();
+    fs::remove_all(folder_ + "_controls");
+
+    const std::string path = sink_->path();
+    ASSERT_FALSE(path.empty()) << sink_->problem();
+    const std::string recorded = read_all(path);
+    EXPECT_TRUE(std::regex_search(recorded, std::regex("\n[1-9][0-9]* joystick-setup\n[1-9][0-9]* caps 1 ")))
+        << recorded;
+    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
 }
 
 // File > Open plane mid-run ends the flight's recording and begins the new plane's in a file of
@@ -718,19 +778,8 @@ TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTa
 // The air is the flight's: a change from the Air dialog during a replay takes over from it, as
 // the pilot's restart does, while Cancel, or OK with nothing changed, leaves the replay flying.
 TEST_F(WindowRecordingTest, TheAirDialogsChangeTakesOverFromAReplay) {
-    fs::create_directories(folder_);
-    const std::string script = folder_ + "/long.txt";
-    std::ofstream(script) << "1 key s\n";
-    const std::string recording = folder_ + "/long.avf";
-    ASSERT_EQ(run_tool(std::string(AVILO_TOOL) + " fly --ticks 2000 --input '" + script + "' --record '" + recording +
-                       "'")
-                  .status,
-              0);
-    window_->set_replay_file(recording);
-    window_->show_and_start();
+    ASSERT_TRUE(start_replaying_a_long_flight());
     const auto status = [&] { return window_->findChild<QLabel*>("replay_status")->text().toStdString(); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "Replaying long.avf: Space takes over"; }, wait_ms))
-        << status();
     const auto answer = [&](const char* wind_speed, QDialogButtonBox::StandardButton button) {
         testing::inside_modal_loop(
             [&](QWidget* dialog) {
@@ -747,6 +796,34 @@ TEST_F(WindowRecordingTest, TheAirDialogsChangeTakesOverFromAReplay) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "You fly on from the replay"; }, wait_ms)) << status();
     const TickLock lock;
     EXPECT_EQ(flight_settings.air.wind_speed, 5.0);
+}
+
+// The joystick set-up's Cancel leaves a replay going; its OK takes over from it, and the window's
+// recording of the replay and of the flight that goes on with the new set-up checks through the tool.
+TEST_F(WindowRecordingTest, TheJoystickSetUpsOkTakesOverFromAReplay) {
+    window_->set_controls_path(folder_ + "/config/avilowin/controls.ini");
+    ASSERT_TRUE(start_replaying_a_long_flight());
+    const auto status = [&] { return window_->findChild<QLabel*>("replay_status")->text().toStdString(); };
+    const auto answer = [&](QDialogButtonBox::StandardButton button) {
+        testing::inside_modal_loop(
+            [&](QWidget* dialog) { dialog->findChild<QDialogButtonBox*>("buttons")->button(button)->click(); },
+            [&] { window_->on_command(joystick_setup_command_id); });
+    };
+    answer(QDialogButtonBox::Cancel);
+    ASSERT_TRUE(wait_for_frames(3));
+    EXPECT_EQ(status(), "Replaying long.avf: Space takes over");
+    answer(QDialogButtonBox::Ok);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "You fly on from the replay"; }, wait_ms)) << status();
+    ASSERT_TRUE(wait_for_frames(110));  // past a checkpoint of the hundreds
+    window_->close();
+    sink_->close();
+
+    const std::string path = sink_->path();
+    ASSERT_FALSE(path.empty()) << sink_->problem();
+    EXPECT_NE(read_all(path).find(" joystick-setup\n"), std::string::npos);
+    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
 }
 
 // Once the pilot flies on from a replay, the bar says so until the next restart or crash, and

@@ -19,21 +19,51 @@ struct RawRange {
     std::uint32_t min, max;
 };
 
-RawRange raw_travel(const AxisSource& source) {
-    std::int32_t min = source.min;
-    std::int32_t max = source.max;
-    if (min > max) {
-        min = sdl_axis_min;
-        max = sdl_axis_max;
+struct Travel {
+    std::int32_t min, max;
+};
+
+// The travel in force: one whose minimum lies above its maximum gives SDL's whole travel, and
+// either end is held inside SDL's range.
+Travel travel_of(const AxisSource& source) {
+    if (source.min > source.max) {
+        return Travel{sdl_axis_min, sdl_axis_max};
     }
+    return Travel{held_in_sdl_range(source.min), held_in_sdl_range(source.max)};
+}
+
+RawRange raw_travel(const AxisSource& source) {
+    if (has_centre(source)) {
+        return RawRange{0, centred_travel};
+    }
+    const Travel travel = travel_of(source);
+    const std::int32_t min = travel.min;
+    const std::int32_t max = travel.max;
     const std::uint32_t low = raw_position(min, false);
     const std::uint32_t high = raw_position(max, false);
     return source.reverse ? RawRange{raw_top - high, raw_top - low} : RawRange{low, high};
 }
 
+// Each half of the travel onto its half of 0 to centred_travel, in 64-bit integers, which hold
+// every product exactly; the quotient rounds down, so that only the ends reach the ends.
+std::uint32_t centred_position(std::int32_t value, const AxisSource& source) {
+    const Travel travel = travel_of(source);
+    const std::int64_t v = value < travel.min ? travel.min : (value > travel.max ? travel.max : value);
+    const std::int64_t half = centred_travel / 2;
+    std::int64_t raw = half;
+    if (v < source.centre) {
+        raw = (v - travel.min) * half / (source.centre - travel.min);
+    } else if (v > source.centre) {
+        raw = half + (v - source.centre) * half / (travel.max - source.centre);
+    }
+    const auto position = static_cast<std::uint32_t>(raw);
+    return source.reverse ? centred_travel - position : position;
+}
+
 std::uint32_t axis_position(const AxisSource& source, const ControllerInputs& inputs) {
     const bool present = source.axis >= 0 && source.axis < inputs.axis_count && source.axis < max_controller_axes;
-    return raw_position(present ? inputs.axes[source.axis] : 0, source.reverse);
+    const std::int32_t value = present ? inputs.axes[source.axis] : 0;
+    return has_centre(source) ? centred_position(value, source) : raw_position(value, source.reverse);
 }
 
 bool button_held(std::int32_t button, const ControllerInputs& inputs) {
@@ -41,6 +71,11 @@ bool button_held(std::int32_t button, const ControllerInputs& inputs) {
 }
 
 }  // namespace
+
+bool has_centre(const AxisSource& source) {
+    const Travel travel = travel_of(source);
+    return source.centre != no_centre && source.centre >= travel.min && source.centre <= travel.max;
+}
 
 JoystickCaps profile_caps(const ControllerProfile& profile, std::int32_t axis_count, JoystickDeviceId device) {
     const RawRange x = raw_travel(profile.aileron);

@@ -60,13 +60,13 @@ bool parse_flag(std::string_view text, bool& value) {
 }
 
 // The keys of a profile section, each read into its place in the profile.
-enum class ValueKind { name, axis, throttle_axis, reverse, travel, button };
+enum class ValueKind { name, axis, throttle_axis, reverse, travel, centre, button };
 
 struct ProfileKey {
     const char* key;
     ValueKind kind;
     AxisSource ControllerProfile::*control;  // for axes, reverse flags and travels
-    std::int32_t AxisSource::*travel;        // for travels: min or max
+    std::int32_t AxisSource::*travel;        // for travels: min, max or centre
     std::int32_t ControllerProfile::*button;  // for buttons
 };
 
@@ -76,14 +76,17 @@ constexpr ProfileKey profile_keys[] = {
     {"aileron_reverse", ValueKind::reverse, &ControllerProfile::aileron, nullptr, nullptr},
     {"aileron_min", ValueKind::travel, &ControllerProfile::aileron, &AxisSource::min, nullptr},
     {"aileron_max", ValueKind::travel, &ControllerProfile::aileron, &AxisSource::max, nullptr},
+    {"aileron_centre", ValueKind::centre, &ControllerProfile::aileron, &AxisSource::centre, nullptr},
     {"elevator_axis", ValueKind::axis, &ControllerProfile::elevator, nullptr, nullptr},
     {"elevator_reverse", ValueKind::reverse, &ControllerProfile::elevator, nullptr, nullptr},
     {"elevator_min", ValueKind::travel, &ControllerProfile::elevator, &AxisSource::min, nullptr},
     {"elevator_max", ValueKind::travel, &ControllerProfile::elevator, &AxisSource::max, nullptr},
+    {"elevator_centre", ValueKind::centre, &ControllerProfile::elevator, &AxisSource::centre, nullptr},
     {"throttle_axis", ValueKind::throttle_axis, &ControllerProfile::throttle, nullptr, nullptr},
     {"throttle_reverse", ValueKind::reverse, &ControllerProfile::throttle, nullptr, nullptr},
     {"throttle_min", ValueKind::travel, &ControllerProfile::throttle, &AxisSource::min, nullptr},
     {"throttle_max", ValueKind::travel, &ControllerProfile::throttle, &AxisSource::max, nullptr},
+    {"throttle_centre", ValueKind::centre, &ControllerProfile::throttle, &AxisSource::centre, nullptr},
     {"zoom_in_button", ValueKind::button, nullptr, nullptr, &ControllerProfile::zoom_in_button},
     {"zoom_out_button", ValueKind::button, nullptr, nullptr, &ControllerProfile::zoom_out_button},
 };
@@ -272,13 +275,17 @@ private:
                 (p.*k.control).reverse = flag;
                 return;
             case ValueKind::travel:
+            case ValueKind::centre: {
+                const bool centre = k.kind == ValueKind::centre;
                 if (!parse_integer(value, sdl_axis_min, sdl_axis_max, number)) {
-                    note(key_name + " is not a whole number from -32768 to 32767, so the joystick's own is used");
+                    note(key_name + " is not a whole number from -32768 to 32767, so " +
+                         (centre ? "the travel has no centre" : "the joystick's own is used"));
                     return;
                 }
                 (p.*k.control).*k.travel = number;
-                travel_line_[control_of(k.control)] = line_;
+                (centre ? centre_line_ : travel_line_)[control_of(k.control)] = line_;
                 return;
+            }
             case ValueKind::button:
                 if (same_ignoring_ascii_case(value, "none")) {
                     p.*k.button = no_button;
@@ -303,7 +310,8 @@ private:
         return 0;
     }
 
-    // A travel whose minimum lies above its maximum is refused as a whole.
+    // A travel whose minimum lies above its maximum is refused as a whole, and a centre outside its
+    // travel is dropped.
     void finish_section() {
         if (section_ != Section::device && section_ != Section::any) {
             return;
@@ -318,6 +326,12 @@ private:
                 source.min = identity_profile.aileron.min;
                 source.max = identity_profile.aileron.max;
             }
+            if (source.centre != no_centre && !has_centre(source)) {
+                const std::string control = control_names[i];
+                add_note("line " + std::to_string(centre_line_[i]) + ": " + control + "_centre lies outside " +
+                         control + "_min to " + control + "_max, so the travel has no centre");
+                source.centre = no_centre;
+            }
         }
     }
 
@@ -329,6 +343,7 @@ private:
     bool seen_device_key_ = false;
     bool key_seen_[profile_key_count] = {};
     std::size_t travel_line_[3] = {};  // the line that last set each control's travel
+    std::size_t centre_line_[3] = {};  // the line that set each control's centre
 };
 
 // A name as the file can hold it on one line: control characters become blanks, and the
@@ -352,6 +367,9 @@ void append_profile(std::string& text, const ControllerProfile& profile) {
         text += control + "_reverse=" + (source.reverse ? "yes" : "no") + "\n";
         text += control + "_min=" + std::to_string(source.min) + "\n";
         text += control + "_max=" + std::to_string(source.max) + "\n";
+        if (source.centre != no_centre) {
+            text += control + "_centre=" + std::to_string(source.centre) + "\n";
+        }
     }
     const auto button = [](std::int32_t b) { return b == no_button ? std::string("none") : std::to_string(b); };
     text += "zoom_in_button=" + button(profile.zoom_in_button) + "\n";

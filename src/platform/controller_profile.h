@@ -22,6 +22,13 @@ struct AxisSource {
     std::int32_t min;   // travel in SDL units, min to max
     std::int32_t max;
     std::int32_t centre = no_centre;  // min to max, or no_centre
+    // The reading's shape, in thousandths: a deadband around the centre (0 to 500 of each half),
+    // expo (0 to 1000), the rate (0 to 1000 of the full travel) and a trim (-1000 to 1000 of a
+    // half), each neutral at its default.
+    std::int32_t deadband = 0;
+    std::int32_t expo = 0;
+    std::int32_t rate = 1000;
+    std::int32_t trim = 0;
     bool operator==(const AxisSource&) const = default;
 };
 
@@ -59,6 +66,13 @@ inline constexpr std::uint32_t centred_travel = 65536;
 
 // True when the source has a centre that lies within its travel; one outside is not used.
 bool has_centre(const AxisSource& source);
+
+// True when the source's deadband, expo, rate and trim are all neutral. One that is not reads
+// over centred_travel, about its centre or, without one, the middle of its travel: the deadband
+// reads 0 around the centre, expo (1 - e) x + e x^3 of the stick's share x of its half, the rate
+// scales that, the trim moves it, and the reading is held inside the span. Full stick gives the
+// full control with expo and a deadband, the centre the neutral without a trim.
+bool has_neutral_shape(const AxisSource& source);
 
 // One reading of a device: every axis in SDL units and every button, as many as it has up to
 // the limits above.

@@ -69,6 +69,10 @@ TEST(ControlsFileTest, HostileSectionsGiveTheIdentityForWhatCannotBeRead) {
     travel_5.elevator.max = 5;
     ControllerProfile reversed = identity;
     reversed.aileron.reverse = true;
+    ControllerProfile shaped = identity;
+    shaped.elevator.expo = 350;
+    shaped.elevator.trim = -125;
+    shaped.elevator.deadband = 50;
     ControllerProfile centred = identity;
     centred.throttle.min = -100;
     centred.throttle.centre = -100;
@@ -101,6 +105,16 @@ TEST(ControlsFileTest, HostileSectionsGiveTheIdentityForWhatCannotBeRead) {
          travel_of(identity, -100, 100), 1, "line 3: throttle_centre lies outside throttle_min to throttle_max"},
         {"a centre beyond SDL's range", "aileron_centre=32768\n", identity, 1, "line 2: aileron_centre is not a whole"},
         {"a centre that is no number", "aileron_centre=middle\n", identity, 1, "line 2: aileron_centre is not"},
+        {"shapes in thousandths", "elevator_expo=.35\nelevator_trim=-0.125\nelevator_rate=+1\nelevator_deadband=0.05\n",
+         shaped, 0, ""},
+        {"expo beyond 1", "aileron_expo=1.001\n", identity, 1,
+         "line 2: aileron_expo is not a number from 0 to 1 with at most three decimals, so it stays neutral"},
+        {"four decimals", "aileron_trim=0.0001\n", identity, 1, "line 2: aileron_trim is not a number from -1"},
+        {"a rate below 0", "aileron_rate=-0.5\n", identity, 1, "line 2: aileron_rate"},
+        {"a deadband beyond one half", "aileron_deadband=0.6\n", identity, 1, "line 2: aileron_deadband"},
+        {"a point without decimals", "aileron_expo=1.\n", identity, 1, "line 2: aileron_expo"},
+        {"an empty shape", "aileron_expo=\n", identity, 1, "line 2: aileron_expo"},
+        {"an exponent", "aileron_expo=5e-1\n", identity, 1, "line 2: aileron_expo"},
         {"button beyond the last", "zoom_in_button=64\n", identity, 1, "line 2: zoom_in_button"},
         {"unknown key", "rudder_axis=3\n", identity, 1, "line 2: an unknown key"},
         {"no equals sign", "aileron_axis 3\n", identity, 1, "line 2: is not a key=value line"},
@@ -178,7 +192,10 @@ TEST(ControlsFileTest, WhatIsWrittenReadsBackTheSame) {
     controls.device = guid_b;
     controls.devices.push_back(ControllerSection{guid_a, "Transmitter [USB] = 8 channels", transmitter_taer_profile});
     controls.devices.push_back(ControllerSection{guid_b, "", gamepad_profile});
-    ControllerProfile odd{{31, true, 0, 0}, {0, true, -32768, -32768, -32768}, {no_axis, false, 32767, 32767}, no_button,
+    ControllerProfile odd{{31, true, 0, 0, no_centre, 500, 1000, 0, -1000},
+                          {0, true, -32768, -32768, -32768, 1, 999, 5, 1},
+                          {no_axis, false, 32767, 32767, no_centre, 0, 0, 1000, 10},
+                          no_button,
                           63};
     controls.has_any = true;
     controls.any = odd;
@@ -186,10 +203,12 @@ TEST(ControlsFileTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(reading.note_count, 0u);
     EXPECT_EQ(reading.controls, controls);
 
-    // A profile without centres is written without their keys, as before they were known.
+    // A profile without centres and shapes is written without their keys, as before they were known.
     ControlsFile plain;
     plain.has_any = true;
-    EXPECT_EQ(controls_text(plain).find("centre"), std::string::npos);
+    for (const char* key : {"centre", "expo", "rate", "trim", "deadband"}) {
+        EXPECT_EQ(controls_text(plain).find(key), std::string::npos) << key;
+    }
 
     // A name is written on one line without the control characters a device may report.
     controls.devices[0].name = "  two\nlines\tand\x7f more ";

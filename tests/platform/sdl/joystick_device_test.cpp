@@ -509,6 +509,74 @@ TEST_F(SdlJoystickTest, ACentreReadsTheCentredStickAndTheEndsReadTheirEnds) {
     EXPECT_EQ(stick_throttle(joy_z_range), 0.0);
 }
 
+TEST_F(SdlJoystickTest, NeutralShapesReadBitForBitAsNone) {
+    struct Case {
+        const char* name;
+        std::string plain, neutral;
+    };
+    const std::string shapes = "aileron_expo=0\naileron_rate=1\naileron_trim=-0\naileron_deadband=0.000\n"
+                               "elevator_expo=0\nelevator_rate=1.0\nthrottle_trim=0\nthrottle_rate=1\n";
+    const std::string centres = "aileron_min=-20000\naileron_centre=1200\naileron_max=22000\n";
+    const Case cases[] = {
+        {"without a centre", "", shapes},
+        {"with a centre", centres, centres + shapes},
+    };
+    attach_stick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> plain, neutral;
+        for (int value = -32768; value <= 32767; value += 1021) {
+            const auto v = static_cast<std::int16_t>(value);
+            for (const std::string* keys : {&c.plain, &c.neutral}) {
+                device.set_controls(controls_with(*keys));
+                calibrate_joystick();
+                set_stick(v, v, v, false, false);
+                avilo::poll_controls();
+                (keys == &c.plain ? plain : neutral).push_back(testing::flight_text());
+            }
+        }
+        EXPECT_EQ(neutral, plain);
+    }
+}
+
+TEST_F(SdlJoystickTest, ShapesKeepTheEndsAndTheCentreAndReadMonotonic) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        double left, centre, right;  // the aileron at the travel's low end, its centre and high end
+    };
+    const Case cases[] = {
+        {"expo", "aileron_expo=0.6\n", 1.0, 0.0, -1.0},
+        {"full expo with a centre", "aileron_centre=1200\naileron_expo=1\n", 1.0, 0.0, -1.0},
+        {"a deadband", "aileron_deadband=0.5\naileron_expo=0.3\n", 1.0, 0.0, -1.0},
+        {"a rate of one half", "aileron_rate=0.5\n", 0.5, 0.0, -0.5},
+        {"a trim moves the whole reading, held at the end it reaches", "aileron_trim=0.25\n", 0.75, -0.25, -1.0},
+    };
+    attach_stick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ControlsFile controls = controls_with(c.keys);
+        const AxisSource& source = controls.devices.at(0).profile.aileron;
+        const std::int32_t centre = has_centre(source) ? source.centre : -1;
+        device.set_controls(controls);
+        calibrate_joystick();
+        const auto aileron = [](std::int32_t value) {
+            set_stick(static_cast<std::int16_t>(value), 0, 0, false, false);
+            avilo::poll_controls();
+            return flight_state.aileron;
+        };
+        EXPECT_EQ(aileron(sdl_axis_min), c.left);
+        EXPECT_EQ(aileron(centre), c.centre);
+        EXPECT_EQ(aileron(sdl_axis_max), c.right);
+        double before = aileron(sdl_axis_min);
+        for (std::int32_t value = sdl_axis_min; value <= sdl_axis_max; value += 97) {
+            const double now = aileron(value);
+            ASSERT_LE(now, before) << value;
+            before = now;
+        }
+    }
+}
+
 // A second virtual device, made with SDL itself, beside the one of the functions under test.
 class SecondDevice {
 public:

@@ -19,21 +19,77 @@ struct RawRange {
     std::uint32_t min, max;
 };
 
-RawRange raw_travel(const AxisSource& source) {
-    std::int32_t min = source.min;
-    std::int32_t max = source.max;
-    if (min > max) {
-        min = sdl_axis_min;
-        max = sdl_axis_max;
+struct Travel {
+    std::int32_t min, max;
+};
+
+// The travel in force: one whose minimum lies above its maximum gives SDL's whole travel, and
+// either end is held inside SDL's range.
+Travel travel_of(const AxisSource& source) {
+    if (source.min > source.max) {
+        return Travel{sdl_axis_min, sdl_axis_max};
     }
+    return Travel{held_in_sdl_range(source.min), held_in_sdl_range(source.max)};
+}
+
+// Whether the source reads over the centred span.
+bool reads_centred(const AxisSource& source) { return has_centre(source) || !has_neutral_shape(source); }
+
+RawRange raw_travel(const AxisSource& source) {
+    if (reads_centred(source)) {
+        return RawRange{0, centred_travel};
+    }
+    const Travel travel = travel_of(source);
+    const std::int32_t min = travel.min;
+    const std::int32_t max = travel.max;
     const std::uint32_t low = raw_position(min, false);
     const std::uint32_t high = raw_position(max, false);
     return source.reverse ? RawRange{raw_top - high, raw_top - low} : RawRange{low, high};
 }
 
+// Each half of the travel onto its half of 0 to centred_travel, in 64-bit integers, which hold
+// every product exactly; the quotient rounds down, so that only the ends reach the ends.
+constexpr std::int64_t centred_half = centred_travel / 2;
+constexpr std::int64_t per_mille = 1000;
+
+// The stick's place about its centre, -centred_half to centred_half, shaped: every quotient is
+// of exact 64-bit products, each step is monotonic and keeps both ends and the centre.
+std::int64_t shaped(std::int64_t p, const AxisSource& source) {
+    const std::int64_t band = source.deadband * centred_half / per_mille;
+    const std::int64_t magnitude = p < 0 ? -p : p;
+    const std::int64_t outside =
+        magnitude <= band || band >= centred_half ? 0 : (magnitude - band) * centred_half / (centred_half - band);
+    std::int64_t x = p < 0 ? -outside : outside;
+    const std::int64_t k2 = centred_half * centred_half;
+    x = (x * (per_mille - source.expo) * k2 + source.expo * x * x * x) / (per_mille * k2);
+    x = x * source.rate / per_mille + source.trim * centred_half / per_mille;
+    return x < -centred_half ? -centred_half : (x > centred_half ? centred_half : x);
+}
+
+std::uint32_t centred_position(std::int32_t value, const AxisSource& source) {
+    const Travel travel = travel_of(source);
+    const std::int64_t v = value < travel.min ? travel.min : (value > travel.max ? travel.max : value);
+    const std::int64_t half = centred_half;
+    // Without a centre key the middle of the travel, rounded down, stands for it.
+    const std::int64_t centre =
+        has_centre(source) ? source.centre : travel.min + (static_cast<std::int64_t>(travel.max) - travel.min) / 2;
+    std::int64_t raw = half;
+    if (v < centre) {
+        raw = (v - travel.min) * half / (centre - travel.min);
+    } else if (v > centre) {
+        raw = half + (v - centre) * half / (travel.max - centre);
+    }
+    if (!has_neutral_shape(source)) {
+        raw = half + shaped(raw - half, source);
+    }
+    const auto position = static_cast<std::uint32_t>(raw);
+    return source.reverse ? centred_travel - position : position;
+}
+
 std::uint32_t axis_position(const AxisSource& source, const ControllerInputs& inputs) {
     const bool present = source.axis >= 0 && source.axis < inputs.axis_count && source.axis < max_controller_axes;
-    return raw_position(present ? inputs.axes[source.axis] : 0, source.reverse);
+    const std::int32_t value = present ? inputs.axes[source.axis] : 0;
+    return reads_centred(source) ? centred_position(value, source) : raw_position(value, source.reverse);
 }
 
 bool button_held(std::int32_t button, const ControllerInputs& inputs) {
@@ -41,6 +97,15 @@ bool button_held(std::int32_t button, const ControllerInputs& inputs) {
 }
 
 }  // namespace
+
+bool has_centre(const AxisSource& source) {
+    const Travel travel = travel_of(source);
+    return source.centre != no_centre && source.centre >= travel.min && source.centre <= travel.max;
+}
+
+bool has_neutral_shape(const AxisSource& source) {
+    return source.deadband == 0 && source.expo == 0 && source.rate == 1000 && source.trim == 0;
+}
 
 JoystickCaps profile_caps(const ControllerProfile& profile, std::int32_t axis_count, JoystickDeviceId device) {
     const RawRange x = raw_travel(profile.aileron);

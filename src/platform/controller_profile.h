@@ -12,14 +12,23 @@ inline constexpr std::int32_t no_axis = -1;           // a control that no axis 
 inline constexpr std::int32_t no_button = -1;         // a zoom that no button drives
 inline constexpr std::int32_t max_controller_axes = 32;     // axes of a device that are read
 inline constexpr std::int32_t max_controller_buttons = 64;  // buttons of a device that are read
+inline constexpr std::int32_t no_centre = -32769;           // a travel without a centre point
 
 // Where one control comes from: an SDL axis, whether it is reversed, and the travel of the
-// device's stick in SDL units.
+// device's stick in SDL units, with the value at which the stick rests when it has one.
 struct AxisSource {
     std::int32_t axis;  // SDL axis index, or no_axis
     bool reverse;       // the stick's low end gives the control's high end
     std::int32_t min;   // travel in SDL units, min to max
     std::int32_t max;
+    std::int32_t centre = no_centre;  // min to max, or no_centre
+    // The reading's shape, in thousandths: a deadband around the centre (0 to 500 of each half),
+    // expo (0 to 1000), the rate (0 to 1000 of the full travel) and a trim (-1000 to 1000 of a
+    // half), each neutral at its default.
+    std::int32_t deadband = 0;
+    std::int32_t expo = 0;
+    std::int32_t rate = 1000;
+    std::int32_t trim = 0;
     bool operator==(const AxisSource&) const = default;
 };
 
@@ -52,6 +61,19 @@ inline constexpr ControllerProfile transmitter_aetr_profile{
 inline constexpr ControllerProfile transmitter_taer_profile{
     {1, false, sdl_axis_min, sdl_axis_max}, {2, false, sdl_axis_min, sdl_axis_max}, {0, true, -32762, 32762}, 0, 1};
 
+// The raw span of a control with a centre: its raw positions run from 0 to this.
+inline constexpr std::uint32_t centred_travel = 65536;
+
+// True when the source has a centre that lies within its travel; one outside is not used.
+bool has_centre(const AxisSource& source);
+
+// True when the source's deadband, expo, rate and trim are all neutral. One that is not reads
+// over centred_travel, about its centre or, without one, the middle of its travel: the deadband
+// reads 0 around the centre, expo (1 - e) x + e x^3 of the stick's share x of its half, the rate
+// scales that, the trim moves it, and the reading is held inside the span. Full stick gives the
+// full control with expo and a deadband, the centre the neutral without a trim.
+bool has_neutral_shape(const AxisSource& source);
+
 // One reading of a device: every axis in SDL units and every button, as many as it has up to
 // the limits above.
 struct ControllerInputs {
@@ -65,12 +87,17 @@ struct ControllerInputs {
 // profile: each control's travel plus 32768 (a reversed control's minimum is 65535 - (max +
 // 32768), its maximum 65535 - (min + 32768)); three axes when the throttle's axis is mapped and
 // the device has it, else two. A travel whose minimum lies above its maximum is refused: that
-// control gets SDL's whole travel. A travel outside SDL's range is held inside it.
+// control gets SDL's whole travel. A travel outside SDL's range is held inside it. A control
+// with a centre inside its travel reads over centred_travel instead (see profile_position).
 JoystickCaps profile_caps(const ControllerProfile& profile, std::int32_t axis_count, JoystickDeviceId device);
 
 // The raw position that the joystick layer reads: each control's axis value plus 32768
 // (reversed, 65535 minus that); an axis that is not mapped or that the device lacks reads SDL's
-// centre, 0. A button that is not mapped or that the device lacks is never held.
+// centre, 0. A button that is not mapped or that the device lacks is never held. A control with
+// a centre inside its travel maps each half of the travel onto its half of 0 to centred_travel
+// (reversed, centred_travel minus that), the centre onto its middle: a span of a power of two
+// makes the joystick layer's scale exact, so that the centre reads what a centred stick reads
+// and each end reads exactly its end.
 JoystickPosition profile_position(const ControllerProfile& profile, const ControllerInputs& inputs,
                                   JoystickDeviceId device);
 

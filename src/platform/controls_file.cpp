@@ -59,14 +59,70 @@ bool parse_flag(std::string_view text, bool& value) {
     return false;
 }
 
+// A decimal number from low to high thousandths, an optional sign included, with at most three
+// digits after its point: "0.35" is 350. It is read in whole numbers, so that the thousandths
+// are exact.
+bool parse_thousandths(std::string_view text, std::int32_t low, std::int32_t high, std::int32_t& value) {
+    if (text.empty()) {
+        return false;
+    }
+    const std::size_t point = text.find('.');
+    std::string digits(text.substr(0, point));
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (fraction.size() > 3 || (point != std::string_view::npos && fraction.empty()) ||
+        fraction.find_first_not_of("0123456789") != std::string_view::npos) {
+        return false;
+    }
+    if (digits.empty() || digits == "+" || digits == "-") {
+        digits += '0';
+    }
+    digits += std::string(fraction) + std::string(3 - fraction.size(), '0');
+    return parse_integer(digits, low, high, value);
+}
+
+// Thousandths as parse_thousandths reads them, without the trailing zeros of the fraction.
+std::string thousandths_text(std::int32_t value) {
+    const std::int64_t magnitude = value < 0 ? -static_cast<std::int64_t>(value) : value;
+    std::string text = (value < 0 ? "-" : "") + std::to_string(magnitude / 1000);
+    std::string fraction = std::to_string(1000 + magnitude % 1000).substr(1);
+    while (!fraction.empty() && fraction.back() == '0') {
+        fraction.pop_back();
+    }
+    return fraction.empty() ? text : text + "." + fraction;
+}
+
+// The shape keys of each control, their member, range in thousandths and neutral value.
+struct ShapeKey {
+    const char* suffix;
+    std::int32_t AxisSource::*member;
+    std::int32_t low, high;
+    const char* range;  // the range as a note names it
+};
+
+constexpr ShapeKey shape_keys[] = {
+    {"_deadband", &AxisSource::deadband, 0, 500, "from 0 to 0.5"},
+    {"_expo", &AxisSource::expo, 0, 1000, "from 0 to 1"},
+    {"_rate", &AxisSource::rate, 0, 1000, "from 0 to 1"},
+    {"_trim", &AxisSource::trim, -1000, 1000, "from -1 to 1"},
+};
+
+const ShapeKey& shape_key_of(std::int32_t AxisSource::*member) {
+    for (const ShapeKey& key : shape_keys) {
+        if (key.member == member) {
+            return key;
+        }
+    }
+    return shape_keys[0];
+}
+
 // The keys of a profile section, each read into its place in the profile.
-enum class ValueKind { name, axis, throttle_axis, reverse, travel, button };
+enum class ValueKind { name, axis, throttle_axis, reverse, travel, centre, shape, button };
 
 struct ProfileKey {
     const char* key;
     ValueKind kind;
     AxisSource ControllerProfile::*control;  // for axes, reverse flags and travels
-    std::int32_t AxisSource::*travel;        // for travels: min or max
+    std::int32_t AxisSource::*travel;        // for travels (min, max, centre) and shapes
     std::int32_t ControllerProfile::*button;  // for buttons
 };
 
@@ -76,14 +132,29 @@ constexpr ProfileKey profile_keys[] = {
     {"aileron_reverse", ValueKind::reverse, &ControllerProfile::aileron, nullptr, nullptr},
     {"aileron_min", ValueKind::travel, &ControllerProfile::aileron, &AxisSource::min, nullptr},
     {"aileron_max", ValueKind::travel, &ControllerProfile::aileron, &AxisSource::max, nullptr},
+    {"aileron_centre", ValueKind::centre, &ControllerProfile::aileron, &AxisSource::centre, nullptr},
+    {"aileron_deadband", ValueKind::shape, &ControllerProfile::aileron, &AxisSource::deadband, nullptr},
+    {"aileron_expo", ValueKind::shape, &ControllerProfile::aileron, &AxisSource::expo, nullptr},
+    {"aileron_rate", ValueKind::shape, &ControllerProfile::aileron, &AxisSource::rate, nullptr},
+    {"aileron_trim", ValueKind::shape, &ControllerProfile::aileron, &AxisSource::trim, nullptr},
     {"elevator_axis", ValueKind::axis, &ControllerProfile::elevator, nullptr, nullptr},
     {"elevator_reverse", ValueKind::reverse, &ControllerProfile::elevator, nullptr, nullptr},
     {"elevator_min", ValueKind::travel, &ControllerProfile::elevator, &AxisSource::min, nullptr},
     {"elevator_max", ValueKind::travel, &ControllerProfile::elevator, &AxisSource::max, nullptr},
+    {"elevator_centre", ValueKind::centre, &ControllerProfile::elevator, &AxisSource::centre, nullptr},
+    {"elevator_deadband", ValueKind::shape, &ControllerProfile::elevator, &AxisSource::deadband, nullptr},
+    {"elevator_expo", ValueKind::shape, &ControllerProfile::elevator, &AxisSource::expo, nullptr},
+    {"elevator_rate", ValueKind::shape, &ControllerProfile::elevator, &AxisSource::rate, nullptr},
+    {"elevator_trim", ValueKind::shape, &ControllerProfile::elevator, &AxisSource::trim, nullptr},
     {"throttle_axis", ValueKind::throttle_axis, &ControllerProfile::throttle, nullptr, nullptr},
     {"throttle_reverse", ValueKind::reverse, &ControllerProfile::throttle, nullptr, nullptr},
     {"throttle_min", ValueKind::travel, &ControllerProfile::throttle, &AxisSource::min, nullptr},
     {"throttle_max", ValueKind::travel, &ControllerProfile::throttle, &AxisSource::max, nullptr},
+    {"throttle_centre", ValueKind::centre, &ControllerProfile::throttle, &AxisSource::centre, nullptr},
+    {"throttle_deadband", ValueKind::shape, &ControllerProfile::throttle, &AxisSource::deadband, nullptr},
+    {"throttle_expo", ValueKind::shape, &ControllerProfile::throttle, &AxisSource::expo, nullptr},
+    {"throttle_rate", ValueKind::shape, &ControllerProfile::throttle, &AxisSource::rate, nullptr},
+    {"throttle_trim", ValueKind::shape, &ControllerProfile::throttle, &AxisSource::trim, nullptr},
     {"zoom_in_button", ValueKind::button, nullptr, nullptr, &ControllerProfile::zoom_in_button},
     {"zoom_out_button", ValueKind::button, nullptr, nullptr, &ControllerProfile::zoom_out_button},
 };
@@ -272,13 +343,27 @@ private:
                 (p.*k.control).reverse = flag;
                 return;
             case ValueKind::travel:
+            case ValueKind::centre: {
+                const bool centre = k.kind == ValueKind::centre;
                 if (!parse_integer(value, sdl_axis_min, sdl_axis_max, number)) {
-                    note(key_name + " is not a whole number from -32768 to 32767, so the joystick's own is used");
+                    note(key_name + " is not a whole number from -32768 to 32767, so " +
+                         (centre ? "the travel has no centre" : "the joystick's own is used"));
                     return;
                 }
                 (p.*k.control).*k.travel = number;
-                travel_line_[control_of(k.control)] = line_;
+                (centre ? centre_line_ : travel_line_)[control_of(k.control)] = line_;
                 return;
+            }
+            case ValueKind::shape: {
+                const ShapeKey& shape = shape_key_of(k.travel);
+                if (!parse_thousandths(value, shape.low, shape.high, number)) {
+                    note(key_name + " is not a number " + shape.range +
+                         " with at most three decimals, so it stays neutral");
+                    return;
+                }
+                (p.*k.control).*k.travel = number;
+                return;
+            }
             case ValueKind::button:
                 if (same_ignoring_ascii_case(value, "none")) {
                     p.*k.button = no_button;
@@ -303,7 +388,8 @@ private:
         return 0;
     }
 
-    // A travel whose minimum lies above its maximum is refused as a whole.
+    // A travel whose minimum lies above its maximum is refused as a whole, and a centre outside its
+    // travel is dropped.
     void finish_section() {
         if (section_ != Section::device && section_ != Section::any) {
             return;
@@ -318,6 +404,12 @@ private:
                 source.min = identity_profile.aileron.min;
                 source.max = identity_profile.aileron.max;
             }
+            if (source.centre != no_centre && !has_centre(source)) {
+                const std::string control = control_names[i];
+                add_note("line " + std::to_string(centre_line_[i]) + ": " + control + "_centre lies outside " +
+                         control + "_min to " + control + "_max, so the travel has no centre");
+                source.centre = no_centre;
+            }
         }
     }
 
@@ -329,6 +421,7 @@ private:
     bool seen_device_key_ = false;
     bool key_seen_[profile_key_count] = {};
     std::size_t travel_line_[3] = {};  // the line that last set each control's travel
+    std::size_t centre_line_[3] = {};  // the line that set each control's centre
 };
 
 // A name as the file can hold it on one line: control characters become blanks, and the
@@ -352,6 +445,14 @@ void append_profile(std::string& text, const ControllerProfile& profile) {
         text += control + "_reverse=" + (source.reverse ? "yes" : "no") + "\n";
         text += control + "_min=" + std::to_string(source.min) + "\n";
         text += control + "_max=" + std::to_string(source.max) + "\n";
+        if (source.centre != no_centre) {
+            text += control + "_centre=" + std::to_string(source.centre) + "\n";
+        }
+        for (const ShapeKey& shape : shape_keys) {
+            if (source.*shape.member != identity_profile.aileron.*shape.member) {
+                text += control + shape.suffix + "=" + thousandths_text(source.*shape.member) + "\n";
+            }
+        }
     }
     const auto button = [](std::int32_t b) { return b == no_button ? std::string("none") : std::to_string(b); };
     text += "zoom_in_button=" + button(profile.zoom_in_button) + "\n";

@@ -46,6 +46,13 @@ TEST(ControlsFileTest, ReadsEveryKeyOfEverySection) {
 
 // Every row is one section of a device after "[GUID]\n"; what cannot be read keeps the
 // identity profile's value and gives a note naming the line.
+// The identity profile with the throttle's travel from min to max.
+ControllerProfile travel_of(ControllerProfile profile, std::int32_t min, std::int32_t max) {
+    profile.throttle.min = min;
+    profile.throttle.max = max;
+    return profile;
+}
+
 TEST(ControlsFileTest, HostileSectionsGiveTheIdentityForWhatCannotBeRead) {
     struct Case {
         const char* name;
@@ -62,6 +69,14 @@ TEST(ControlsFileTest, HostileSectionsGiveTheIdentityForWhatCannotBeRead) {
     travel_5.elevator.max = 5;
     ControllerProfile reversed = identity;
     reversed.aileron.reverse = true;
+    ControllerProfile shaped = identity;
+    shaped.elevator.expo = 350;
+    shaped.elevator.trim = -125;
+    shaped.elevator.deadband = 50;
+    ControllerProfile centred = identity;
+    centred.throttle.min = -100;
+    centred.throttle.centre = -100;
+    centred.throttle.max = 100;
     const Case cases[] = {
         {"nothing but the section", "", identity, 0, ""},
         {"blanks around the value and CR LF", "aileron_axis =  3 \r\n", axis_3, 0, ""},
@@ -84,6 +99,22 @@ TEST(ControlsFileTest, HostileSectionsGiveTheIdentityForWhatCannotBeRead) {
          "line 3: elevator_min lies above elevator_max"},
         {"min above the identity max alone", "elevator_max=-32768\nelevator_min=-32767\n", identity, 1,
          "line 3: elevator_min lies above"},
+        {"a centre at an end of its travel", "throttle_min=-100\nthrottle_max=100\nthrottle_centre=-100\n", centred, 0,
+         ""},
+        {"a centre beyond its travel is dropped", "throttle_min=-100\nthrottle_centre=101\nthrottle_max=100\n",
+         travel_of(identity, -100, 100), 1, "line 3: throttle_centre lies outside throttle_min to throttle_max"},
+        {"a centre beyond SDL's range", "aileron_centre=32768\n", identity, 1, "line 2: aileron_centre is not a whole"},
+        {"a centre that is no number", "aileron_centre=middle\n", identity, 1, "line 2: aileron_centre is not"},
+        {"shapes in thousandths", "elevator_expo=.35\nelevator_trim=-0.125\nelevator_rate=+1\nelevator_deadband=0.05\n",
+         shaped, 0, ""},
+        {"expo beyond 1", "aileron_expo=1.001\n", identity, 1,
+         "line 2: aileron_expo is not a number from 0 to 1 with at most three decimals, so it stays neutral"},
+        {"four decimals", "aileron_trim=0.0001\n", identity, 1, "line 2: aileron_trim is not a number from -1"},
+        {"a rate below 0", "aileron_rate=-0.5\n", identity, 1, "line 2: aileron_rate"},
+        {"a deadband beyond one half", "aileron_deadband=0.6\n", identity, 1, "line 2: aileron_deadband"},
+        {"a point without decimals", "aileron_expo=1.\n", identity, 1, "line 2: aileron_expo"},
+        {"an empty shape", "aileron_expo=\n", identity, 1, "line 2: aileron_expo"},
+        {"an exponent", "aileron_expo=5e-1\n", identity, 1, "line 2: aileron_expo"},
         {"button beyond the last", "zoom_in_button=64\n", identity, 1, "line 2: zoom_in_button"},
         {"unknown key", "rudder_axis=3\n", identity, 1, "line 2: an unknown key"},
         {"no equals sign", "aileron_axis 3\n", identity, 1, "line 2: is not a key=value line"},
@@ -161,12 +192,23 @@ TEST(ControlsFileTest, WhatIsWrittenReadsBackTheSame) {
     controls.device = guid_b;
     controls.devices.push_back(ControllerSection{guid_a, "Transmitter [USB] = 8 channels", transmitter_taer_profile});
     controls.devices.push_back(ControllerSection{guid_b, "", gamepad_profile});
-    ControllerProfile odd{{31, true, 0, 0}, {0, true, -32768, -32768}, {no_axis, false, 32767, 32767}, no_button, 63};
+    ControllerProfile odd{{31, true, 0, 0, no_centre, 500, 1000, 0, -1000},
+                          {0, true, -32768, -32768, -32768, 1, 999, 5, 1},
+                          {no_axis, false, 32767, 32767, no_centre, 0, 0, 1000, 10},
+                          no_button,
+                          63};
     controls.has_any = true;
     controls.any = odd;
     const ControlsReading reading = parse_controls_text(controls_text(controls));
     EXPECT_EQ(reading.note_count, 0u);
     EXPECT_EQ(reading.controls, controls);
+
+    // A profile without centres and shapes is written without their keys, as before they were known.
+    ControlsFile plain;
+    plain.has_any = true;
+    for (const char* key : {"centre", "expo", "rate", "trim", "deadband"}) {
+        EXPECT_EQ(controls_text(plain).find(key), std::string::npos) << key;
+    }
 
     // A name is written on one line without the control characters a device may report.
     controls.devices[0].name = "  two\nlines\tand\x7f more ";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "csv_table.h"
 #include "test_support/platform_doubles.h"
 #include "tool_runner.h"
 
@@ -51,6 +52,77 @@ TEST(ControlsOptionTest, TheFileIsCheckedAndWithoutADeviceChangesNothing) {
             EXPECT_EQ(run.exit_status, 1);
             EXPECT_EQ(run.err, "avilo: cannot open controls file 'no/such.ini': No such file or directory\n");
         }
+    }
+}
+
+// A travel with a centre, shaped or not: the stick at rest there flies as a centred stick
+// without a controls file, and each end of the travel gives exactly the end of its control,
+// reversed or not.
+TEST(ControlsOptionTest, ACentreReadsTheCentredStickAndTheEndsTheirEnds) {
+    if (!AVILO_TOOL_HAS_JOYSTICK) {
+        GTEST_SKIP() << "this build's tool has no joystick";
+    }
+    reset_program_state();
+    TemporaryFiles files;
+    const std::string centres =
+        "[any]\naileron_min=-20000\naileron_centre=1200\naileron_max=22000\n"
+        "elevator_reverse=yes\nelevator_min=-31000\nelevator_centre=-900\nelevator_max=25000\n"
+        "throttle_reverse=yes\nthrottle_min=-30000\nthrottle_centre=100\nthrottle_max=30000\n";
+    const std::string script = files.write(
+        "joystick 3 2\n"
+        "1 stick 1200 -900 100 0 0\n"
+        "2 stick -20000 -31000 -30000 0 0\n"
+        "3 stick 22000 25000 30000 0 0\n"
+        "4 stick -32768 32767 32767 0 0\n");
+    const std::string centred_script = files.write("joystick 3 2\n1 stick 0 0 0 0 0\n");
+    const CsvTable centred = parse_csv(run_avilo({"fly", "--ticks", "1", "--input", centred_script}).out);
+    EXPECT_EQ(centred.field(0, "aileron"), "0");
+    for (const std::string& controls :
+         {centres, centres + "aileron_expo=1\nelevator_expo=0.5\nelevator_deadband=0.2\nthrottle_deadband=0.5\n"}) {
+        SCOPED_TRACE(controls);
+        const CsvTable t =
+            parse_csv(run_avilo({"fly", "--ticks", "4", "--input", script, "--controls", files.write(controls)}).out);
+        ASSERT_EQ(t.rows.size(), 4u);
+        // The elevator's ends are those of its scaled reading at 0 and at the top of its range.
+        const std::vector<ExpectedField> fields = {
+            {"centre: aileron", 1, "aileron", centred.field(0, "aileron")},
+            {"centre: elevator", 1, "elevator", centred.field(0, "elevator")},
+            {"centre: throttle", 1, "throttle", centred.field(0, "throttle")},
+            {"low ends: full left", 2, "aileron", "1"},
+            {"low ends: reversed, full back", 2, "elevator", "-1"},
+            {"low ends: reversed, closed", 2, "throttle", "0"},
+            {"high ends: full right", 3, "aileron", "-1"},
+            {"high ends: reversed, full forward", 3, "elevator", "0.80000000000000004"},
+            {"high ends: reversed, full", 3, "throttle", "1"},
+            {"beyond the travel: the low end", 4, "aileron", "1"},
+            {"beyond the travel: the high end", 4, "elevator", "0.80000000000000004"},
+            {"beyond the travel: full", 4, "throttle", "1"},
+        };
+        expect_fields(t, fields);
+    }
+}
+
+// Shapes at their neutral values, with or without a centre, fly exactly as the file without them.
+TEST(ControlsOptionTest, NeutralShapesFlyAsTheFileWithoutThem) {
+    if (!AVILO_TOOL_HAS_JOYSTICK) {
+        GTEST_SKIP() << "this build's tool has no joystick";
+    }
+    reset_program_state();
+    TemporaryFiles files;
+    const std::string script = files.write(
+        "joystick 3 2\n1 stick -32768 32767 -7000 0 0\n10 stick 1200 -900 100 0 0\n20 stick 31000 -29000 26000 0 0\n"
+        "30 stick 32767 -32768 32767 0 0\n");
+    const std::string neutral = "aileron_expo=0\naileron_rate=1\naileron_trim=0\naileron_deadband=0\n"
+                                "elevator_expo=0.000\nelevator_rate=1.0\nthrottle_trim=-0\nthrottle_rate=+1\n";
+    const std::string centre = "aileron_min=-20000\naileron_centre=1200\naileron_max=22000\n";
+    for (const std::string& keys : {std::string(), centre}) {
+        SCOPED_TRACE(keys);
+        const std::string plain = run_avilo({"fly", "--ticks", "40", "--input", script, "--controls",
+                                             files.write("[any]\n" + keys)}).out;
+        const ToolRun shaped = run_avilo({"fly", "--ticks", "40", "--input", script, "--controls",
+                                          files.write("[any]\n" + keys + neutral)});
+        EXPECT_EQ(shaped.err, "");
+        EXPECT_EQ(shaped.out, plain);
     }
 }
 

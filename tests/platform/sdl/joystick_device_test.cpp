@@ -448,6 +448,139 @@ TEST_F(SdlJoystickTest, ReverseAndTravelAtTheirEdges) {
     EXPECT_EQ(refused.controls.devices.at(0).profile, identity_profile);
 }
 
+TEST_F(SdlJoystickTest, ACentreReadsTheCentredStickAndTheEndsReadTheirEnds) {
+    // A short travel resting off-centre, for each control and either direction.
+    struct Case {
+        const char* name;
+        const char* keys;
+        int axis;
+        double FlightState::*control;
+        bool reverse;
+    };
+    const Case cases[] = {
+        {"aileron", "aileron_min=-20000\naileron_centre=1200\naileron_max=22000\n", x_axis, &FlightState::aileron,
+         false},
+        {"aileron reversed", "aileron_reverse=yes\naileron_min=-20000\naileron_centre=1200\naileron_max=22000\n",
+         x_axis, &FlightState::aileron, true},
+        {"elevator", "elevator_min=-31000\nelevator_centre=-900\nelevator_max=25000\n", y_axis,
+         &FlightState::elevator, false},
+        {"elevator reversed", "elevator_reverse=yes\nelevator_min=-31000\nelevator_centre=-900\nelevator_max=25000\n",
+         y_axis, &FlightState::elevator, true},
+        {"throttle", "throttle_min=-32768\nthrottle_centre=0\nthrottle_max=32767\n", z_axis, &FlightState::throttle,
+         false},
+        {"throttle reversed", "throttle_reverse=yes\nthrottle_min=-30000\nthrottle_centre=100\nthrottle_max=30000\n",
+         z_axis, &FlightState::throttle, true},
+    };
+    attach_stick();
+    const auto reading = [](int axis, std::int16_t value, double FlightState::*control) {
+        set_stick(0, 0, 0, false, false);
+        set_virtual_joystick_axis(axis, value);
+        avilo::poll_controls();
+        return flight_state.*control;
+    };
+    // What a centred stick reads through the program's own mapping, and what each end of the
+    // scaled readings gives.
+    calibrate_joystick();
+    const JoystickState& j = joystick_state;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double centred = reading(c.axis, 0, c.control);
+        const bool throttle = c.control == &FlightState::throttle;
+        const std::int32_t range = throttle ? joy_z_range : (c.axis == x_axis ? j.joy_x_range : j.joy_y_range);
+        const auto mapped = [&](std::int32_t scaled) {
+            return throttle ? stick_throttle(scaled) : (c.axis == x_axis ? stick_aileron(scaled) : stick_elevator(scaled));
+        };
+        const ControlsReading file = parse_controls_text("[" + guid() + "]\n" + std::string(c.keys));
+        ASSERT_EQ(file.note_count, 0u);
+        const AxisSource& source = c.axis == x_axis   ? file.controls.devices.at(0).profile.aileron
+                                   : c.axis == y_axis ? file.controls.devices.at(0).profile.elevator
+                                                      : file.controls.devices.at(0).profile.throttle;
+        device.set_controls(file.controls);
+        calibrate_joystick();
+        EXPECT_EQ(reading(c.axis, static_cast<std::int16_t>(source.centre), c.control), centred);
+        const double low_end = mapped(c.reverse ? range : 0);
+        const double high_end = mapped(c.reverse ? 0 : range);
+        EXPECT_EQ(reading(c.axis, static_cast<std::int16_t>(source.min), c.control), low_end);
+        EXPECT_EQ(reading(c.axis, static_cast<std::int16_t>(source.max), c.control), high_end);
+        // Beyond the travel the stick holds at its ends.
+        EXPECT_EQ(reading(c.axis, sdl_axis_min, c.control), low_end);
+        EXPECT_EQ(reading(c.axis, sdl_axis_max, c.control), high_end);
+        device.set_controls(ControlsFile{});
+        calibrate_joystick();
+    }
+    EXPECT_EQ(stick_aileron(j.joy_x_range), -1.0);
+    EXPECT_EQ(stick_throttle(0), 1.0);
+    EXPECT_EQ(stick_throttle(joy_z_range), 0.0);
+}
+
+TEST_F(SdlJoystickTest, NeutralShapesReadBitForBitAsNone) {
+    struct Case {
+        const char* name;
+        std::string plain, neutral;
+    };
+    const std::string shapes = "aileron_expo=0\naileron_rate=1\naileron_trim=-0\naileron_deadband=0.000\n"
+                               "elevator_expo=0\nelevator_rate=1.0\nthrottle_trim=0\nthrottle_rate=1\n";
+    const std::string centres = "aileron_min=-20000\naileron_centre=1200\naileron_max=22000\n";
+    const Case cases[] = {
+        {"without a centre", "", shapes},
+        {"with a centre", centres, centres + shapes},
+    };
+    attach_stick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> plain, neutral;
+        for (int value = -32768; value <= 32767; value += 1021) {
+            const auto v = static_cast<std::int16_t>(value);
+            for (const std::string* keys : {&c.plain, &c.neutral}) {
+                device.set_controls(controls_with(*keys));
+                calibrate_joystick();
+                set_stick(v, v, v, false, false);
+                avilo::poll_controls();
+                (keys == &c.plain ? plain : neutral).push_back(testing::flight_text());
+            }
+        }
+        EXPECT_EQ(neutral, plain);
+    }
+}
+
+TEST_F(SdlJoystickTest, ShapesKeepTheEndsAndTheCentreAndReadMonotonic) {
+    struct Case {
+        const char* name;
+        const char* keys;
+        double left, centre, right;  // the aileron at the travel's low end, its centre and high end
+    };
+    const Case cases[] = {
+        {"expo", "aileron_expo=0.6\n", 1.0, 0.0, -1.0},
+        {"full expo with a centre", "aileron_centre=1200\naileron_expo=1\n", 1.0, 0.0, -1.0},
+        {"a deadband", "aileron_deadband=0.5\naileron_expo=0.3\n", 1.0, 0.0, -1.0},
+        {"a rate of one half", "aileron_rate=0.5\n", 0.5, 0.0, -0.5},
+        {"a trim moves the whole reading, held at the end it reaches", "aileron_trim=0.25\n", 0.75, -0.25, -1.0},
+    };
+    attach_stick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ControlsFile controls = controls_with(c.keys);
+        const AxisSource& source = controls.devices.at(0).profile.aileron;
+        const std::int32_t centre = has_centre(source) ? source.centre : -1;
+        device.set_controls(controls);
+        calibrate_joystick();
+        const auto aileron = [](std::int32_t value) {
+            set_stick(static_cast<std::int16_t>(value), 0, 0, false, false);
+            avilo::poll_controls();
+            return flight_state.aileron;
+        };
+        EXPECT_EQ(aileron(sdl_axis_min), c.left);
+        EXPECT_EQ(aileron(centre), c.centre);
+        EXPECT_EQ(aileron(sdl_axis_max), c.right);
+        double before = aileron(sdl_axis_min);
+        for (std::int32_t value = sdl_axis_min; value <= sdl_axis_max; value += 97) {
+            const double now = aileron(value);
+            ASSERT_LE(now, before) << value;
+            before = now;
+        }
+    }
+}
+
 // A second virtual device, made with SDL itself, beside the one of the functions under test.
 class SecondDevice {
 public:

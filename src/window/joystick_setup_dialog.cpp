@@ -518,14 +518,21 @@ void JoystickSetupDialog::rebuild_choosers(const ControllerProfile& profile) {
 }
 
 ControllerProfile JoystickSetupDialog::shown_profile() const {
-    ControllerProfile profile;
+    // The rows show a control's axis and travel; its centre and the reading's shape, which have no
+    // rows, stay as the profile shown had them, so that OK never drops them from the file. A centre
+    // belongs to the travel it was found on, and goes with a new axis or travel.
+    ControllerProfile profile = showing_profile_;
     for (int r = 0; r < 3; ++r) {
         const ControlRow& row = rows_[r];
         AxisSource& source = profile.*row_sources[r];
+        const AxisSource was = source;
         source.axis = chosen_number(row.axis, platform::no_axis);
         source.reverse = row.reverse->isChecked();
         source.min = row.min->value();
         source.max = row.max->value();
+        if (source.axis != was.axis || source.reverse != was.reverse || source.min != was.min || source.max != was.max) {
+            source.centre = platform::no_centre;
+        }
     }
     profile.zoom_in_button = chosen_number(zoom_in_, platform::no_button);
     profile.zoom_out_button = chosen_number(zoom_out_, platform::no_button);
@@ -533,6 +540,7 @@ ControllerProfile JoystickSetupDialog::shown_profile() const {
 }
 
 void JoystickSetupDialog::show_profile(const ControllerProfile& profile) {
+    showing_profile_ = profile;
     rebuild_choosers(profile);
     for (int r = 0; r < 3; ++r) {
         const AxisSource& source = profile.*row_sources[r];

@@ -84,6 +84,7 @@ private:
     int selected_ = -1;                             // index into listed_, -1 when none
     std::int32_t in_use_ = -1;                      // the instance the tick reads, -1 when none
     platform::ControllerProfile loaded_profile_;    // the selected device's profile in force
+    platform::ControllerProfile showing_profile_;   // the profile the rows were last filled from
     std::map<std::string, platform::ControllerProfile> edited_;  // by GUID, the profiles changed here
     QString file_note_;                             // what could not be read from the file
 

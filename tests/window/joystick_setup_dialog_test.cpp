@@ -265,6 +265,42 @@ TEST_F(JoystickSetupDialogTest, OkWritesThroughALinkAndRefusesAFifo) {
     EXPECT_EQ(files, 4u) << "the file kept, the folders and the FIFO; no temporary file";
 }
 
+// OK keeps what the rows do not show: each control's centre and the shape of its reading stay in
+// the file as the pilot wrote them, and only a control given another travel loses its centre,
+// which belonged to the old one.
+TEST_F(JoystickSetupDialogTest, OkKeepsTheCentresAndShapesThatTheRowsDoNotShow) {
+    struct Case {
+        const char* name;
+        bool new_aileron_travel;
+    };
+    const Case cases[] = {{"the rows as they were", false}, {"a new travel for the aileron", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(folder_.file("config/avilowin"));
+        std::ofstream(path_, std::ios::trunc) << "[" << guid() << "]\nname=Transmitter\n"
+                                              << "aileron_axis=1\naileron_min=-20000\naileron_max=20000\n"
+                                              << "aileron_centre=1200\naileron_expo=0.35\n"
+                                              << "elevator_axis=2\nelevator_centre=-300\nelevator_trim=0.1\n"
+                                              << "throttle_axis=0\nthrottle_deadband=0.05\n";
+        device_.set_controls(platform::read_controls_file(path_).controls);  // as the start-up reads it
+        JoystickSetupDialog dialog(nullptr, &device_, path_);
+        if (c.new_aileron_travel) {
+            find<QSpinBox>(dialog, "aileron_max")->setValue(21000);
+        }
+        find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+
+        const platform::ControlsReading reading = platform::read_controls_file(path_);
+        ASSERT_EQ(reading.controls.devices.size(), 1u);
+        const platform::ControllerProfile& saved = reading.controls.devices[0].profile;
+        EXPECT_EQ(saved.aileron.centre, c.new_aileron_travel ? platform::no_centre : 1200);
+        EXPECT_EQ(saved.aileron.expo, 350);
+        EXPECT_EQ(saved.elevator.centre, -300);
+        EXPECT_EQ(saved.elevator.trim, 100);
+        EXPECT_EQ(saved.throttle.deadband, 50);
+    }
+}
+
 TEST_F(JoystickSetupDialogTest, CancelChangesAndWritesNothing) {
     struct Case {
         const char* name;

@@ -308,10 +308,7 @@ void MainWindow::on_command(int command) {
         break;
     case restart_command_id:
         // A restart of the pilot's own ends a replay first: the recording has restarts of its own.
-        if (replay_running()) {
-            take_over_command(*replay_);
-            taken_over_ = true;
-        }
+        take_over_replay();
         restart_command();
         break;
     case about_command_id:
@@ -365,10 +362,7 @@ void MainWindow::view_command(int command) {
     } else if (command == auto_zoom_command_id) {
         // The automatic zoom is part of the flight and its recording: the pilot's own switch
         // takes over from a replay first, as a restart does.
-        if (replay_running()) {
-            take_over_command(*replay_);
-            taken_over_ = true;
-        }
+        take_over_replay();
         auto_zoom_command();
     } else if (command == show_thermals_command_id) {
         // A view option, not part of the flight: a replay goes on, and nothing is recorded.
@@ -435,10 +429,7 @@ void MainWindow::run_dialog_command(int command) {
         if (const std::optional<AirSettings> air = ask_air(this, user_settings_path())) {
             // The air is part of the flight and its recording: the pilot's own change takes over
             // from a replay first, as a restart does.
-            if (replay_running()) {
-                take_over_command(*replay_);
-                taken_over_ = true;
-            }
+            take_over_replay();
             air_command(*air);
         }
         break;
@@ -455,10 +446,7 @@ void MainWindow::open_plane() {
         return;
     }
     const QString file = dialog.selectedFiles().first();
-    if (replay_running()) {
-        take_over_command(*replay_);
-        taken_over_ = true;
-    }
+    take_over_replay();
     // The flight goes on with the plane it has when the file cannot be opened; else the new
     // plane's flight is recorded from its start, in a file of its own.
     const OpenedPlane opened = open_plane_command(QFile::encodeName(file).toStdString());
@@ -541,8 +529,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         } else if (text.toLower() == QChar(pause_key)) {
             toggle_pause();
         } else if (text == QChar(take_over_key)) {
-            take_over_command(*replay_);
-            taken_over_ = true;
+            take_over_replay();
             refresh_status();
         }
         return;
@@ -593,6 +580,13 @@ void MainWindow::request_end() {
 }
 
 bool MainWindow::replay_running() const { return replay_ != nullptr && replay_->running(); }
+
+void MainWindow::take_over_replay() {
+    if (replay_running()) {
+        take_over_command(*replay_);
+        taken_over_ = true;
+    }
+}
 
 void MainWindow::replay_flight() {
     FileDialog dialog(this, "Replay flight", replay_flight_start_folder(), flight_files_filter, resolve_existing_name);

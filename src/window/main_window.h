@@ -122,6 +122,9 @@ private:
     void open_plane();
     void replay_flight();
     bool start_replay(const QString& file);
+    // The pilot's own change to the flight (a restart, a key, the zoom, the air, another plane)
+    // takes over from a replay that runs first: the recording has changes of its own.
+    void take_over_replay();
     bool replay_running() const;
     void save_flight();
     void add_status_bar();

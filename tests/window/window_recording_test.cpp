@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -73,6 +74,13 @@ ToolRun run_tool(const std::string& command) {
 bool all_checkpoints_match(const std::string& out) {
     static const std::regex said("[0-9]+ ticks, (all [0-9]+ checkpoints match|the 1 checkpoint matches)\n");
     return std::regex_match(out, said);
+}
+
+// The tool's check of a recording: status 0, and every checkpoint matches.
+void expect_checks(const std::string& path) {
+    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
+    EXPECT_EQ(check.status, 0) << path << ": " << check.out;
+    EXPECT_TRUE(all_checkpoints_match(check.out)) << path << ": " << check.out;
 }
 
 std::string read_all(const std::string& path) {
@@ -249,9 +257,7 @@ TEST_F(WindowRecordingTest, AFlightFlownInTheWindowReplaysBitForBitThroughTheToo
     EXPECT_EQ(fs::path(path).parent_path().string(), folder_);
     EXPECT_TRUE(sink_->problem().empty()) << sink_->problem();
 
-    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
-    EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
+    expect_checks(path);
     std::stringstream recorded;
     recorded << std::ifstream(path).rdbuf();
     EXPECT_NE(recorded.str().find(" key p\n"), std::string::npos);
@@ -304,9 +310,7 @@ TEST_F(WindowRecordingTest, AFlightWithTheAutoZoomIsRecordedAndChecksThroughTheT
         switches += line.size() > 10 && line.substr(line.size() - 10) == " auto-zoom" ? 1 : 0;
     }
     EXPECT_EQ(switches, 3);
-    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
-    EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
+    expect_checks(path);
     const ToolRun fly = run_tool(std::string(AVILO_TOOL) + " fly --every tick --input '" + path + "'");
     ASSERT_EQ(fly.status, 0);
     const std::map<std::string, std::string> row = last_row(fly.out);
@@ -324,8 +328,9 @@ TEST_F(WindowRecordingTest, AFlightInMovingAirWithTheAirDialogUsedMidFlightCheck
     std::ofstream(config + "/avilowin/AviloWin.ini")
         << "[air]\nwind_speed=3\nwind_from=45\ngusts=1\nturbulence=0.4\nthermals=2\nthermal_strength=2\n"
            "thermal_size=25\nair_seed=5\n";
-    const std::string before = std::getenv("XDG_CONFIG_HOME") != nullptr ? std::getenv("XDG_CONFIG_HOME") : "";
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    // The user's settings only for the window's start-up: put back before the tool runs.
+    std::optional<testing::ScopedVariables> variables;
+    variables.emplace(std::vector<std::pair<const char*, std::string>>{{"XDG_CONFIG_HOME", config}});
     ASSERT_TRUE(start_and_activate());
     QTest::keyClicks(window_.get(), "s");
     ASSERT_TRUE(wait_for_frames(20));
@@ -345,7 +350,7 @@ TEST_F(WindowRecordingTest, AFlightInMovingAirWithTheAirDialogUsedMidFlightCheck
     ASSERT_TRUE(wait_for_frames(110));  // past a checkpoint of the hundreds
     window_->close();
     sink_->close();
-    ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    variables.reset();
     fs::remove_all(config);
     const FlightState final_state = flight_state;
     EXPECT_EQ(flight_settings.air, (AirSettings{6.0, 200.0, 2.5, 0.7, 4, 3.0, 30.0, 9}));
@@ -361,9 +366,7 @@ TEST_F(WindowRecordingTest, AFlightInMovingAirWithTheAirDialogUsedMidFlightCheck
     EXPECT_TRUE(std::regex_search(recorded, std::regex("\n[0-9]+ air wind_speed 6 wind_from 200 gusts 2.5 turbulence "
                                                        "0.7 thermals 4 thermal_strength 3 thermal_size 30 air_seed 9\n")))
         << recorded;
-    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
-    EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
+    expect_checks(path);
     const ToolRun fly = run_tool(std::string(AVILO_TOOL) + " fly --input '" + path + "'");
     ASSERT_EQ(fly.status, 0);
     const std::map<std::string, std::string> row = last_row(fly.out);
@@ -408,9 +411,7 @@ TEST_F(WindowRecordingTest, AFlightWithTheJoystickSetUpChangedMidFlightChecksThr
     const std::string recorded = read_all(path);
     EXPECT_TRUE(std::regex_search(recorded, std::regex("\n[1-9][0-9]* joystick-setup\n[1-9][0-9]* caps 1 ")))
         << recorded;
-    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
-    EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
+    expect_checks(path);
 }
 
 // File > Open plane mid-run ends the flight's recording and begins the new plane's in a file of
@@ -438,9 +439,7 @@ TEST_F(WindowRecordingTest, AnotherPlaneOpenedMidRunIsRecordedInAFileOfItsOwn) {
         << "the second recording is of the glider";
     for (const std::string& path : {first, second}) {
         SCOPED_TRACE(path);
-        const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
-        EXPECT_EQ(check.status, 0) << check.out;
-        EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
+        expect_checks(path);
     }
 }
 
@@ -764,9 +763,7 @@ TEST_F(WindowRecordingTest, ARecordingReplaysInTheWindowUntilItEndsDiffersOrIsTa
         const std::vector<std::string> kept = flight_files(folder_);
         ASSERT_EQ(kept.size(), c.pilot_flies ? 1u : 0u) << "a replay's recording is kept once the pilot flies on";
         if (c.pilot_flies) {
-            const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + kept.front() + "'");
-            EXPECT_EQ(check.status, 0) << check.out;
-            EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
+            expect_checks(kept.front());
             const std::string again = read_all(kept.front());
             const std::size_t pilots = again.find(" key x\n");
             EXPECT_NE(pilots, std::string::npos) << again;
@@ -821,9 +818,7 @@ TEST_F(WindowRecordingTest, TheJoystickSetUpsOkTakesOverFromAReplay) {
     const std::string path = sink_->path();
     ASSERT_FALSE(path.empty()) << sink_->problem();
     EXPECT_NE(read_all(path).find(" joystick-setup\n"), std::string::npos);
-    const ToolRun check = run_tool(std::string(AVILO_TOOL) + " check '" + path + "'");
-    EXPECT_EQ(check.status, 0) << check.out;
-    EXPECT_TRUE(all_checkpoints_match(check.out)) << check.out;
+    expect_checks(path);
 }
 
 // Once the pilot flies on from a replay, the bar says so until the next restart or crash, and

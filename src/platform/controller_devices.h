@@ -22,7 +22,22 @@ struct ControllerInfo {
     // Which buttons, by number, the device has: a game controller's mapping names every button
     // SDL knows, of which a pad has only some. Empty when it has every one of its count.
     std::vector<bool> button_present;
+    // Its place among the devices plugged in with the same GUID, in SDL's order, from 1.
+    std::int32_t twin_index = 1;
     bool operator==(const ControllerInfo&) const = default;
+};
+
+// What the status bar needs to say of the device in use.
+struct ControllerStatus {
+    // Throttle safety holds the throttle closed until the stick has been closed once; the
+    // throttle stick reads throttle_percent open meanwhile.
+    bool throttle_held = false;
+    std::int32_t throttle_percent = 0;
+    // A device read without a set-up of its own whose throttle read open when it came into use,
+    // and has not been closed since.
+    bool open_without_set_up = false;
+    // The device in use went and its failsafe holds the throttle closed and the surfaces centred.
+    bool failsafe = false;
 };
 
 // What the set-up dialog needs of the devices beyond the reads of the tick: which are there,
@@ -40,6 +55,12 @@ public:
     // The controls in force from the next read on: the device in use is chosen again and read
     // with its profile. The joystick layer's calibration is the caller's to redo.
     virtual void set_controls(const ControlsFile& controls) = 0;
+    // The plane that flies, by its file's name without folders: a section for that plane is used
+    // from the next read on, and the device is read under a new number when its profile changes.
+    virtual void set_plane(const std::string& plane_file_name) = 0;
+    // Throttle safety again for the device in use, as after a restart.
+    virtual void arm_throttle_safety() = 0;
+    virtual ControllerStatus controller_status() = 0;
 };
 
 }  // namespace avilo::platform

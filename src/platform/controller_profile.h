@@ -13,6 +13,8 @@ inline constexpr std::int32_t no_button = -1;         // a zoom that no button d
 inline constexpr std::int32_t max_controller_axes = 32;     // axes of a device that are read
 inline constexpr std::int32_t max_controller_buttons = 64;  // buttons of a device that are read
 inline constexpr std::int32_t no_centre = -32769;           // a travel without a centre point
+inline constexpr std::int32_t same_as_rate = -1;            // a low rate that is the rate itself
+inline constexpr std::int32_t no_stick_mode = 0;            // axes not filled from a stick mode
 
 // Where one control comes from: an SDL axis, whether it is reversed, and the travel of the
 // device's stick in SDL units, with the value at which the stick rests when it has one.
@@ -29,17 +31,29 @@ struct AxisSource {
     std::int32_t expo = 0;
     std::int32_t rate = 1000;
     std::int32_t trim = 0;
+    // The rate while the low-rate switch is on, in thousandths like rate; same_as_rate without
+    // a key of its own.
+    std::int32_t low_rate = same_as_rate;
     bool operator==(const AxisSource&) const = default;
 };
 
 // For one device, where each control of the joystick layer comes from: its x, y and third axis
-// (aileron, elevator, throttle) and its buttons 1 and 2 (zoom in, zoom out).
+// (aileron, elevator, throttle) and its buttons 1 and 2 (zoom in, zoom out); the buttons that
+// work the program's functions; and what the reading does when the device goes.
 struct ControllerProfile {
     AxisSource aileron{0, false, sdl_axis_min, sdl_axis_max};
     AxisSource elevator{1, false, sdl_axis_min, sdl_axis_max};
     AxisSource throttle{2, false, sdl_axis_min, sdl_axis_max};
     std::int32_t zoom_in_button = 0;   // SDL button index, or no_button
     std::int32_t zoom_out_button = 1;
+    std::int32_t mode = no_stick_mode;  // the stick mode, 1 to 4, that filled the axes
+    std::int32_t low_rate_button = no_button;  // held: each control reads at its low rate
+    std::int32_t restart_button = no_button;   // pressed: Restart
+    std::int32_t pause_button = no_button;     // pressed: the pilot's pause, on or off
+    std::int32_t joystick_button = no_button;  // pressed: the joystick on or off (key j)
+    std::int32_t throttle_button = no_button;  // pressed: the joystick's throttle on or off (key t)
+    std::int32_t take_over_button = no_button;  // pressed: the pilot takes over from a replay
+    bool failsafe = false;  // when the device goes in flight: throttle closed, surfaces centred
     bool operator==(const ControllerProfile&) const = default;
 };
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/controller_profile.h"
@@ -16,9 +18,22 @@ inline constexpr std::size_t max_kept_notes = 100;               // notes beyond
 
 // The profile of one device, in the section named by its SDL GUID.
 struct ControllerSection {
+    ControllerSection() = default;
+    ControllerSection(std::string guid_text, std::string device_name, const ControllerProfile& device_profile,
+                      std::int32_t twin_index = 1, std::string plane_file_name = {})
+        : guid(std::move(guid_text)),
+          name(std::move(device_name)),
+          profile(device_profile),
+          index(twin_index),
+          plane(std::move(plane_file_name)) {}
     std::string guid;  // 32 hexadecimal digits in lower case
     std::string name;  // the device's name, for the person who reads the file
     ControllerProfile profile;
+    // Which of the devices with this GUID, by their place in SDL's list, from 1.
+    std::int32_t index = 1;
+    // The plane file (its name, without folders) that this section is for, or empty for every
+    // plane without a section of its own.
+    std::string plane;
     bool operator==(const ControllerSection&) const = default;
 };
 
@@ -29,6 +44,7 @@ struct ControlsFile {
     bool has_any = false;                    // the file has an [any] section
     ControllerProfile any;                   // its profile
     std::string device;                      // [controls] device=: a GUID, or empty
+    std::int32_t device_index = 1;           // which of the devices with that GUID, from 1
     bool operator==(const ControlsFile&) const = default;
 };
 

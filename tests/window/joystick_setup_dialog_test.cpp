@@ -378,6 +378,9 @@ public:
     }
     ControlsFile controls() override { return real_.controls(); }
     void set_controls(const ControlsFile& controls) override { real_.set_controls(controls); }
+    void set_plane(const std::string& plane_file_name) override { real_.set_plane(plane_file_name); }
+    void arm_throttle_safety() override { real_.arm_throttle_safety(); }
+    platform::ControllerStatus controller_status() override { return real_.controller_status(); }
 
 private:
     platform::ControllerDevices& real_;

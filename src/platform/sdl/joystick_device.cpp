@@ -418,6 +418,12 @@ void SdlJoystick::set_controls(const ControlsFile& controls) {
     }
 }
 
+void SdlJoystick::set_plane(const std::string& /*plane_file_name*/) {}
+
+void SdlJoystick::arm_throttle_safety() {}
+
+ControllerStatus SdlJoystick::controller_status() { return ControllerStatus{}; }
+
 bool attach_virtual_joystick(int axes, int buttons) {
     return attach_virtual([&] { return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_FLIGHT_STICK, axes, buttons, 0); });
 }

@@ -26,6 +26,9 @@ public:
     bool read_controller(std::int32_t instance, ControllerInputs& inputs) override;
     ControlsFile controls() override;
     void set_controls(const ControlsFile& controls) override;
+    void set_plane(const std::string& plane_file_name) override;
+    void arm_throttle_safety() override;
+    ControllerStatus controller_status() override;
 };
 
 // SDL's virtual joystick, standing in for a real device in tests and in the tool's scripts.

@@ -564,17 +564,51 @@ bool is_device_guid(std::string_view text) {
     return true;
 }
 
-const ControllerSection* find_device_section(const ControlsFile& controls, std::string_view guid) {
+namespace {
+
+const ControllerSection* find_exact_section(const ControlsFile& controls, std::string_view guid, std::int32_t index,
+                                           std::string_view plane) {
     for (const ControllerSection& section : controls.devices) {
-        if (same_ignoring_ascii_case(section.guid, guid)) {
+        if (same_ignoring_ascii_case(section.guid, guid) && section.index == index &&
+            same_ignoring_ascii_case(section.plane, plane)) {
             return &section;
         }
     }
     return nullptr;
 }
 
-ControllerProfile profile_for_device(const ControlsFile& controls, std::string_view guid, bool gamepad) {
-    if (const ControllerSection* section = find_device_section(controls, guid)) {
+}  // namespace
+
+const ControllerSection* find_device_section(const ControlsFile& controls, std::string_view guid, std::int32_t index,
+                                             std::string_view plane) {
+    // The most particular section first: this twin for this plane, this twin for every plane,
+    // then the first twin's, for this plane and for every plane.
+    const ControllerSection* found = nullptr;
+    if (!plane.empty()) {
+        found = find_exact_section(controls, guid, index, plane);
+    }
+    if (found == nullptr) {
+        found = find_exact_section(controls, guid, index, {});
+    }
+    if (found == nullptr && index != 1) {
+        if (!plane.empty()) {
+            found = find_exact_section(controls, guid, 1, plane);
+        }
+        if (found == nullptr) {
+            found = find_exact_section(controls, guid, 1, {});
+        }
+    }
+    return found;
+}
+
+bool has_set_up(const ControlsFile& controls, std::string_view guid, bool gamepad, std::int32_t index,
+                std::string_view plane) {
+    return gamepad || controls.has_any || find_device_section(controls, guid, index, plane) != nullptr;
+}
+
+ControllerProfile profile_for_device(const ControlsFile& controls, std::string_view guid, bool gamepad,
+                                     std::int32_t index, std::string_view plane) {
+    if (const ControllerSection* section = find_device_section(controls, guid, index, plane)) {
         return section->profile;
     }
     if (gamepad) {

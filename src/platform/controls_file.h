@@ -79,12 +79,21 @@ std::string controls_file_path();
 // True for 32 hexadecimal digits, the form of an SDL GUID.
 bool is_device_guid(std::string_view text);
 
-// The device's own section (its GUID compared without regard to case), or null.
-const ControllerSection* find_device_section(const ControlsFile& controls, std::string_view guid);
+// The device's own section (its GUID and plane compared without regard to case), or null: the
+// section of this twin for this plane, else this twin's for every plane, else the same of the
+// first twin (index 1), whose section serves every twin without one of its own.
+const ControllerSection* find_device_section(const ControlsFile& controls, std::string_view guid,
+                                             std::int32_t index = 1, std::string_view plane = {});
 
 // The profile a device is read with: its own section; else, for a game controller, the gamepad
 // profile; else [any]; else the identity profile. A game controller's axes and buttons are those
 // of SDL's game-controller mapping, so [any], written for joysticks' axes, does not apply to it.
-ControllerProfile profile_for_device(const ControlsFile& controls, std::string_view guid, bool gamepad);
+ControllerProfile profile_for_device(const ControlsFile& controls, std::string_view guid, bool gamepad,
+                                     std::int32_t index = 1, std::string_view plane = {});
+
+// True when the device is read with a set-up rather than as a plain joystick: a section of its
+// own, [any], or SDL's game-controller mapping with the gamepad profile.
+bool has_set_up(const ControlsFile& controls, std::string_view guid, bool gamepad, std::int32_t index = 1,
+                std::string_view plane = {});
 
 }  // namespace avilo::platform

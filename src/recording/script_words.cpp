@@ -31,10 +31,18 @@ std::vector<std::string_view> split_words(std::string_view line) {
 }
 
 std::string shown_word(std::string_view word) {
+    std::string out = "'" + printable_text(word.substr(0, shown_word_length));
+    if (word.size() > shown_word_length) {
+        out += "...";
+    }
+    return out + "'";
+}
+
+std::string printable_text(std::string_view text) {
     static const char hex[] = "0123456789abcdef";
-    std::string out = "'";
-    for (std::size_t i = 0; i < word.size() && i < shown_word_length; ++i) {
-        auto byte = static_cast<unsigned char>(word[i]);
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte < 0x7f) {
             out += static_cast<char>(byte);
         } else {
@@ -43,10 +51,7 @@ std::string shown_word(std::string_view word) {
             out += hex[byte & 15];
         }
     }
-    if (word.size() > shown_word_length) {
-        out += "...";
-    }
-    return out + "'";
+    return out;
 }
 
 bool parse_whole_number(std::string_view word, long long low, long long high, long long& out) {

@@ -18,6 +18,10 @@ std::vector<std::string_view> split_words(std::string_view line);
 // \xHH, cut after 40 bytes with "...".
 std::string shown_word(std::string_view word);
 
+// A text as a message may hold it whole, such as a file name: printable ASCII kept, every other
+// byte as \xHH.
+std::string printable_text(std::string_view text);
+
 // Plain decimal digits with an optional minus sign, the whole word, within [low, high].
 bool parse_whole_number(std::string_view word, long long low, long long high, long long& out);
 

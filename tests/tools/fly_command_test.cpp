@@ -167,7 +167,7 @@ TEST_F(FlyCommandTest, ScriptProblemsEndTheRunBeforeItFlies) {
     const Case cases[] = {
         {"bad line", bad, 2,
          "avilo: " + bad + ":3: unknown command 'rudder' (known: throttle, elevator, aileron, key, stick, axis, "
-         "button, unplug, plug, restart, air)\n"},
+         "button, unplug, plug, restart, air, controls)\n"},
         {"missing script", "no/such/script.txt", 1,
          "avilo: cannot open input script 'no/such/script.txt': No such file or directory\n"},
     };

@@ -38,6 +38,7 @@ std::string describe(const InputEvent& e) {
         case InputKind::unplug: text += "unplug"; break;
         case InputKind::plug: text += "plug"; break;
         case InputKind::restart: text += "restart"; break;
+        case InputKind::controls: text += "controls " + e.file; break;
         case InputKind::air:
             text += "air " + std::to_string(e.air.wind_speed) + " " + std::to_string(e.air.wind_from) + " " +
                     std::to_string(e.air.thermals) + " " + std::to_string(e.air.air_seed);
@@ -118,6 +119,10 @@ TEST_F(InputScriptTest, GoodScriptsGiveTheirEventsInTickOrder) {
          "8 plug 16 32 gamepad", true, 2, 0,
          {"line 2 tick 5 plug 8 2", "line 3 tick 5 axis 7 1", "line 4 tick 6 unplug", "line 5 tick 7 plug",
           "line 6 tick 8 plug 16 32 gamepad"}, false, true},
+        {"controls, its file named as written", "joystick 3 2\n7 controls ../set-ups/Racer\xe9.ini # at 7", true, 3,
+         2, {"line 2 tick 7 controls ../set-ups/Racer\xe9.ini"}},
+        {"controls before the first device, which comes later", "4 controls /abs/c.ini\n9 plug 3 2", false, 0, 0,
+         {"line 1 tick 4 controls /abs/c.ini", "line 2 tick 9 plug 3 2"}, false, true},
         {"none at start, a device plugged in later", "9 axis 2 -5\n3 plug 3 2\n9 button 1 1", false, 0, 0,
          {"line 2 tick 3 plug 3 2", "line 1 tick 9 axis 2 -5", "line 3 tick 9 button 1 held"}, false, true},
     };
@@ -159,7 +164,7 @@ TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
         {"tick alone", "1 throttle 0\n5", 2, "tick 5 has no command"},
         {"unknown command", "1 rudder 1", 1,
          "unknown command 'rudder' (known: throttle, elevator, aileron, key, stick, axis, button, unplug, plug, "
-         "restart, air)"},
+         "restart, air, controls)"},
         {"restart with a value", "1 restart now", 1, "'restart' takes no value"},
         {"an air key without its value", "1 air wind_speed", 1,
          "'air' needs each key followed by its value (keys: wind_speed, wind_from, gusts, turbulence, thermals, "
@@ -197,6 +202,12 @@ TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
         {"plug of a gamepad too small", "1 plug 4 15 gamepad", 1, small_gamepad},
         {"stick without joystick line", "1 throttle 0\n2 unplug\n3 stick 0 0 0 0 0", 2, no_device},
         {"axis before the first device", "5 plug 3 2\n4 axis 0 0", 2, no_device},
+        {"controls without a file", "joystick 3 2\n1 controls", 2, "'controls' needs one file name without blanks"},
+        {"controls with two words", "joystick 3 2\n1 controls my controls.ini", 2,
+         "'controls' needs one file name without blanks"},
+        {"controls in a script without a device", "1 key a\n2 controls c.ini", 2,
+         "'controls' sets up the script's joystick, and the script has none: it needs a 'joystick AXES BUTTONS' "
+         "line or a 'plug AXES BUTTONS'"},
         {"axis without a value", "joystick 3 2\n1 axis 0", 2, "'axis' needs I V"},
         {"axis number beyond any device", "joystick 3 2\n1 axis 16 0", 2,
          "axis number '16' is not a whole number from 0 to 15"},
@@ -216,7 +227,7 @@ TEST_F(InputScriptTest, BadLinesNameTheirLineAndReason) {
          "at tick 9 the device has only axes 0 to 2, so there is no axis 5"},
         {"long word cut short", "1 " + std::string(50, 'w'), 1,
          "unknown command '" + std::string(40, 'w') + "...' (known: throttle, elevator, aileron, key, stick, "
-         "axis, button, unplug, plug, restart, air)"},
+         "axis, button, unplug, plug, restart, air, controls)"},
         {"NUL byte in a word", "1 throttle 1\n2 ke\0y a"s, 2, "NUL byte"},
         {"NUL byte in a remark", "1 key a # \0"s, 1, "NUL byte"},
         {"line one byte too long", "1 throttle 0\n" + padded_line("2 key a", 1), 2, "line too long"},
@@ -245,6 +256,7 @@ TEST_F(InputScriptTest, TheLineWhoseEventWouldPassTheBoundIsRefused) {
     const Case cases[] = {
         {"throttle events", "1 throttle 0", sizeof(InputEvent)},
         {"key text counted", "1 key " + std::string(1000, 'k'), sizeof(InputEvent) + 1000},
+        {"a controls file's name counted", "1 controls " + std::string(1000, 'f'), sizeof(InputEvent) + 1000},
     };
     const std::size_t bound = std::size_t{1} << 20;
     for (const Case& c : cases) {

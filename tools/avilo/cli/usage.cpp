@@ -108,6 +108,8 @@ Input script, one event a line, '#' starts a comment:
   T restart                  File, Restart before tick T
   T air KEY VALUE...         the air from tick T on, as the Air dialog sets it: keys
                              of the settings file's [air], each before its value
+  T controls FILE            the joystick set-up from tick T on, as the set-up's OK
+                             sets it: a controls file, from the script's folder
 
 A flight recording is such a script with a header; its first line is
 "avilo-recording 1" (docs/formats/recording.md tells its format).

@@ -32,33 +32,37 @@ std::optional<int> load_controls_option(const FlightOptions& options, platform::
     if (!options.has_controls_file) {
         return std::nullopt;
     }
-    // The reader takes a file that cannot be opened for no file at all, as the program must;
-    // the tool was asked for this file, so it opens it first to say why it cannot.
-    const std::string& path = options.controls_file;
-    int error = 0;
-    std::FILE* const file = platform::open_regular_file(path.c_str(), error);
-    if (file != nullptr) {
-        std::fclose(file);
-    }
-    platform::ControlsReading reading;
-    if (file != nullptr) {
-        reading = platform::read_controls_file(path);
-        error = reading.found ? 0 : ENOENT;  // gone in between
-    }
-    if (error != 0) {
-        std::fprintf(stderr, "avilo: cannot open controls file '%s': %s\n", path.c_str(),
+    if (const int error = read_controls_with_warnings(options.controls_file, options.controls_file, controls); error != 0) {
+        std::fprintf(stderr, "avilo: cannot open controls file '%s': %s\n", options.controls_file.c_str(),
                      platform::open_error_text(error));
         return 1;
     }
+    return std::nullopt;
+}
+
+int read_controls_with_warnings(const std::string& path, const std::string& shown, platform::ControlsFile& controls) {
+    controls = platform::ControlsFile{};
+    // The reader takes a file that cannot be opened for no file at all, as the program must;
+    // the tool was asked for this file, so it opens it first to say why it cannot.
+    int error = 0;
+    std::FILE* const file = platform::open_regular_file(path.c_str(), error);
+    if (file == nullptr) {
+        return error;
+    }
+    std::fclose(file);
+    const platform::ControlsReading reading = platform::read_controls_file(path);
+    if (!reading.found) {
+        return ENOENT;  // gone in between
+    }
     for (const std::string& note : reading.notes) {
-        print_warning(path, note);
+        print_warning(shown, note);
     }
     if (reading.note_count > reading.notes.size()) {
-        std::fprintf(stderr, "warning: %s: %zu more things that could not be read\n", path.c_str(),
+        std::fprintf(stderr, "warning: %s: %zu more things that could not be read\n", shown.c_str(),
                      reading.note_count - reading.notes.size());
     }
     controls = reading.controls;
-    return std::nullopt;
+    return 0;
 }
 
 }  // namespace avilo::tool

@@ -57,6 +57,7 @@ const char* command_word(InputKind kind) {
         case InputKind::plug: return "plug";
         case InputKind::restart: return "restart";
         case InputKind::air: return "air";
+        case InputKind::controls: return "controls";
     }
     return "";
 }
@@ -64,7 +65,7 @@ const char* command_word(InputKind kind) {
 std::optional<InputKind> kind_of(std::string_view word) {
     for (InputKind kind : {InputKind::throttle, InputKind::elevator, InputKind::aileron, InputKind::key,
                            InputKind::stick, InputKind::axis, InputKind::button, InputKind::unplug, InputKind::plug,
-                           InputKind::restart, InputKind::air}) {
+                           InputKind::restart, InputKind::air, InputKind::controls}) {
         if (word == command_word(kind)) {
             return kind;
         }
@@ -129,7 +130,8 @@ std::optional<std::string> parse_event_line(const std::vector<std::string_view>&
     std::optional<InputKind> kind = kind_of(words[1]);
     if (!kind) {
         return "unknown command " + shown_word(words[1]) +
-               " (known: throttle, elevator, aileron, key, stick, axis, button, unplug, plug, restart, air)";
+               " (known: throttle, elevator, aileron, key, stick, axis, button, unplug, plug, restart, air, "
+               "controls)";
     }
     event.kind = *kind;
     const std::size_t arguments = words.size() - 2;
@@ -199,6 +201,12 @@ std::optional<std::string> parse_event_line(const std::vector<std::string_view>&
             }
             return std::nullopt;
         case InputKind::air: return read_air_words(words, 2, event.air);
+        case InputKind::controls:
+            if (arguments != 1) {
+                return "'controls' needs one file name without blanks";
+            }
+            event.file = words[2];
+            return std::nullopt;
         case InputKind::plug:
             if (arguments != 0 && arguments != 2 && arguments != 3) {
                 return "'plug' needs nothing (the latest device comes back), or AXES BUTTONS [gamepad] (a new one)";
@@ -211,7 +219,9 @@ std::optional<std::string> parse_event_line(const std::vector<std::string_view>&
 
 }  // namespace
 
-std::size_t event_bytes(const InputEvent& event) { return sizeof(InputEvent) + event.keys.size(); }
+std::size_t event_bytes(const InputEvent& event) {
+    return sizeof(InputEvent) + event.keys.size() + event.file.size();
+}
 
 ScriptParser::ScriptParser(InputScript& script, std::size_t event_mib_limit)
     : script_(script), event_mib_limit_(event_mib_limit) {
@@ -265,6 +275,10 @@ std::optional<ScriptError> ScriptParser::finish() {
     bool has_device = script_.has_joystick;
     DeviceShape device{script_.joystick_axes, script_.joystick_buttons, script_.joystick_gamepad};
     for (const InputEvent& event : script_.events) {
+        if (event.kind == InputKind::controls && !script_.has_joystick && !script_.has_new_devices) {
+            return ScriptError{event.line, "'controls' sets up the script's joystick, and the script has none: it "
+                                           "needs a 'joystick AXES BUTTONS' line or a 'plug AXES BUTTONS'"};
+        }
         if (event.new_device) {
             has_device = true;
             device = event.device;

@@ -21,7 +21,7 @@ inline constexpr int gamepad_buttons = 15;  // needs these at least
 inline constexpr std::size_t max_script_line_bytes = max_text_line_bytes;
 inline constexpr std::size_t max_script_event_mib = 256;  // held by a script's events, as event_bytes counts
 
-enum class InputKind { throttle, elevator, aileron, key, stick, axis, button, unplug, plug, restart, air };
+enum class InputKind { throttle, elevator, aileron, key, stick, axis, button, unplug, plug, restart, air, controls };
 
 // A virtual device as a script describes it.
 struct DeviceShape {
@@ -36,6 +36,7 @@ struct InputEvent {
     InputKind kind;
     double value;                             // the control position for throttle, elevator, aileron
     std::string keys;                         // the characters typed for key, escapes resolved
+    std::string file;                         // the controls file for controls, as the script names it
     std::int16_t axis[stick_axis_count];      // SDL axis values for stick, -32768 to 32767
     bool button_held[stick_button_count];     // buttons for stick
     int index;                                // the SDL axis or button for axis and button
@@ -80,7 +81,8 @@ public:
 
     // After the last line: the events into tick order, then the checks that need the whole
     // script: each joystick event has a device (the joystick line's or a new one plugged in at an
-    // earlier tick or earlier in the same one), and each axis or button line names one that device has.
+    // earlier tick or earlier in the same one), each axis or button line names one that device
+    // has, and a controls line has the program's joystick to set up (the script has a device).
     std::optional<ScriptError> finish();
 
 private:

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/application.h"
+#include "platform/regular_file.h"
 #include "platform/services.h"
+#include "recording/script_words.h"
 #include "run/controls_option.h"
 #include "script/script_file.h"
 #include "script/virtual_stick.h"
@@ -16,6 +21,15 @@ namespace {
 std::optional<int> cannot_attach() {
     std::fprintf(stderr, "avilo: cannot attach the virtual joystick\n");
     return 1;
+}
+
+// A file a script names: an absolute name as it is, any other in the script's own folder.
+std::string beside_script(const std::string& script_file, const std::string& name) {
+    const std::size_t slash = script_file.rfind('/');
+    if (name.starts_with('/') || slash == std::string::npos) {
+        return name;
+    }
+    return script_file.substr(0, slash + 1) + name;
 }
 
 }  // namespace
@@ -45,10 +59,16 @@ std::optional<int> ScriptPlayer::load(const FlightOptions& options, InputScript 
     if (auto status = load_controls_option(options, controls)) {
         return status;
     }
+    if (auto status = read_set_ups(options.input_file)) {
+        return status;
+    }
     if (!script_.has_joystick && !script_.has_new_devices) {
         return std::nullopt;
     }
-    stick_ = make_virtual_stick_reader(controls);
+    StickReader reader = make_virtual_stick_reader(controls);
+    stick_ = std::move(reader.joystick);
+    devices_ = reader.devices;
+    start_controls_ = std::move(controls);
     if (!stick_) {
         std::fprintf(stderr, "avilo: %s: the script attaches a joystick, and this avilo was built without one\n",
                      options.input_file.c_str());
@@ -61,14 +81,45 @@ std::optional<int> ScriptPlayer::load(const FlightOptions& options, InputScript 
     return std::nullopt;
 }
 
+std::optional<int> ScriptPlayer::read_set_ups(const std::string& script_file) {
+    std::vector<std::string> paths;  // of set_ups_
+    for (const InputEvent& event : script_.events) {
+        if (event.kind != InputKind::controls) {
+            continue;
+        }
+        const std::string path = beside_script(script_file, event.file);
+        const auto known = std::find(paths.begin(), paths.end(), path);
+        set_up_of_event_.push_back(static_cast<std::size_t>(known - paths.begin()));
+        if (known != paths.end()) {
+            continue;
+        }
+        const std::string shown = printable_text(path);
+        platform::ControlsFile controls;
+        if (const int error = read_controls_with_warnings(path, shown, controls); error != 0) {
+            std::fprintf(stderr, "avilo: %s:%d: cannot open controls file '%s': %s\n", script_file.c_str(), event.line,
+                         shown.c_str(), platform::open_error_text(error));
+            return 2;
+        }
+        paths.push_back(path);
+        set_ups_.push_back(std::move(controls));
+    }
+    return std::nullopt;
+}
+
 std::optional<int> ScriptPlayer::restart() {
     next_event_ = 0;
+    next_set_up_ = 0;
     if (!stick_) {
         return std::nullopt;
     }
     if (plugged_) {
         detach_virtual_stick();
         plugged_ = false;
+    }
+    // The flight again starts with the controls it started with.
+    if (set_up_changed_) {
+        devices_->set_controls(start_controls_);
+        set_up_changed_ = false;
     }
     rest();
     device_ = DeviceShape{script_.joystick_axes, script_.joystick_buttons, script_.joystick_gamepad};
@@ -127,6 +178,11 @@ void ScriptPlayer::before_tick(std::uint32_t tick) {
                 break;
             case InputKind::restart: restart_command(); break;
             case InputKind::air: air_command(event.air); break;
+            case InputKind::controls:
+                // As the set-up dialog's OK: the recording holds the change, and the flight goes on.
+                controls_command(*devices_, set_ups_[set_up_of_event_[next_set_up_++]]);
+                set_up_changed_ = true;
+                break;
             case InputKind::stick:
                 for (int a = 0; a < stick_axis_count; ++a) {
                     axis_[a] = event.axis[a];

@@ -5,7 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/controller_devices.h"
+#include "platform/controls_file.h"
 #include "platform/joystick_device.h"
 #include "run/flight_options.h"
 #include "script/input_script.h"
@@ -21,9 +24,10 @@ public:
     ScriptPlayer(const ScriptPlayer&) = delete;
     ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
-    // Reads the --input script and the --controls file, if any. When the script has a device,
-    // installs the program's joystick with those controls and attaches the script's joystick, if
-    // it has one. On failure prints why and returns the tool's exit status.
+    // Reads the --input script, the --controls file, if any, and the controls files that the
+    // script's controls lines name. When the script has a device, installs the program's joystick
+    // with the --controls file and attaches the script's joystick, if it has one. On failure
+    // prints why and returns the tool's exit status.
     std::optional<int> load(const FlightOptions& options);
 
     // The same with a script already read.
@@ -37,6 +41,9 @@ public:
     std::optional<int> restart();
 
 private:
+    // Reads the file of each controls line, relative to the script's folder unless absolute, once
+    // for each name. On failure prints why and returns status 2: the script's line is wrong.
+    std::optional<int> read_set_ups(const std::string& script_file);
     void plug_in();                       // the latest device, with the positions it holds
     void put_axis(int axis);              // on the device, when it is plugged in
     void put_button(int button);
@@ -45,6 +52,12 @@ private:
     InputScript script_;
     std::size_t next_event_ = 0;
     std::unique_ptr<platform::JoystickDevice> stick_;  // the joystick the program reads, while the script has one
+    platform::ControllerDevices* devices_ = nullptr;   // its set-up side
+    platform::ControlsFile start_controls_;            // the --controls file's, in force at the start
+    std::vector<platform::ControlsFile> set_ups_;      // the files the controls lines name, each once
+    std::vector<std::size_t> set_up_of_event_;          // for each controls event in play order, its file
+    std::size_t next_set_up_ = 0;
+    bool set_up_changed_ = false;                      // a controls event has been played
     bool plugged_ = false;
     DeviceShape device_;                 // the latest device plugged in
     int device_number_ = 1;              // 1 for the joystick line's, then counting the new ones

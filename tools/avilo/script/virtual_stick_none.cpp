@@ -2,7 +2,7 @@
 
 namespace avilo::tool {
 
-std::unique_ptr<platform::JoystickDevice> make_virtual_stick_reader(const platform::ControlsFile&) { return nullptr; }
+StickReader make_virtual_stick_reader(const platform::ControlsFile&) { return {}; }
 
 bool attach_virtual_stick(int, int, bool, const char*) { return false; }
 

@@ -1,13 +1,18 @@
-#include "platform/sdl/joystick_device.h"
 #include "script/virtual_stick.h"
-#include "virtual_stick.h"
+
+#include <utility>
+
+#include "platform/sdl/joystick_device.h"
 
 namespace avilo::tool {
 
-std::unique_ptr<platform::JoystickDevice> make_virtual_stick_reader(const platform::ControlsFile& controls) {
+StickReader make_virtual_stick_reader(const platform::ControlsFile& controls) {
     auto joystick = std::make_unique<platform::SdlJoystick>();
     joystick->set_controls(controls);
-    return joystick;
+    StickReader reader;
+    reader.devices = joystick.get();
+    reader.joystick = std::move(joystick);
+    return reader;
 }
 
 bool attach_virtual_stick(int axes, int buttons, bool gamepad, const char* name) {

@@ -109,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     event.kind == InputKind::button || event.kind == InputKind::plug ||
                                     event.kind == InputKind::unplug;
         require(!joystick_event || has_device, "joystick events need a device");
+        require(event.kind != InputKind::controls || script.has_joystick || script.has_new_devices,
+                "a set-up needs the script's joystick");
         require(event.kind != InputKind::axis || (event.index >= 0 && event.index < axes), "an axis the device has");
         require(event.kind != InputKind::button || (event.index >= 0 && event.index < buttons),
                 "a button the device has");

@@ -154,8 +154,8 @@ TEST_F(PlotCommandTest, AnSvgIsWholeXmlWithTheCurvesAndTheAxes) {
     std::remove(path.c_str());
 }
 
-// --compare flies its file under the script played again from its start, joystick and all: the
-// same file twice gives the same flight twice.
+// --compare flies its file under the script played again from its start, joystick and its set-up
+// and all: the same file twice gives the same flight twice.
 TEST_F(PlotCommandTest, TheSecondFlightHearsTheScriptFromItsStart) {
     struct Case {
         const char* name;
@@ -166,6 +166,8 @@ TEST_F(PlotCommandTest, TheSecondFlightHearsTheScriptFromItsStart) {
     const Case cases[] = {
         {"joystick and keys", "tests/tools/golden/joystick_and_keys.txt", 40, false},
         {"crash and restart", "tests/tools/golden/crash_and_restart.txt", 140, true},
+        // The second flight starts again with the controls the first started with.
+        {"a set-up changed mid-flight", "tests/tools/scripts/set_up_mid_flight.txt", 60, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -204,9 +204,9 @@ TEST(ControlsOptionTest, AStickModeFliesEachControlFromTheAxisItNames) {
     }
 }
 
-// While the low-rate switch's button is held, each control reads at its low rate, exactly, and a
-// recording of the flight checks; released, the controls read their whole travel again.
-TEST(ControlsOptionTest, TheLowRateSwitchHeldByAButtonReadsTheLowRates) {
+// Under a stick mode, while the low-rate switch's button is held, every control reads at its own
+// low rate, exactly, and a recording of the flight checks; released, each reads its whole travel.
+TEST(ControlsOptionTest, TheLowRateSwitchReadsEachControlAtItsLowRateAndItsRecordingChecks) {
     if (!AVILO_TOOL_HAS_JOYSTICK) {
         GTEST_SKIP() << "this build's tool has no joystick";
     }
@@ -231,7 +231,7 @@ TEST(ControlsOptionTest, TheLowRateSwitchHeldByAButtonReadsTheLowRates) {
         // The elevator's centre reads -0.2 and its back half is 0.8 long.
         {"held: a quarter of full back", 2, "elevator", "-0.45000000000000001"},
         {"held: half of the throttle's upper half", 2, "throttle", "0.75"},
-        {"released again", 3, "aileron", "1"},
+        {"released again", 3, "throttle", "1"},
         {"centred, held: the centre", 5, "aileron", "0"},
         {"centred, held: the elevator's centre", 5, "elevator", "-0.20000000000000001"},
         {"centred, held: the throttle's middle", 5, "throttle", "0.5"},

@@ -3,6 +3,7 @@
 // after it reads through the new set-up, and a recording of the flight holds the change and checks.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -143,6 +144,23 @@ TEST_F(ScriptControlsTest, TheFileIsNamedFromTheScriptsFolderUnlessAbsolute) {
         EXPECT_EQ(run.exit_status, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(parse_csv(run.out).field(0, "aileron"), "0");
+    }
+}
+
+// A file that lines name in two ways and by a link is read once, before the flight: its warning
+// comes once, and each line sets it up again.
+TEST_F(ScriptControlsTest, AFileNamedByManyLinesIsReadOnce) {
+    const std::string set_up = put("set-ups/damaged.ini", short_travel + "a line of no key\n");
+    ASSERT_EQ(symlink("set-ups/damaged.ini", (folder_ + "/link.ini").c_str()), 0);
+    const std::string script = put("s.txt", "joystick 3 2\n5 controls set-ups/damaged.ini\n"
+                                            "6 controls set-ups/../set-ups/damaged.ini\n7 controls link.ini\n");
+    const std::string recording = folder_ + "/flight.rec";
+    const ToolRun run = run_avilo({"fly", "--ticks", "8", "--input", script, "--record", recording});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.err, "warning: " + set_up + ":4: is not a key=value line\n");
+    const std::string text = read_file(recording);
+    for (const char* line : {"\n5 joystick-setup\n", "\n6 joystick-setup\n", "\n7 joystick-setup\n"}) {
+        EXPECT_NE(text.find(line), std::string::npos) << line;
     }
 }
 

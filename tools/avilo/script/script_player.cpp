@@ -1,8 +1,11 @@
 #include "script/script_player.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,16 +85,22 @@ std::optional<int> ScriptPlayer::load(const FlightOptions& options, InputScript 
 }
 
 std::optional<int> ScriptPlayer::read_set_ups(const std::string& script_file) {
-    std::vector<std::string> paths;  // of set_ups_
+    set_ups_.clear();
+    set_up_of_event_.clear();
+    // Each file is read once, however many names and lines it has, so that a script naming one
+    // file in a million ways holds it once.
+    std::map<std::pair<dev_t, ino_t>, std::size_t> read;
     for (const InputEvent& event : script_.events) {
         if (event.kind != InputKind::controls) {
             continue;
         }
         const std::string path = beside_script(script_file, event.file);
-        const auto known = std::find(paths.begin(), paths.end(), path);
-        set_up_of_event_.push_back(static_cast<std::size_t>(known - paths.begin()));
-        if (known != paths.end()) {
-            continue;
+        struct stat status {};
+        if (stat(path.c_str(), &status) == 0) {
+            if (auto known = read.find({status.st_dev, status.st_ino}); known != read.end()) {
+                set_up_of_event_.push_back(known->second);
+                continue;
+            }
         }
         const std::string shown = printable_text(path);
         platform::ControlsFile controls;
@@ -100,7 +109,8 @@ std::optional<int> ScriptPlayer::read_set_ups(const std::string& script_file) {
                          shown.c_str(), platform::open_error_text(error));
             return 2;
         }
-        paths.push_back(path);
+        read.emplace(std::pair{status.st_dev, status.st_ino}, set_ups_.size());
+        set_up_of_event_.push_back(set_ups_.size());
         set_ups_.push_back(std::move(controls));
     }
     return std::nullopt;

@@ -41,8 +41,8 @@ public:
     std::optional<int> restart();
 
 private:
-    // Reads the file of each controls line, relative to the script's folder unless absolute, once
-    // for each name. On failure prints why and returns status 2: the script's line is wrong.
+    // Reads the file of each controls line, named from the script's folder unless absolute, once
+    // for each file. On failure prints why and returns status 2: the script's line is wrong.
     std::optional<int> read_set_ups(const std::string& script_file);
     void plug_in();                       // the latest device, with the positions it holds
     void put_axis(int axis);              // on the device, when it is plugged in

@@ -94,7 +94,7 @@ TEST_F(SdlTwinsTest, TwinsAreListedByTheirPlaceAndReadWithTheirOwnSections) {
     const Case cases[] = {
         {"nothing chosen: SDL's first", "", 1, {}, 0, 0},
         {"the second chosen", twins, 2, {}, 1, 79},
-        {"the first chosen, in another case of letters", upper, 1, {}, 0, 0},
+        {"the second chosen, in another case of letters", upper, 2, {}, 1, 79},
         {"only the second has a section: it flies", "", 1, {{twins, "", reversed_aileron(), 2}}, 1, 0},
         {"the second chosen, read with the first's section, which serves every twin", twins, 2,
          {{twins, "", reversed_aileron(), 1}}, 1, 0},

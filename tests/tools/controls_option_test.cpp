@@ -135,17 +135,14 @@ TEST(ControlsOptionTest, ARateAndATrimReadTheirShareOfTheControl) {
     }
     reset_program_state();
     TemporaryFiles files;
-    const std::string script = files.write(
-        "joystick 3 2\n1 stick -32768 0 -32768 0 0\n2 stick 32767 -32768 32767 0 0\n");
+    const std::string script = files.write("joystick 3 2\n1 stick -32768 0 32767 0 0\n2 stick 32767 -32768 32767 0 0\n");
     const std::string controls =
-        files.write("[any]\naileron_rate=0.5\nelevator_trim=0.25\nthrottle_rate=0.5\n");
+        files.write("[any]\naileron_rate=0.5\nelevator_trim=0.25\n");
     const ToolRun run = run_avilo({"fly", "--ticks", "2", "--input", script, "--controls", controls});
     EXPECT_EQ(run.err, "");
     const std::vector<ExpectedField> fields = {
         {"half rate: full left reads half", 1, "aileron", "0.5"},
         {"half rate: full right reads half", 2, "aileron", "-0.5"},
-        {"half rate: full throttle reads three quarters", 1, "throttle", "0.75"},
-        {"half rate: closed reads a quarter", 2, "throttle", "0.25"},
         // The elevator's centre reads -0.2, its forward half 1 long and its back half 0.8.
         {"trim: the centre moved back by a quarter", 1, "elevator", "-0.45000000000000001"},
         {"trim: full forward moved back by a quarter", 2, "elevator", "0.55000000000000004"},
@@ -161,8 +158,12 @@ TEST(ControlsOptionTest, AStickModeFliesEachControlFromTheAxisItNames) {
     }
     reset_program_state();
     TemporaryFiles files;
-    // SDL's axes 0 to 3 at each tick: the left stick across and along, the right stick across and along.
-    const int positions[][4] = {{-32768, 32767, 1200, -9000}, {20000, -32768, -32768, 32767}, {0, 5000, 32767, -32768}};
+    // SDL's axes 0 to 3 at each tick: the left stick across and along, the right stick across and
+    // along. At first each is at its throttle's closed end, which a set-up's throttle needs before it acts.
+    const int positions[][4] = {{32767, 32767, 32767, 32767},
+                                {-32768, 32767, 1200, -9000},
+                                {20000, -32768, -32768, 32767},
+                                {0, 5000, 32767, -32768}};
     struct Case {
         const char* name;
         std::string keys;
@@ -176,7 +177,7 @@ TEST(ControlsOptionTest, AStickModeFliesEachControlFromTheAxisItNames) {
         {"mode 2, its aileron given another axis after it", "mode=2\naileron_axis=0\n", 0, 3, 1},
     };
     std::string transmitter = "joystick 4 2\n";
-    for (int tick = 1; tick <= 3; ++tick) {
+    for (int tick = 1; tick <= 4; ++tick) {
         for (int axis = 0; axis < 4; ++axis) {
             transmitter += std::to_string(tick) + " axis " + std::to_string(axis) + " " +
                            std::to_string(positions[tick - 1][axis]) + "\n";
@@ -186,19 +187,19 @@ TEST(ControlsOptionTest, AStickModeFliesEachControlFromTheAxisItNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string by_hand = "joystick 3 2\n";
-        for (int tick = 1; tick <= 3; ++tick) {
+        for (int tick = 1; tick <= 4; ++tick) {
             const int* p = positions[tick - 1];
             by_hand += std::to_string(tick) + " stick " + std::to_string(p[c.aileron]) + " " +
                        std::to_string(p[c.elevator]) + " " + std::to_string(p[c.throttle]) + " 0 0\n";
         }
         const ToolRun run =
-            run_avilo({"fly", "--ticks", "3", "--input", moved, "--controls", files.write("[any]\n" + c.keys)});
+            run_avilo({"fly", "--ticks", "4", "--input", moved, "--controls", files.write("[any]\n" + c.keys)});
         EXPECT_EQ(run.err, "");
         const CsvTable mode = parse_csv(run.out);
-        const CsvTable hand = parse_csv(run_avilo({"fly", "--ticks", "3", "--input", files.write(by_hand)}).out);
-        ASSERT_EQ(mode.rows.size(), 3u);
-        ASSERT_EQ(hand.rows.size(), 3u);
-        for (std::size_t row = 0; row < 3; ++row) {
+        const CsvTable hand = parse_csv(run_avilo({"fly", "--ticks", "4", "--input", files.write(by_hand)}).out);
+        ASSERT_EQ(mode.rows.size(), 4u);
+        ASSERT_EQ(hand.rows.size(), 4u);
+        for (std::size_t row = 0; row < 4; ++row) {
             for (const char* control : {"aileron", "elevator", "throttle"}) {
                 EXPECT_EQ(mode.field(row, control), hand.field(row, control)) << "tick " << row + 1 << " " << control;
             }
@@ -216,27 +217,29 @@ TEST(ControlsOptionTest, TheLowRateSwitchReadsEachControlAtItsLowRateAndItsRecor
     TemporaryFiles files;
     const std::string controls = files.write(
         "[any]\nmode=2\naileron_low_rate=0.5\nelevator_low_rate=0.25\nthrottle_low_rate=0.5\nlow_rate_button=1\n");
-    // Mode 2: full left on axis 2, full back on axis 3, full throttle on axis 1; then centred.
+    // Mode 2: the throttle on axis 1 closed first, as the set-up's throttle needs before it acts;
+    // then full left on axis 2, full back on axis 3, full throttle; then centred.
     const std::string script = files.write(
-        "joystick 4 2\n1 axis 2 -32768\n1 axis 3 32767\n1 axis 1 -32768\n2 button 1 1\n3 button 1 0\n"
-        "4 axis 1 0\n4 axis 2 0\n4 axis 3 0\n5 button 1 1\n");
+        "joystick 4 2\n1 axis 1 32767\n2 axis 2 -32768\n2 axis 3 32767\n2 axis 1 -32768\n3 button 1 1\n"
+        "4 button 1 0\n5 axis 1 0\n5 axis 2 0\n5 axis 3 0\n6 button 1 1\n");
     const std::string recording = files.write("");
     const ToolRun run =
-        run_avilo({"fly", "--ticks", "5", "--input", script, "--controls", controls, "--record", recording});
+        run_avilo({"fly", "--ticks", "6", "--input", script, "--controls", controls, "--record", recording});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.err, "");
     const std::vector<ExpectedField> fields = {
-        {"released: full left", 1, "aileron", "1"},
-        {"released: full back", 1, "elevator", "-1"},
-        {"released: full throttle", 1, "throttle", "1"},
-        {"held: half of full left", 2, "aileron", "0.5"},
+        {"closed", 1, "throttle", "0"},
+        {"released: full left", 2, "aileron", "1"},
+        {"released: full back", 2, "elevator", "-1"},
+        {"released: full throttle", 2, "throttle", "1"},
+        {"held: half of full left", 3, "aileron", "0.5"},
         // The elevator's centre reads -0.2 and its back half is 0.8 long.
-        {"held: a quarter of full back", 2, "elevator", "-0.45000000000000001"},
-        {"held: half of the throttle's upper half", 2, "throttle", "0.75"},
-        {"released again", 3, "throttle", "1"},
-        {"centred, held: the centre", 5, "aileron", "0"},
-        {"centred, held: the elevator's centre", 5, "elevator", "-0.20000000000000001"},
-        {"centred, held: the throttle's middle", 5, "throttle", "0.5"},
+        {"held: a quarter of full back", 3, "elevator", "-0.45000000000000001"},
+        {"held: half of the throttle's upper half", 3, "throttle", "0.75"},
+        {"released again", 4, "throttle", "1"},
+        {"centred, held: the centre", 6, "aileron", "0"},
+        {"centred, held: the elevator's centre", 6, "elevator", "-0.20000000000000001"},
+        {"centred, held: the throttle's middle", 6, "throttle", "0.5"},
     };
     expect_fields(parse_csv(run.out), fields);
     const ToolRun check = run_avilo({"check", recording});

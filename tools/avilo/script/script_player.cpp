@@ -126,9 +126,15 @@ std::optional<int> ScriptPlayer::restart() {
         detach_virtual_stick();
         plugged_ = false;
     }
-    // The flight again starts with the controls it started with.
+    // After a set-up in the flight, a joystick of its own starts the next one as the first began:
+    // with the controls it began with, and with nothing of the old one's devices.
     if (set_up_changed_) {
-        devices_->set_controls(start_controls_);
+        platform::services().joystick = nullptr;
+        stick_.reset();
+        StickReader reader = make_virtual_stick_reader(start_controls_);
+        stick_ = std::move(reader.joystick);
+        devices_ = reader.devices;
+        platform::services().joystick = stick_.get();
         set_up_changed_ = false;
     }
     rest();

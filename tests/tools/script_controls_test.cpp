@@ -94,6 +94,7 @@ TEST_F(ScriptControlsTest, ASetUpChangedMidFlightReadsThroughItAndItsRecordingCh
     }
     const std::vector<ExpectedField> fields = {
         {"the centre reads the centred stick", 120, "aileron", "0"},
+        {"the device chosen again: its open throttle held closed", 120, "throttle", "0"},
         {"the low ends", 130, "aileron", "1"},
         {"the low ends, reversed: closed", 130, "throttle", "0"},
         {"the high ends", 140, "aileron", "-1"},

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "controls/control_mapping.h"
+#include "controls/control_preview.h"
 #include "controls/joystick.h"
 #include "game/frame_clock.h"
 #include "platform/controls_file.h"
@@ -106,24 +108,27 @@ TEST_F(JoystickSetupDialogTest, DetectFillsTheRowOfEachControlThatIsMoved) {
     EXPECT_EQ(devices->topLevelItem(0)->text(0).toStdString(), "Transmitter");
     EXPECT_EQ(devices->topLevelItem(0)->text(1).toStdString(), "8");
 
-    // Detect all: the aileron left first, the elevator pushed first (this transmitter sends
-    // forward as high values, so it is reversed), the throttle from closed to full and back.
+    // Detect all: the aileron left first, the elevator pushed up first (this transmitter sends
+    // up as high values, so it is reversed), the throttle from closed to full, left there.
     find<QPushButton>(dialog, "detect_all")->click();
     EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(),
-              "Move the aileron stick fully left and right, then let it go");
+              "Move the aileron stick fully LEFT, then fully right, then let it go");
     sweep(dialog, 1, {-travel, 0, travel, 0});
     EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(),
-              "Push the elevator stick fully forward and pull it fully back, then let it go");
+              "Move the elevator stick fully UP (forward), then fully back, then let it go");
     // What the aileron's row found stays to be read while the elevator is asked for.
-    EXPECT_EQ(find<QLabel>(dialog, "detected")->text().toStdString(), "Aileron: axis 1, travel -26214 to 26214");
-    sweep(dialog, 2, {travel, -travel, 0});
-    sweep(dialog, 0, {0, travel, 0, -travel});
-    // The throttle's closed end comes in by one unit, over which it reads exactly closed.
-    EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(), "Throttle: axis 0, reversed, travel -26213 to 26214");
     EXPECT_EQ(find<QLabel>(dialog, "detected")->text().toStdString(),
-              "Aileron: axis 1, travel -26214 to 26214\n"
-              "Elevator: axis 2, reversed, travel -26214 to 26214\n"
-              "Throttle: axis 0, reversed, travel -26213 to 26214");
+              "Aileron: axis 1, left at -26214, right at 26214, centre 0");
+    sweep(dialog, 2, {travel, -travel, 0});
+    EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(),
+              "Move the throttle fully CLOSED, then to full, and leave it there");
+    sweep(dialog, 0, {0, travel});
+    // The throttle's closed end comes in by one unit, over which it reads exactly closed.
+    EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(), "Throttle: axis 0, closed at -26213, full at 26214");
+    EXPECT_EQ(find<QLabel>(dialog, "detected")->text().toStdString(),
+              "Aileron: axis 1, left at -26214, right at 26214, centre 0\n"
+              "Elevator: axis 2, up at 26214, back at -26214, centre 0\n"
+              "Throttle: axis 0, closed at -26213, full at 26214");
 
     struct Row {
         const char* name;
@@ -141,6 +146,7 @@ TEST_F(JoystickSetupDialogTest, DetectFillsTheRowOfEachControlThatIsMoved) {
         EXPECT_EQ(find<QSpinBox>(dialog, (key + "_max").c_str())->value(), travel);
     }
     // What each control reads now, through the profile found: throttle closed, sticks centred.
+    move(-travel, 0, 0);
     dialog.refresh();
     EXPECT_EQ(find<QLabel>(dialog, "throttle_reads")->text().toStdString(), "0.00");
     EXPECT_EQ(find<QProgressBar>(dialog, "axis_bar_0")->value(), -travel);
@@ -152,6 +158,201 @@ TEST_F(JoystickSetupDialogTest, DetectFillsTheRowOfEachControlThatIsMoved) {
     EXPECT_EQ(find<QSpinBox>(dialog, "aileron_min")->value(), -32768);
     EXPECT_EQ(find<QComboBox>(dialog, "elevator_axis")->currentData().toInt(), 2);
     EXPECT_EQ(find<QComboBox>(dialog, "throttle_axis")->currentData().toInt(), 0);
+}
+
+// The direction comes from where the pilot ends, so that a move the wrong way first, or an axis
+// that runs the other way, still gives the right direction; where the stick comes to rest, off
+// SDL's centre, is its centre, and reads exactly what a centred stick reads, each end exactly its
+// end.
+TEST_F(JoystickSetupDialogTest, DetectGivesTheRightDirectionWhicheverWayTheStickMovesFirstAndRecordsTheCentre) {
+    struct Case {
+        const char* name;
+        const char* row;
+        int axis;
+        bool left_high;    // the axis sends the control's high end (left, up) as high values
+        bool wrong_first;  // the pilot moves the other way first
+        std::string detected;
+    };
+    constexpr std::int16_t rest = 1200;
+    const Case cases[] = {
+        {"aileron as asked", "aileron", 1, false, false, "Aileron: axis 1, left at -26214, right at 26214, centre 1200"},
+        {"aileron moved right first", "aileron", 1, false, true,
+         "Aileron: axis 1, left at -26214, right at 26214, centre 1200"},
+        {"an aileron axis that runs the other way, moved right first", "aileron", 1, true, true,
+         "Aileron: axis 1, left at 26214, right at -26214, centre 1200"},
+        {"elevator pulled back first", "elevator", 2, true, true,
+         "Elevator: axis 2, up at 26214, back at -26214, centre 1200"},
+    };
+    platform::ControllerInputs centred;
+    centred.axis_count = 8;
+    const ControlPreview neutral = preview_controls(platform::identity_profile, centred, 80, 80);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        move(-travel, 0, 0);
+        platform::set_virtual_joystick_axis(c.axis, rest);
+        JoystickSetupDialog dialog(nullptr, &device_, path_);
+        const std::string key = c.row;
+        find<QPushButton>(dialog, (key + "_detect").c_str())->click();
+        const std::int16_t high_end = c.left_high ? travel : -travel;
+        const std::int16_t low_end = static_cast<std::int16_t>(-high_end);
+        if (c.wrong_first) {
+            sweep(dialog, c.axis, {low_end, high_end, low_end, rest});
+        } else {
+            sweep(dialog, c.axis, {high_end, low_end, rest});
+        }
+        EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(), c.detected);
+        EXPECT_EQ(find<QComboBox>(dialog, (key + "_axis").c_str())->currentData().toInt(), c.axis);
+        EXPECT_EQ(find<QCheckBox>(dialog, (key + "_reverse").c_str())->isChecked(), c.left_high);
+        EXPECT_EQ(find<QSpinBox>(dialog, (key + "_centre").c_str())->text().toStdString(), "1200");
+
+        QLabel* reads = find<QLabel>(dialog, (key + "_reads").c_str());
+        QProgressBar* model = find<QProgressBar>(dialog, (key + "_model").c_str());
+        dialog.refresh();
+        const double at_rest = key == "aileron" ? neutral.aileron : neutral.elevator;
+        EXPECT_EQ(reads->text().toStdString(), QString::asprintf("%+.2f", at_rest).toStdString());
+        EXPECT_EQ(model->value(), static_cast<int>(at_rest * 1000.0));
+        if (key == "aileron") {
+            platform::set_virtual_joystick_axis(c.axis, high_end);
+            dialog.refresh();
+            EXPECT_EQ(reads->text().toStdString(), "+1.00");
+            EXPECT_EQ(model->value(), 1000);
+            platform::set_virtual_joystick_axis(c.axis, low_end);
+            dialog.refresh();
+            EXPECT_EQ(reads->text().toStdString(), "-1.00");
+            EXPECT_EQ(model->value(), -1000);
+        }
+    }
+}
+
+// The rows of a control's centre and reading, the function buttons and the failsafe go through
+// OK into the controls in force and come back in a dialog opened afterwards; rows left neutral
+// give the plain profile, so that the device reads as it did.
+TEST_F(JoystickSetupDialogTest, TheRowsWriteTheirKeysThroughOkAndReadBack) {
+    struct Edit {
+        const char* box;
+        double value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        std::vector<std::pair<const char*, int>> buttons;  // chooser and SDL button
+        bool failsafe;
+        platform::ControllerProfile expected;
+    };
+    platform::ControllerProfile shaped = platform::identity_profile;
+    shaped.aileron.centre = 1200;
+    shaped.aileron.deadband = 50;
+    shaped.aileron.expo = 350;
+    shaped.aileron.rate = 900;
+    shaped.aileron.low_rate = 600;
+    shaped.aileron.trim = -20;
+    shaped.elevator.centre = -300;
+    shaped.elevator.expo = 200;
+    shaped.elevator.trim = 125;
+    shaped.throttle.rate = 800;
+    shaped.low_rate_button = 3;
+    shaped.restart_button = 2;
+    shaped.take_over_button = 1;
+    shaped.failsafe = true;
+    const Case cases[] = {
+        {"rows left as they are", {}, {}, false, platform::identity_profile},
+        {"every row set",
+         {{"aileron_centre", 1200},
+          {"aileron_deadband", 0.05},
+          {"aileron_expo", 0.35},
+          {"aileron_rate", 0.9},
+          {"aileron_low_rate", 0.6},
+          {"aileron_trim", -0.02},
+          {"elevator_centre", -300},
+          {"elevator_expo", 0.2},
+          {"elevator_trim", 0.125},
+          {"throttle_rate", 0.8}},
+         {{"low_rate_button", 3}, {"restart_button", 2}, {"take_over_button", 1}},
+         true,
+         shaped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device_.set_controls(ControlsFile{});
+        std::filesystem::remove_all(folder_.file("config"));
+        {
+            JoystickSetupDialog dialog(nullptr, &device_, path_);
+            for (const auto& [name, button] : c.buttons) {
+                QComboBox* chooser = find<QComboBox>(dialog, name);
+                chooser->setCurrentIndex(chooser->findData(button));
+            }
+            find<QCheckBox>(dialog, "failsafe")->setChecked(c.failsafe);
+            // The presets fill the axes and the zoom; the function buttons and the failsafe stay.
+            find<QPushButton>(dialog, "preset_joystick")->click();
+            for (const Edit& edit : c.edits) {
+                if (auto* whole = dialog.findChild<QSpinBox*>(edit.box)) {
+                    whole->setValue(static_cast<int>(edit.value));
+                } else {
+                    find<QDoubleSpinBox>(dialog, edit.box)->setValue(edit.value);
+                }
+            }
+            find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+            ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        }
+        const ControlsFile in_force = device_.controls();
+        ASSERT_EQ(in_force.devices.size(), 1u);
+        EXPECT_EQ(in_force.devices[0].profile, c.expected);
+
+        JoystickSetupDialog again(nullptr, &device_, path_);
+        EXPECT_EQ(again.shown_profile(), c.expected);
+        EXPECT_EQ(find<QDoubleSpinBox>(again, "aileron_expo")->text().toStdString(), c.edits.empty() ? "0.000" : "0.350");
+        EXPECT_EQ(find<QDoubleSpinBox>(again, "aileron_low_rate")->text().toStdString(),
+                  c.edits.empty() ? "as rate" : "0.600");
+        EXPECT_EQ(find<QSpinBox>(again, "aileron_centre")->text().toStdString(), c.edits.empty() ? "none" : "1200");
+        EXPECT_EQ(find<QComboBox>(again, "restart_button")->currentText().toStdString(),
+                  c.edits.empty() ? "None" : "Button 2");
+        EXPECT_EQ(find<QCheckBox>(again, "failsafe")->isChecked(), c.failsafe);
+        // A held function button shows beside its chooser.
+        platform::set_virtual_joystick_button(2, true);
+        again.refresh();
+        EXPECT_EQ(find<QLabel>(again, "restart_reads")->text().toStdString(), c.edits.empty() ? "-" : "held");
+        platform::set_virtual_joystick_button(2, false);
+    }
+}
+
+// A stick mode puts the three controls on the axes of a two-stick device the way pilots name
+// the modes, over SDL's whole travel, and is written with them; each reading's shape stays.
+TEST_F(JoystickSetupDialogTest, AStickModeFillsTheAxes) {
+    struct Case {
+        int mode;
+        int aileron, elevator, throttle;
+    };
+    const Case cases[] = {{1, 2, 1, 3}, {2, 2, 3, 1}, {3, 0, 1, 3}, {4, 0, 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        device_.set_controls(ControlsFile{});
+        JoystickSetupDialog dialog(nullptr, &device_, path_);
+        find<QSpinBox>(dialog, "aileron_centre")->setValue(1200);
+        find<QDoubleSpinBox>(dialog, "aileron_expo")->setValue(0.3);
+        QComboBox* mode = find<QComboBox>(dialog, "mode");
+        mode->setCurrentIndex(mode->findText(QString("Mode %1").arg(c.mode)));
+        const std::pair<const char*, int> rows[] = {
+            {"aileron", c.aileron}, {"elevator", c.elevator}, {"throttle", c.throttle}};
+        for (const auto& [row, axis] : rows) {
+            SCOPED_TRACE(row);
+            const std::string key = row;
+            EXPECT_EQ(find<QComboBox>(dialog, (key + "_axis").c_str())->currentData().toInt(), axis);
+            EXPECT_FALSE(find<QCheckBox>(dialog, (key + "_reverse").c_str())->isChecked());
+            EXPECT_EQ(find<QSpinBox>(dialog, (key + "_min").c_str())->value(), -32768);
+            EXPECT_EQ(find<QSpinBox>(dialog, (key + "_max").c_str())->value(), 32767);
+            EXPECT_EQ(find<QSpinBox>(dialog, (key + "_centre").c_str())->text().toStdString(), "none");
+        }
+        EXPECT_EQ(find<QDoubleSpinBox>(dialog, "aileron_expo")->value(), 0.3);
+        find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        const platform::ControllerProfile saved = device_.controls().devices.at(0).profile;
+        EXPECT_EQ(saved.mode, c.mode);
+        EXPECT_EQ(saved.aileron.axis, c.aileron);
+        EXPECT_EQ(saved.elevator.axis, c.elevator);
+        EXPECT_EQ(saved.throttle.axis, c.throttle);
+        EXPECT_EQ(saved.aileron.expo, 300);
+        EXPECT_EQ(saved.aileron.centre, platform::no_centre);
+    }
 }
 
 // OK saves the file and then applies it while the clock ticks on its own thread: the live reads
@@ -346,6 +547,11 @@ TEST_F(JoystickSetupDialogTest, NotesSayWhatCouldNotBeReadOrSavedAndOkWaitsForAU
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_EQ(note->text().toStdString(), "The elevator travel's start lies above its end; swap them or tick Reverse.");
     find<QSpinBox>(dialog, "elevator_max")->setValue(100);
+    EXPECT_TRUE(ok->isEnabled());
+    find<QSpinBox>(dialog, "elevator_centre")->setValue(200);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(note->text().toStdString(), "The elevator centre lies outside its travel; move it inside or set it to none.");
+    find<QSpinBox>(dialog, "elevator_centre")->setValue(100);
     EXPECT_TRUE(ok->isEnabled());
 
     // A save that fails leaves the dialog open, the old file and the controls in force as they were.

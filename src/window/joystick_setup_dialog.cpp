@@ -469,9 +469,18 @@ void JoystickSetupDialog::travel_edited(int row) {
 }
 
 void JoystickSetupDialog::choose_stick_mode() {
-    if (!filling_) {
-        show_profile(with_stick_mode(shown_profile(), chosen_number(stick_mode_, platform::no_stick_mode)));
+    if (filling_) {
+        return;
     }
+    ControllerProfile profile = shown_profile();
+    if (profile.mode != platform::no_stick_mode) {
+        platform::apply_stick_mode(profile, profile.mode);
+        // The centres were found on the axes the mode has just replaced.
+        for (AxisSource ControllerProfile::* source : row_sources) {
+            (profile.*source).centre = platform::no_centre;
+        }
+    }
+    show_profile(profile);
 }
 
 void JoystickSetupDialog::refresh_devices() {
@@ -576,6 +585,10 @@ void JoystickSetupDialog::select_device(int index) {
     }
     const platform::ControllerInfo& device = listed_[static_cast<std::size_t>(selected_)];
     loaded_profile_ = platform::profile_for_device(controls_, device.guid, device.gamepad, device.twin_index);
+    // A device set up here for the first time gets the failsafe; one with a section keeps its own.
+    if (platform::find_device_section(controls_, device.guid, device.twin_index) == nullptr) {
+        loaded_profile_.failsafe = true;
+    }
     const auto edited = edited_.find(device.guid);
     rebuild_inputs(device);
     show_profile(edited != edited_.end() ? edited->second : loaded_profile_);

@@ -27,13 +27,6 @@ void show_fraction(QDoubleSpinBox* box, std::int32_t value) { box->setValue(valu
 // A box shows three decimals, so its value times a thousand lies next to a whole number.
 std::int32_t read_fraction(const QDoubleSpinBox* box) { return truncate_to_int32(std::round(box->value() * thousandths)); }
 
-struct StickModeAxes {
-    std::int32_t aileron, elevator, throttle;
-};
-
-// Axes 0 and 1 are the left stick across and along, 2 and 3 the right stick's.
-constexpr StickModeAxes stick_mode_axes[] = {{2, 1, 3}, {2, 3, 1}, {0, 1, 3}, {0, 3, 1}};
-
 }  // namespace
 
 ShapeRow make_shape_row(QWidget* owner, const QString& key) {
@@ -68,26 +61,6 @@ void read_shape(const ShapeRow& row, AxisSource& source) {
     source.rate = read_fraction(row.rate);
     source.low_rate = read_fraction(row.low_rate);
     source.trim = read_fraction(row.trim);
-}
-
-platform::ControllerProfile with_stick_mode(const platform::ControllerProfile& profile, std::int32_t mode) {
-    platform::ControllerProfile filled = profile;
-    filled.mode = mode;
-    if (mode < 1 || mode > 4) {
-        return filled;
-    }
-    const StickModeAxes& axes = stick_mode_axes[mode - 1];
-    const auto fill = [](AxisSource& source, std::int32_t axis) {
-        source.axis = axis;
-        source.reverse = false;
-        source.min = platform::sdl_axis_min;
-        source.max = platform::sdl_axis_max;
-        source.centre = platform::no_centre;
-    };
-    fill(filled.aileron, axes.aileron);
-    fill(filled.elevator, axes.elevator);
-    fill(filled.throttle, axes.throttle);
-    return filled;
 }
 
 }  // namespace avilo

@@ -46,9 +46,4 @@ inline constexpr FunctionButton function_buttons[] = {
     {"Take over from a replay", "take_over_button", &platform::ControllerProfile::take_over_button},
 };
 
-// The profile with its aileron, elevator and throttle on the axes of a two-stick device that the
-// stick mode (1 to 4) gives them, each over SDL's whole travel, not reversed and without a centre;
-// the shape of each reading stays. Another mode leaves the axes as they are. The mode is kept.
-platform::ControllerProfile with_stick_mode(const platform::ControllerProfile& profile, std::int32_t mode);
-
 }  // namespace avilo

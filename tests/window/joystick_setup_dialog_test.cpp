@@ -47,6 +47,13 @@ using platform::ControlsFile;
 
 constexpr std::int16_t travel = 26214;  // 80 % of SDL's travel
 
+// The TAER preset as OK writes it for a device set up for the first time: with the failsafe on.
+platform::ControllerProfile taer_set_up() {
+    platform::ControllerProfile profile = platform::transmitter_taer_profile;
+    profile.failsafe = true;
+    return profile;
+}
+
 std::string file_bytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -297,6 +304,7 @@ TEST_F(JoystickSetupDialogTest, TheRowsWriteTheirKeysThroughOkAndReadBack) {
         const ControlsFile in_force = device_.controls();
         ASSERT_EQ(in_force.devices.size(), 1u);
         EXPECT_EQ(in_force.devices[0].profile, c.expected);
+        EXPECT_EQ(platform::read_controls_file(path_).controls, in_force) << "the file holds what is in force";
 
         JoystickSetupDialog again(nullptr, &device_, path_);
         EXPECT_EQ(again.shown_profile(), c.expected);
@@ -312,6 +320,39 @@ TEST_F(JoystickSetupDialogTest, TheRowsWriteTheirKeysThroughOkAndReadBack) {
         again.refresh();
         EXPECT_EQ(find<QLabel>(again, "restart_reads")->text().toStdString(), c.edits.empty() ? "-" : "held");
         platform::set_virtual_joystick_button(2, false);
+    }
+}
+
+// The failsafe is on for a device set up for the first time, and as its section has it once it
+// has one.
+TEST_F(JoystickSetupDialogTest, TheFailsafeIsOnForANewSetUpAndAsTheFileHasItOtherwise) {
+    struct Case {
+        const char* name;
+        std::string file;  // after the device's section header, or the whole file without one
+        bool own_section;
+        bool failsafe;
+    };
+    const Case cases[] = {
+        {"no file", "", false, true},
+        {"only [any]", "[any]\naileron_axis=1\n", false, true},
+        {"a section without the key", "name=Transmitter\n", true, false},
+        {"a section with failsafe=no", "failsafe=no\n", true, false},
+        {"a section with failsafe=yes", "failsafe=yes\n", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(folder_.file("config/avilowin"));
+        std::ofstream(path_, std::ios::trunc) << (c.own_section ? "[" + guid() + "]\n" : std::string()) << c.file;
+        device_.set_controls(platform::read_controls_file(path_).controls);  // as the start-up reads it
+        JoystickSetupDialog dialog(nullptr, &device_, path_);
+        EXPECT_EQ(find<QCheckBox>(dialog, "failsafe")->isChecked(), c.failsafe);
+        find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        const platform::ControllerSection* section =
+            platform::find_device_section(platform::read_controls_file(path_).controls, guid());
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(section->profile.failsafe, c.failsafe);
+        EXPECT_EQ(device_.controls().devices.back().profile.failsafe, c.failsafe);
     }
 }
 
@@ -394,7 +435,7 @@ TEST_F(JoystickSetupDialogTest, OkWritesTheFileAtomicallyAndAppliesItUnderTheTic
     EXPECT_EQ(reading.controls.devices[0].profile.aileron.axis, 4) << "the other device's section stays";
     EXPECT_EQ(reading.controls.devices[1].guid, guid());
     EXPECT_EQ(reading.controls.devices[1].name, "Transmitter");
-    EXPECT_EQ(reading.controls.devices[1].profile, platform::transmitter_taer_profile);
+    EXPECT_EQ(reading.controls.devices[1].profile, taer_set_up());
     EXPECT_EQ(reading.controls.device, guid());
     EXPECT_EQ(device_.controls(), reading.controls);
 
@@ -453,7 +494,7 @@ TEST_F(JoystickSetupDialogTest, OkWritesThroughALinkAndRefusesAFifo) {
         const platform::ControlsReading reading = platform::read_controls_file(kept);
         EXPECT_EQ(reading.controls, device_.controls());
         ASSERT_EQ(reading.controls.devices.size(), 1u);
-        EXPECT_EQ(reading.controls.devices[0].profile, platform::transmitter_taer_profile);
+        EXPECT_EQ(reading.controls.devices[0].profile, taer_set_up());
         EXPECT_EQ(reading.controls.any.aileron.axis, 4) << "the file read through the link is kept";
         struct stat after {};
         ASSERT_EQ(stat(kept.c_str(), &after), 0);

@@ -562,12 +562,13 @@ void JoystickSetupDialog::remember_edits() {
     if (selected_ < 0) {
         return;
     }
-    const std::string& guid = listed_[static_cast<std::size_t>(selected_)].guid;
+    const platform::ControllerInfo& device = listed_[static_cast<std::size_t>(selected_)];
+    const DeviceKey key{device.guid, device.twin_index};
     const ControllerProfile shown = shown_profile();
     if (shown == loaded_profile_) {
-        edited_.erase(guid);
+        edited_.erase(key);
     } else {
-        edited_[guid] = shown;
+        edited_[key] = shown;
     }
 }
 
@@ -589,7 +590,7 @@ void JoystickSetupDialog::select_device(int index) {
     if (platform::find_device_section(controls_, device.guid, device.twin_index) == nullptr) {
         loaded_profile_.failsafe = true;
     }
-    const auto edited = edited_.find(device.guid);
+    const auto edited = edited_.find(DeviceKey{device.guid, device.twin_index});
     rebuild_inputs(device);
     show_profile(edited != edited_.end() ? edited->second : loaded_profile_);
     refresh();
@@ -846,23 +847,26 @@ void JoystickSetupDialog::accept() {
     // The file as it is now is the base, so that sections written by hand since the start stay.
     platform::ControlsFile file = platform::read_controls_file(controls_path_).controls;
     const platform::ControllerInfo& device = listed_[static_cast<std::size_t>(selected_)];
-    edited_[device.guid] = shown_profile();
-    for (const auto& [guid, profile] : edited_) {
+    edited_[DeviceKey{device.guid, device.twin_index}] = shown_profile();
+    for (const auto& [key, profile] : edited_) {
+        const auto& [guid, index] = key;
         std::string name;
         for (const platform::ControllerInfo& listed : listed_) {
             if (listed.guid == guid) {
                 name = listed.name;
             }
         }
-        // GUIDs are lower case both as SDL gives them and as the reader keeps them.
+        // The set-up is the device's own for every plane: its twin's section and the sections
+        // for single planes stay as they are. GUIDs are lower case both as SDL gives them and as
+        // the reader keeps them.
         platform::ControllerSection* section = nullptr;
         for (platform::ControllerSection& existing : file.devices) {
-            if (existing.guid == guid) {
+            if (existing.guid == guid && existing.index == index && existing.plane.empty()) {
                 section = &existing;
             }
         }
         if (section == nullptr) {
-            file.devices.push_back(platform::ControllerSection{guid, name, profile});
+            file.devices.push_back(platform::ControllerSection{guid, name, profile, index});
         } else {
             section->profile = profile;
             if (!name.empty()) {
@@ -871,6 +875,7 @@ void JoystickSetupDialog::accept() {
         }
     }
     file.device = device.guid;
+    file.device_index = device.twin_index;
     std::string error;
     if (!platform::write_controls_file(controls_path_, file, error)) {
         set_note(QString("Not saved, so nothing was changed: %1").arg(QString::fromStdString(error)));

@@ -101,7 +101,8 @@ private:
     std::int32_t in_use_ = -1;                      // the instance the tick reads, -1 when none
     platform::ControllerProfile loaded_profile_;    // the selected device's profile in force
     platform::ControllerProfile showing_profile_;   // the profile the rows were last filled from
-    std::map<std::string, platform::ControllerProfile> edited_;  // by GUID, the profiles changed here
+    using DeviceKey = std::pair<std::string, std::int32_t>;  // a device's GUID and twin index
+    std::map<DeviceKey, platform::ControllerProfile> edited_;  // the profiles changed here
     QString file_note_;                             // what could not be read from the file
 
     QTreeWidget* device_list_;

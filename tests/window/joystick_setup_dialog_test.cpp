@@ -616,6 +616,7 @@ public:
         if (!devices.empty()) {
             devices.push_back(devices.front());
             devices.back().instance += 1000;
+            devices.back().twin_index = 2;
         }
         return devices;
     }
@@ -657,6 +658,38 @@ TEST_F(JoystickSetupDialogTest, TheListMarksTheDeviceInUseTellsTwinsApartAndSays
     dialog.refresh_devices();
     EXPECT_EQ(devices->topLevelItemCount(), 0);
     EXPECT_EQ(find<QLabel>(dialog, "device_status")->text().toStdString(), "No controller is plugged in");
+}
+
+// The second of two devices with one GUID is set up in a section of its own, and OK leaves the
+// first one's section and the sections for single planes as they were.
+TEST_F(JoystickSetupDialogTest, ATwinIsSetUpInASectionOfItsOwn) {
+    std::filesystem::create_directories(folder_.file("config/avilowin"));
+    std::ofstream(path_) << "[" << guid() << "]\naileron_axis=3\n[" << guid() << " plane racer.pla]\naileron_axis=4\n";
+    device_.set_controls(platform::read_controls_file(path_).controls);
+    TwinDevices twins(device_);
+    JoystickSetupDialog dialog(nullptr, &twins, path_);
+    QTreeWidget* devices = find<QTreeWidget>(dialog, "devices");
+    devices->setCurrentItem(devices->topLevelItem(1));
+    find<QPushButton>(dialog, "preset_taer")->click();
+    find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+
+    const ControlsFile file = platform::read_controls_file(path_).controls;
+    EXPECT_EQ(device_.controls(), file);
+    EXPECT_EQ(file.device, guid());
+    EXPECT_EQ(file.device_index, 2);
+    ASSERT_EQ(file.devices.size(), 3u);
+    const platform::ControllerSection* first = platform::find_device_section(file, guid(), 1);
+    const platform::ControllerSection* plane = platform::find_device_section(file, guid(), 1, "racer.pla");
+    const platform::ControllerSection* second = platform::find_device_section(file, guid(), 2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(plane, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->profile.aileron.axis, 3);
+    EXPECT_EQ(plane->profile.aileron.axis, 4);
+    EXPECT_EQ(second->index, 2);
+    // The twin was read with the first one's section, so its failsafe is that section's.
+    EXPECT_EQ(second->profile, platform::transmitter_taer_profile);
 }
 
 TEST_F(JoystickSetupDialogTest, LampsAndChoosersShowOnlyTheButtonsTheDeviceHas) {

@@ -252,7 +252,8 @@ JoystickSetupDialog::JoystickSetupDialog(QWidget* owner, platform::ControllerDev
     auto* sent_and_got = new QHBoxLayout();
     sent_and_got->addWidget(inputs, 1);
     sent_and_got->addWidget(build_model_bars());
-    QTabWidget* controls = build_controls();
+    controls_tabs_ = build_controls();
+    QTabWidget* controls = controls_tabs_;
 
     auto* preset_row = new QHBoxLayout();
     preset_row->addWidget(new QLabel("Presets:", this));
@@ -765,6 +766,8 @@ void JoystickSetupDialog::start_detection(int row) {
         return;
     }
     start_axis_detection(detection_, rest, row != throttle_row);
+    // The rows that the detection fills stand on the first page.
+    controls_tabs_->setCurrentIndex(0);
     detecting_ = row;
     rows_[row].detect->setText("Stop");
     prompt_->setText(row_texts[row].prompt);

@@ -120,6 +120,7 @@ private:
     ButtonRow functions_[function_count];  // in the order of function_buttons
     QCheckBox* failsafe_;
     QComboBox* stick_mode_;
+    QTabWidget* controls_tabs_;  // the pages of the axes, the reading and the buttons
     bool filling_ = false;  // the rows are being filled from a profile, not edited by the pilot
     QLabel* prompt_;
     QLabel* detected_;  // what each row of the detection found, one line a row

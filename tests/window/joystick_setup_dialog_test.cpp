@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -116,8 +117,12 @@ TEST_F(JoystickSetupDialogTest, DetectFillsTheRowOfEachControlThatIsMoved) {
     EXPECT_EQ(devices->topLevelItem(0)->text(1).toStdString(), "8");
 
     // Detect all: the aileron left first, the elevator pushed up first (this transmitter sends
-    // up as high values, so it is reversed), the throttle from closed to full, left there.
+    // up as high values, so it is reversed), the throttle from closed to full, left there. It
+    // shows the page of the rows it fills.
+    QTabWidget* pages = find<QTabWidget>(dialog, "controls");
+    pages->setCurrentIndex(2);
     find<QPushButton>(dialog, "detect_all")->click();
+    EXPECT_EQ(pages->tabText(pages->currentIndex()).toStdString(), "Axes");
     EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(),
               "Move the aileron stick fully LEFT, then fully right, then let it go");
     sweep(dialog, 1, {-travel, 0, travel, 0});

@@ -13,12 +13,32 @@ using platform::AxisSource;
 
 constexpr double thousandths = 1000.0;
 
-QDoubleSpinBox* fraction_box(QWidget* owner, const QString& name, double low, double high) {
-    auto* box = new QDoubleSpinBox(owner);
+// Stepped up from "as rate", the low rate starts at the rate itself rather than next to nothing.
+class LowRateBox final : public QDoubleSpinBox {
+public:
+    LowRateBox(QWidget* owner, const QDoubleSpinBox* rate) : QDoubleSpinBox(owner), rate_(rate) {}
+    void stepBy(int steps) override {
+        if (steps > 0 && value() == minimum()) {
+            setValue(rate_->value());
+            return;
+        }
+        QDoubleSpinBox::stepBy(steps);
+    }
+
+private:
+    const QDoubleSpinBox* rate_;
+};
+
+void fraction_range(QDoubleSpinBox* box, const QString& name, double low, double high) {
     box->setObjectName(name);
     box->setDecimals(3);
     box->setRange(low, high);
     box->setSingleStep(0.05);
+}
+
+QDoubleSpinBox* fraction_box(QWidget* owner, const QString& name, double low, double high) {
+    auto* box = new QDoubleSpinBox(owner);
+    fraction_range(box, name, low, high);
     return box;
 }
 
@@ -39,7 +59,8 @@ ShapeRow make_shape_row(QWidget* owner, const QString& key) {
     row.deadband = fraction_box(owner, key + "_deadband", 0.0, 0.5);
     row.expo = fraction_box(owner, key + "_expo", 0.0, 1.0);
     row.rate = fraction_box(owner, key + "_rate", 0.0, 1.0);
-    row.low_rate = fraction_box(owner, key + "_low_rate", platform::same_as_rate / thousandths, 1.0);
+    row.low_rate = new LowRateBox(owner, row.rate);
+    fraction_range(row.low_rate, key + "_low_rate", platform::same_as_rate / thousandths, 1.0);
     row.low_rate->setSpecialValueText("as rate");
     row.trim = fraction_box(owner, key + "_trim", -1.0, 1.0);
     return row;

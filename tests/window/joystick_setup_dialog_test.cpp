@@ -316,6 +316,10 @@ TEST_F(JoystickSetupDialogTest, TheRowsWriteTheirKeysThroughOkAndReadBack) {
         EXPECT_EQ(find<QDoubleSpinBox>(again, "aileron_expo")->text().toStdString(), c.edits.empty() ? "0.000" : "0.350");
         EXPECT_EQ(find<QDoubleSpinBox>(again, "aileron_low_rate")->text().toStdString(),
                   c.edits.empty() ? "as rate" : "0.600");
+        // Stepped up from "as rate", the low rate starts at the rate.
+        find<QDoubleSpinBox>(again, "aileron_low_rate")->stepBy(1);
+        EXPECT_EQ(find<QDoubleSpinBox>(again, "aileron_low_rate")->text().toStdString(),
+                  c.edits.empty() ? "1.000" : "0.650");
         EXPECT_EQ(find<QSpinBox>(again, "aileron_centre")->text().toStdString(), c.edits.empty() ? "none" : "1200");
         EXPECT_EQ(find<QComboBox>(again, "restart_button")->currentText().toStdString(),
                   c.edits.empty() ? "None" : "Button 2");
@@ -353,8 +357,8 @@ TEST_F(JoystickSetupDialogTest, TheFailsafeIsOnForANewSetUpAndAsTheFileHasItOthe
         EXPECT_EQ(find<QCheckBox>(dialog, "failsafe")->isChecked(), c.failsafe);
         find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
-        const platform::ControllerSection* section =
-            platform::find_device_section(platform::read_controls_file(path_).controls, guid());
+        const ControlsFile written = platform::read_controls_file(path_).controls;
+        const platform::ControllerSection* section = platform::find_device_section(written, guid());
         ASSERT_NE(section, nullptr);
         EXPECT_EQ(section->profile.failsafe, c.failsafe);
         EXPECT_EQ(device_.controls().devices.back().profile.failsafe, c.failsafe);

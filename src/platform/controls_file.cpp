@@ -1,5 +1,6 @@
 #include "platform/controls_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -286,7 +287,11 @@ private:
                 return;
             }
             plane = blank == std::string_view::npos ? std::string_view() : ini_trimmed(rest.substr(blank));
-            if (plane.empty() || plane.find('/') != std::string_view::npos) {
+            // A control character could not be written back as it was read.
+            const bool control_character = std::any_of(plane.begin(), plane.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+            });
+            if (plane.empty() || plane.find('/') != std::string_view::npos || control_character) {
                 note("a plane that is not a plane file's name without folders, so the section is skipped");
                 return;
             }

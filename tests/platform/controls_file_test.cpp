@@ -275,6 +275,7 @@ TEST(ControlsFileTest, SectionsNameTheTwinAndThePlane) {
          "line 1: a plane that is not a plane file's name without folders, so the section is skipped"},
         {"a plane with a folder", g + " plane planes/racer.pla]\n", {}, 1, 1, "line 1: a plane that is not"},
         {"a twin's plane with a folder", g + " #2 plane /racer.pla]\n", {}, 1, 1, "line 1: a plane that is not"},
+        {"a plane with a control character", g + " plane racer\tx.pla]\n", {}, 1, 1, "line 1: a plane that is not"},
         {"the same twin twice", g + " #2]\n" + g + " #2]\n", {{2, ""}}, 1, 1,
          "line 2: a second section for this device, skipped: the first one counts"},
         {"the first twin by both forms", g + "]\n" + g + " #1]\n", {{1, ""}}, 1, 1, "line 2: a second section"},

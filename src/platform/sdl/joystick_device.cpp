@@ -188,28 +188,42 @@ std::uint32_t closed_throttle() { return in_use_caps.z_max; }
 // Whether the caps' throttle is driven by an axis of the device.
 bool has_throttle_axis() { return in_use_caps.num_axes > 2; }
 
+// The throttle stick itself, without the shape of its reading: throttle safety asks whether the
+// stick is closed, not whether a rate, expo or trim lets the reading reach its closed end.
+struct BareThrottle {
+    std::uint32_t z, low, high;  // the stick's raw position and its travel, high being closed
+};
+
+BareThrottle bare_throttle(const ControllerInputs& inputs) {
+    ControllerProfile bare = in_use_profile;
+    const AxisSource neutral{};
+    bare.throttle.deadband = neutral.deadband;
+    bare.throttle.expo = neutral.expo;
+    bare.throttle.rate = neutral.rate;
+    bare.throttle.trim = neutral.trim;
+    bare.throttle.low_rate = neutral.low_rate;
+    const JoystickCaps caps = profile_caps(bare, inputs.axis_count, in_use_id);
+    return BareThrottle{profile_position(bare, inputs, in_use_id).z, caps.z_min, caps.z_max};
+}
+
 // The throttle stick read open, in whole percent of its travel rounded to the nearest: 0 at its
 // closed end (the raw maximum, which the joystick layer reads as closed), 100 at its other end.
-std::int32_t throttle_open_percent(std::uint32_t z) {
-    const std::uint32_t low = in_use_caps.z_min;
-    const std::uint32_t high = in_use_caps.z_max;
-    if (high <= low) {
+std::int32_t throttle_open_percent(const BareThrottle& stick) {
+    if (stick.high <= stick.low) {
         return 0;
     }
-    const std::uint32_t held = z < low ? low : (z > high ? high : z);
-    const std::uint64_t span = high - low;
-    return static_cast<std::int32_t>((static_cast<std::uint64_t>(high - held) * 200u + span) / (2u * span));
+    const std::uint32_t held = stick.z < stick.low ? stick.low : (stick.z > stick.high ? stick.high : stick.z);
+    const std::uint64_t span = stick.high - stick.low;
+    return static_cast<std::int32_t>((static_cast<std::uint64_t>(stick.high - held) * 200u + span) / (2u * span));
 }
 
 // Closed: within 5 % of the travel from the closed end.
-bool throttle_closed(std::uint32_t z) {
-    const std::uint32_t low = in_use_caps.z_min;
-    const std::uint32_t high = in_use_caps.z_max;
-    if (high <= low) {
+bool throttle_closed(const BareThrottle& stick) {
+    if (stick.high <= stick.low) {
         return true;
     }
-    const std::uint32_t held = z < low ? low : (z > high ? high : z);
-    return static_cast<std::uint64_t>(high - held) * 20u <= static_cast<std::uint64_t>(high - low);
+    const std::uint32_t held = stick.z < stick.low ? stick.low : (stick.z > stick.high ? stick.high : stick.z);
+    return static_cast<std::uint64_t>(stick.high - held) * 20u <= static_cast<std::uint64_t>(stick.high - stick.low);
 }
 
 // The raw position of a stick at rest along one control: the middle of a centred travel, else
@@ -521,7 +535,7 @@ int SdlJoystick::get_position(JoystickPosition& position) {
     ControllerInputs inputs;
     read_inputs(in_use, inputs);
     position = profile_position(in_use_profile, inputs, in_use_id);
-    const bool closed = throttle_closed(position.z);
+    const bool closed = throttle_closed(bare_throttle(inputs));
     if (closed) {
         throttle_armed = false;
         watching_open = false;
@@ -648,9 +662,9 @@ ControllerStatus SdlJoystick::controller_status() {
     // The stick as it is now, without changing what the next read holds.
     ControllerInputs inputs;
     read_inputs(in_use, inputs);
-    const std::uint32_t z = profile_position(in_use_profile, inputs, in_use_id).z;
-    const bool closed = throttle_closed(z);
-    status.throttle_percent = has_throttle_axis() ? throttle_open_percent(z) : 0;
+    const BareThrottle stick = bare_throttle(inputs);
+    const bool closed = throttle_closed(stick);
+    status.throttle_percent = has_throttle_axis() ? throttle_open_percent(stick) : 0;
     status.throttle_held = throttle_armed && !closed;
     status.open_without_set_up = watching_open && !closed;
     return status;

@@ -204,6 +204,44 @@ TEST_F(SdlSafetyTest, ClosedIsWithinFivePercentOfTheClosedEnd) {
     }
 }
 
+TEST_F(SdlSafetyTest, ClosedIsTheStickAtItsClosedEndWhateverTheShapeOfItsReading) {
+    // A rate of one half reads the closed stick a quarter open, and a trim moves the reading:
+    // the stick itself is closed, so the hold lets go there, and the reading is the shape's.
+    struct Case {
+        const char* name;
+        std::int32_t rate, trim, expo;
+        std::int32_t closed_percent;  // the reading, in whole percent open, once the stick is closed
+    };
+    const Case cases[] = {
+        {"a rate of one half", 500, 0, 0, 25},
+        {"a trim of a tenth", 1000, 100, 0, 0},
+        {"expo", 1000, 0, 600, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int stick = attach(plain_stick);
+        ControllerProfile shaped = identity_profile;
+        shaped.throttle.rate = c.rate;
+        shaped.throttle.trim = c.trim;
+        shaped.throttle.expo = c.expo;
+        device().set_controls(section_for(shaped));
+        calibrate_joystick();
+        set_virtual_device_axis(stick, 2, throttle_full);
+        const Seen open = poll();
+        EXPECT_TRUE(open.status.throttle_held);
+        EXPECT_EQ(open.status.throttle_percent, 100);
+        EXPECT_EQ(open.throttle, 0.0);
+        set_virtual_device_axis(stick, 2, throttle_closed);
+        const Seen closed = poll();
+        EXPECT_FALSE(closed.status.throttle_held);
+        EXPECT_EQ(closed.status.throttle_percent, 0);
+        EXPECT_NEAR(closed.throttle, c.closed_percent / 100.0, 0.02);
+        set_virtual_device_axis(stick, 2, throttle_full);
+        EXPECT_FALSE(poll().status.throttle_held);
+        detach(stick);
+    }
+}
+
 TEST_F(SdlSafetyTest, ArmingHoldsAnOpenThrottleAgainOnlyForADeviceThatIsHeld) {
     struct Case {
         const char* name;

@@ -123,6 +123,8 @@ TEST_F(FrameTickAllocationTest, TicksReadingATransmitterThroughSdlAllocateNothin
     platform::services().surface = &client.surface();
     load_aircraft("");
     calibrate_joystick();
+    platform::set_virtual_joystick_axis(0, -32768);  // closed once, as throttle safety asks
+    frame_tick(1);
     platform::set_virtual_joystick_axis(0, 32767);  // full throttle
     frame_tick(1);
 

@@ -68,12 +68,14 @@ TEST(ControlsOptionTest, ACentreReadsTheCentredStickAndTheEndsTheirEnds) {
         "[any]\naileron_min=-20000\naileron_centre=1200\naileron_max=22000\n"
         "elevator_reverse=yes\nelevator_min=-31000\nelevator_centre=-900\nelevator_max=25000\n"
         "throttle_reverse=yes\nthrottle_min=-30000\nthrottle_centre=100\nthrottle_max=30000\n";
+    // The first tick closes the throttle, which a set-up holds until it has been closed once.
     const std::string script = files.write(
         "joystick 3 2\n"
-        "1 stick 1200 -900 100 0 0\n"
-        "2 stick -20000 -31000 -30000 0 0\n"
-        "3 stick 22000 25000 30000 0 0\n"
-        "4 stick -32768 32767 32767 0 0\n");
+        "1 stick 1200 -900 -30000 0 0\n"
+        "2 stick 1200 -900 100 0 0\n"
+        "3 stick -20000 -31000 -30000 0 0\n"
+        "4 stick 22000 25000 30000 0 0\n"
+        "5 stick -32768 32767 32767 0 0\n");
     const std::string centred_script = files.write("joystick 3 2\n1 stick 0 0 0 0 0\n");
     const CsvTable centred = parse_csv(run_avilo({"fly", "--ticks", "1", "--input", centred_script}).out);
     EXPECT_EQ(centred.field(0, "aileron"), "0");
@@ -81,22 +83,22 @@ TEST(ControlsOptionTest, ACentreReadsTheCentredStickAndTheEndsTheirEnds) {
          {centres, centres + "aileron_expo=1\nelevator_expo=0.5\nelevator_deadband=0.2\nthrottle_deadband=0.5\n"}) {
         SCOPED_TRACE(controls);
         const CsvTable t =
-            parse_csv(run_avilo({"fly", "--ticks", "4", "--input", script, "--controls", files.write(controls)}).out);
-        ASSERT_EQ(t.rows.size(), 4u);
+            parse_csv(run_avilo({"fly", "--ticks", "5", "--input", script, "--controls", files.write(controls)}).out);
+        ASSERT_EQ(t.rows.size(), 5u);
         // The elevator's ends are those of its scaled reading at 0 and at the top of its range.
         const std::vector<ExpectedField> fields = {
-            {"centre: aileron", 1, "aileron", centred.field(0, "aileron")},
-            {"centre: elevator", 1, "elevator", centred.field(0, "elevator")},
-            {"centre: throttle", 1, "throttle", centred.field(0, "throttle")},
-            {"low ends: full left", 2, "aileron", "1"},
-            {"low ends: reversed, full back", 2, "elevator", "-1"},
-            {"low ends: reversed, closed", 2, "throttle", "0"},
-            {"high ends: full right", 3, "aileron", "-1"},
-            {"high ends: reversed, full forward", 3, "elevator", "0.80000000000000004"},
-            {"high ends: reversed, full", 3, "throttle", "1"},
-            {"beyond the travel: the low end", 4, "aileron", "1"},
-            {"beyond the travel: the high end", 4, "elevator", "0.80000000000000004"},
-            {"beyond the travel: full", 4, "throttle", "1"},
+            {"centre: aileron", 2, "aileron", centred.field(0, "aileron")},
+            {"centre: elevator", 2, "elevator", centred.field(0, "elevator")},
+            {"centre: throttle", 2, "throttle", centred.field(0, "throttle")},
+            {"low ends: full left", 3, "aileron", "1"},
+            {"low ends: reversed, full back", 3, "elevator", "-1"},
+            {"low ends: reversed, closed", 3, "throttle", "0"},
+            {"high ends: full right", 4, "aileron", "-1"},
+            {"high ends: reversed, full forward", 4, "elevator", "0.80000000000000004"},
+            {"high ends: reversed, full", 4, "throttle", "1"},
+            {"beyond the travel: the low end", 5, "aileron", "1"},
+            {"beyond the travel: the high end", 5, "elevator", "0.80000000000000004"},
+            {"beyond the travel: full", 5, "throttle", "1"},
         };
         expect_fields(t, fields);
     }

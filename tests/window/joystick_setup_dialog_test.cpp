@@ -174,9 +174,17 @@ TEST_F(JoystickSetupDialogTest, OkWritesTheFileAtomicallyAndAppliesItUnderTheTic
         for (int i = 0; i < 20; ++i) {
             dialog.refresh();
         }
+        // The new set-up holds the throttle until it has been closed: it is, at the stick's bottom.
+        move(-32768, 0, 0);
         find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            const TickLock lock;
+            return flight_state.throttle == 0.0;
+        },
+        20000));
     move(32767, 0, 0);  // the TAER preset's throttle: full at the stick's top
     ASSERT_TRUE(QTest::qWaitFor(
         [] {

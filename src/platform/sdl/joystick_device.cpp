@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace avilo::platform {
 namespace {
@@ -15,18 +17,21 @@ struct OpenDevice {
     SDL_JoystickID instance = -1;
 };
 
-// What makes a device the same one when it comes back: its GUID, how it is read and how many
-// axes and buttons it has (SDL gives devices that differ in these alone the same GUID).
+// What makes a device the same one when it comes back: its GUID, how it is read, how many
+// axes and buttons it has (SDL gives devices that differ in these alone the same GUID), its
+// place among the devices of its GUID, and the profile it is read with.
 struct DeviceKey {
     SDL_JoystickGUID guid{};
     bool gamepad = false;
     int axes = 0;
     int buttons = 0;
+    std::int32_t twin_index = 1;
+    ControllerProfile profile;
 };
 
 bool same_key(const DeviceKey& a, const DeviceKey& b) {
     return std::memcmp(&a.guid, &b.guid, sizeof a.guid) == 0 && a.gamepad == b.gamepad && a.axes == b.axes &&
-           a.buttons == b.buttons;
+           a.buttons == b.buttons && a.twin_index == b.twin_index && a.profile == b.profile;
 }
 
 // A joystick's counts of axes and buttons, found by opening it once, for the device list.
@@ -43,16 +48,34 @@ int subsystem_users = 0;             // SdlJoystick instances alive
 bool subsystem_started = false;      // SDL_InitSubSystem succeeded for the first of them
 OpenDevice in_use;                   // the device the tick reads, or none
 ControllerProfile in_use_profile;    // its profile
+JoystickCaps in_use_caps{};          // the capabilities it is read with
 JoystickDeviceId in_use_id = 0;      // its number in the joystick records
 DeviceKey last_key;                  // the device opened last, in use or gone since
 bool has_last_key = false;           // false also after the controls change
+bool last_holds_throttle = false;    // whether throttle safety holds the device opened last
 JoystickDeviceId serial = 0;         // the number of the latest device or profile
 int devices_at_choice = -1;          // SDL's number of devices when the device in use was chosen
+bool first_choice_made = false;      // a device, or none, was chosen once since the start
 ControlsFile controls_in_force;
+std::string plane_in_force;          // the plane file that flies, for its sections
 OpenDevice viewed;                   // a device that the set-up dialog reads, not the one in use
 std::vector<DeviceCounts> known_counts;  // the device list's counts, by instance
-SDL_Joystick* virtual_handle = nullptr;  // the virtual joystick's own handle, for setting values
-SDL_JoystickID virtual_instance = -1;    // the virtual joystick's instance, for detaching it
+
+// Throttle safety and the failsafe of the device in use.
+bool throttle_armed = false;         // the throttle reads closed until the stick is closed once
+bool watching_open = false;          // a device without a set-up: is its throttle open?
+bool failsafe_on = false;            // the device in use went and its failsafe answers for it
+
+// A virtual device attached by a test or a script: its handle for setting values and its
+// instance for detaching it.
+struct VirtualDevice {
+    int handle;
+    SDL_Joystick* joystick;
+    SDL_JoystickID instance;
+};
+std::vector<VirtualDevice> virtual_devices;
+int next_virtual_handle = 0;
+int single_virtual = -1;  // the handle of the one device of the functions without a handle
 
 void close_device(OpenDevice& device) {
     if (device.controller != nullptr) {
@@ -124,6 +147,19 @@ GuidText guid_text(SDL_JoystickGUID guid) {
     return result;
 }
 
+// The device's place among those of its GUID in SDL's list, from 1.
+std::int32_t twin_index_of(int index) {
+    const SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(index);
+    std::int32_t twin = 1;
+    for (int earlier = 0; earlier < index; ++earlier) {
+        const SDL_JoystickGUID other = SDL_JoystickGetDeviceGUID(earlier);
+        if (std::memcmp(&guid, &other, sizeof guid) == 0) {
+            ++twin;
+        }
+    }
+    return twin;
+}
+
 // The device to use, by the rules of the class's comment; -1 when none is plugged in.
 int chosen_device_index(int count) {
     if (count < 1) {
@@ -132,40 +168,112 @@ int chosen_device_index(int count) {
     const ControlsFile& controls = controls_in_force;
     if (!controls.device.empty()) {
         for (int index = 0; index < count; ++index) {
-            if (SDL_strcasecmp(controls.device.c_str(), guid_text(SDL_JoystickGetDeviceGUID(index)).text) == 0) {
+            if (SDL_strcasecmp(controls.device.c_str(), guid_text(SDL_JoystickGetDeviceGUID(index)).text) == 0 &&
+                twin_index_of(index) == controls.device_index) {
                 return index;
             }
         }
     }
     for (int index = 0; index < count; ++index) {
-        if (find_device_section(controls, guid_text(SDL_JoystickGetDeviceGUID(index)).text) != nullptr) {
+        if (find_device_section(controls, guid_text(SDL_JoystickGetDeviceGUID(index)).text, twin_index_of(index),
+                                plane_in_force) != nullptr) {
             return index;
         }
     }
     return 0;
 }
 
+std::uint32_t closed_throttle() { return in_use_caps.z_max; }
+
+// Whether the caps' throttle is driven by an axis of the device.
+bool has_throttle_axis() { return in_use_caps.num_axes > 2; }
+
+// The throttle stick read open, in whole percent of its travel rounded to the nearest: 0 at its
+// closed end (the raw maximum, which the joystick layer reads as closed), 100 at its other end.
+std::int32_t throttle_open_percent(std::uint32_t z) {
+    const std::uint32_t low = in_use_caps.z_min;
+    const std::uint32_t high = in_use_caps.z_max;
+    if (high <= low) {
+        return 0;
+    }
+    const std::uint32_t held = z < low ? low : (z > high ? high : z);
+    const std::uint64_t span = high - low;
+    return static_cast<std::int32_t>((static_cast<std::uint64_t>(high - held) * 200u + span) / (2u * span));
+}
+
+// Closed: within 5 % of the travel from the closed end.
+bool throttle_closed(std::uint32_t z) {
+    const std::uint32_t low = in_use_caps.z_min;
+    const std::uint32_t high = in_use_caps.z_max;
+    if (high <= low) {
+        return true;
+    }
+    const std::uint32_t held = z < low ? low : (z > high ? high : z);
+    return static_cast<std::uint64_t>(high - held) * 20u <= static_cast<std::uint64_t>(high - low);
+}
+
+// The raw position of a stick at rest along one control: the middle of a centred travel, else
+// the raw value the smallest distance past the middle of the travel, whose scaled reading the
+// float scale cannot round below the middle.
+std::uint32_t centred_raw(const AxisSource& source, std::uint32_t low, std::uint32_t high) {
+    if (has_centre(source) || !has_neutral_shape(source)) {
+        return centred_travel / 2;
+    }
+    if (high <= low) {
+        return low;
+    }
+    return low + (high - low) / 2 + 1;
+}
+
+// What the failsafe answers: the throttle closed and the surfaces at their centred reading.
+JoystickPosition failsafe_position() {
+    return JoystickPosition{centred_raw(in_use_profile.aileron, in_use_caps.x_min, in_use_caps.x_max),
+                            centred_raw(in_use_profile.elevator, in_use_caps.y_min, in_use_caps.y_max),
+                            closed_throttle(), 0, in_use_id};
+}
+
+void next_serial() {
+    ++serial;
+    if (serial == 0) {
+        serial = 1;  // 0 stands for no device
+    }
+}
+
 // Opens the device at index as the one in use, with its profile and its number: the number
-// stays when the device that was opened last comes back, and is new for any other.
+// stays when the device that was opened last comes back with the same profile, and is new for
+// any other. Throttle safety holds a device with a set-up, and any device that comes after the
+// first choice; one that comes back is held as it was when it first came, so that a plain
+// joystick present at the start is never held.
 void use_device(int index) {
     close_device(in_use);
+    failsafe_on = false;
+    throttle_armed = false;
+    watching_open = false;
+    const std::int32_t twin = twin_index_of(index);
     in_use = open_device(index);
     if (in_use.joystick == nullptr) {
         return;
     }
     const SDL_JoystickGUID guid = SDL_JoystickGetGUID(in_use.joystick);
-    const DeviceKey key{guid, in_use.controller != nullptr, SDL_JoystickNumAxes(in_use.joystick),
-                        SDL_JoystickNumButtons(in_use.joystick)};
+    const GuidText text = guid_text(guid);
+    const bool gamepad = in_use.controller != nullptr;
+    const DeviceKey key{guid,
+                        gamepad,
+                        SDL_JoystickNumAxes(in_use.joystick),
+                        SDL_JoystickNumButtons(in_use.joystick),
+                        twin,
+                        profile_for_device(controls_in_force, text.text, gamepad, twin, plane_in_force)};
     if (!has_last_key || !same_key(key, last_key)) {
-        ++serial;
-        if (serial == 0) {
-            serial = 1;  // 0 stands for no device
-        }
+        next_serial();
+        last_holds_throttle = first_choice_made || has_set_up(controls_in_force, text.text, gamepad, twin, plane_in_force);
     }
     last_key = key;
     has_last_key = true;
     in_use_id = serial;
-    in_use_profile = profile_for_device(controls_in_force, guid_text(guid).text, key.gamepad);
+    in_use_profile = key.profile;
+    in_use_caps = profile_caps(in_use_profile, axis_count(in_use), in_use_id);
+    throttle_armed = last_holds_throttle && has_throttle_axis();
+    watching_open = !last_holds_throttle && has_throttle_axis();
     // A freshly opened device reports its values only after the next update.
     SDL_JoystickUpdate();
 }
@@ -177,6 +285,9 @@ bool open_current_device() {
     SDL_JoystickUpdate();
     if (in_use.joystick != nullptr && !is_attached(in_use)) {
         close_device(in_use);
+        throttle_armed = false;
+        watching_open = false;
+        failsafe_on = in_use_profile.failsafe;
     }
     const int count = SDL_NumJoysticks();
     if (in_use.joystick == nullptr || count != devices_at_choice) {
@@ -185,6 +296,7 @@ bool open_current_device() {
         if (index >= 0 && (in_use.joystick == nullptr || SDL_JoystickGetDeviceInstanceID(index) != in_use.instance)) {
             use_device(index);
         }
+        first_choice_made = true;
     }
     return is_attached(in_use);
 }
@@ -202,6 +314,7 @@ ControllerInfo describe_device(int index) {
     ControllerInfo info;
     info.instance = SDL_JoystickGetDeviceInstanceID(index);
     info.guid = guid_text(SDL_JoystickGetDeviceGUID(index)).text;
+    info.twin_index = twin_index_of(index);
     info.gamepad = SDL_IsGameController(index) == SDL_TRUE;
     const char* name = info.gamepad ? SDL_GameControllerNameForIndex(index) : SDL_JoystickNameForIndex(index);
     info.name = name != nullptr ? name : "";
@@ -245,33 +358,86 @@ ControllerInfo describe_device(int index) {
     return info;
 }
 
-void close_virtual_handle() {
-    if (virtual_handle != nullptr) {
-        SDL_JoystickClose(virtual_handle);
-        virtual_handle = nullptr;
+void close_virtual_handles() {
+    for (const VirtualDevice& device : virtual_devices) {
+        SDL_JoystickClose(device.joystick);
     }
-    virtual_instance = -1;
+    virtual_devices.clear();
+    single_virtual = -1;
 }
 
-// Attaches with the given call and opens the new device's own handle for setting its values.
+VirtualDevice* find_virtual(int handle) {
+    for (VirtualDevice& device : virtual_devices) {
+        if (device.handle == handle) {
+            return &device;
+        }
+    }
+    return nullptr;
+}
+
+// Attaches with the given call and opens the new device's own handle for setting its values;
+// the handle, or -1. Called with the class's mutex held.
 template <typename Attach>
-bool attach_virtual(Attach attach) {
-    std::lock_guard lock(joystick_mutex);
-    if (!subsystem_started || virtual_handle != nullptr) {
-        return false;
+int attach_virtual(Attach attach) {
+    if (!subsystem_started) {
+        return -1;
     }
     SDL_LockJoysticks();
+    int handle = -1;
     const int index = attach();
     if (index >= 0) {
-        virtual_handle = SDL_JoystickOpen(index);
-        if (virtual_handle != nullptr) {
-            virtual_instance = SDL_JoystickInstanceID(virtual_handle);
+        if (SDL_Joystick* joystick = SDL_JoystickOpen(index)) {
+            handle = next_virtual_handle++;
+            virtual_devices.push_back(VirtualDevice{handle, joystick, SDL_JoystickInstanceID(joystick)});
         } else {
             SDL_JoystickDetachVirtual(index);
         }
     }
     SDL_UnlockJoysticks();
-    return virtual_handle != nullptr;
+    return handle;
+}
+
+int attach_described(const VirtualJoystickDesc& desc) {
+    return attach_virtual([&] {
+        SDL_VirtualJoystickDesc sdl_desc{};
+        sdl_desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        sdl_desc.type = desc.gamepad ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_FLIGHT_STICK;
+        sdl_desc.naxes = static_cast<Uint16>(desc.axes);
+        sdl_desc.nbuttons = static_cast<Uint16>(desc.buttons);
+        sdl_desc.name = desc.name;
+        return SDL_JoystickAttachVirtualEx(&sdl_desc);
+    });
+}
+
+void set_axis_of(int handle, int axis, std::int16_t value) {
+    if (const VirtualDevice* device = find_virtual(handle)) {
+        SDL_JoystickSetVirtualAxis(device->joystick, axis, value);
+    }
+}
+
+void set_button_of(int handle, int button, bool held) {
+    if (const VirtualDevice* device = find_virtual(handle)) {
+        SDL_JoystickSetVirtualButton(device->joystick, button, held ? SDL_PRESSED : SDL_RELEASED);
+    }
+}
+
+void detach_handle(int handle) {
+    const VirtualDevice* device = find_virtual(handle);
+    if (device == nullptr) {
+        return;
+    }
+    SDL_LockJoysticks();
+    // Device indices shift as devices come and go, so the virtual one is found by its instance.
+    const int index = index_of_instance(device->instance);
+    if (index >= 0) {
+        SDL_JoystickDetachVirtual(index);
+    }
+    SDL_JoystickClose(device->joystick);
+    SDL_UnlockJoysticks();
+    std::erase_if(virtual_devices, [&](const VirtualDevice& d) { return d.handle == handle; });
+    if (single_virtual == handle) {
+        single_virtual = -1;
+    }
 }
 
 // Holds SDL's joystick lock for the scope, inside the class's own mutex.
@@ -307,7 +473,7 @@ SdlJoystick::~SdlJoystick() {
     if (--subsystem_users == 0 && subsystem_started) {
         {
             const SdlLock sdl;
-            close_virtual_handle();
+            close_virtual_handles();
             close_device(viewed);
             close_device(in_use);
         }
@@ -316,8 +482,13 @@ SdlJoystick::~SdlJoystick() {
         // The controls go with the subsystem; the device numbers never start again, so that a
         // calibration made before cannot be taken for one of a later device.
         controls_in_force = ControlsFile{};
+        plane_in_force.clear();
         has_last_key = false;
         devices_at_choice = -1;
+        first_choice_made = false;
+        throttle_armed = false;
+        watching_open = false;
+        failsafe_on = false;
         known_counts.clear();
     }
 }
@@ -328,8 +499,8 @@ void SdlJoystick::get_caps(JoystickCaps& caps) {
         return;
     }
     const SdlLock sdl;
-    if (open_current_device()) {
-        caps = profile_caps(in_use_profile, axis_count(in_use), in_use_id);
+    if (open_current_device() || failsafe_on) {
+        caps = in_use_caps;
     }
 }
 
@@ -340,11 +511,22 @@ int SdlJoystick::get_position(JoystickPosition& position) {
     }
     const SdlLock sdl;
     if (!open_current_device()) {
-        return 1;
+        if (!failsafe_on) {
+            return 1;
+        }
+        position = failsafe_position();
+        return 0;
     }
     ControllerInputs inputs;
     read_inputs(in_use, inputs);
     position = profile_position(in_use_profile, inputs, in_use_id);
+    const bool closed = throttle_closed(position.z);
+    if (closed) {
+        throttle_armed = false;
+        watching_open = false;
+    } else if (throttle_armed) {
+        position.z = closed_throttle();
+    }
     return 0;
 }
 
@@ -412,60 +594,119 @@ void SdlJoystick::set_controls(const ControlsFile& controls) {
     // The device is chosen and opened again at the next read, under a new number.
     has_last_key = false;
     devices_at_choice = -1;
+    failsafe_on = false;
+    throttle_armed = false;
+    watching_open = false;
     if (subsystem_started) {
         const SdlLock sdl;
         close_device(in_use);
     }
 }
 
-void SdlJoystick::set_plane(const std::string& /*plane_file_name*/) {}
+void SdlJoystick::set_plane(const std::string& plane_file_name) {
+    std::lock_guard lock(joystick_mutex);
+    plane_in_force = plane_file_name;
+    if (in_use.joystick == nullptr || !has_last_key) {
+        return;  // a device that comes is read with the plane's profile
+    }
+    // The device in use keeps its number unless its profile changes, so that a plane without a
+    // section of its own flies exactly as before.
+    const ControllerProfile profile = profile_for_device(controls_in_force, guid_text(last_key.guid).text,
+                                                         last_key.gamepad, last_key.twin_index, plane_in_force);
+    if (profile == in_use_profile) {
+        return;
+    }
+    next_serial();
+    in_use_id = serial;
+    in_use_profile = profile;
+    last_key.profile = profile;
+    in_use_caps = profile_caps(in_use_profile, axis_count(in_use), in_use_id);
+}
 
-void SdlJoystick::arm_throttle_safety() {}
+void SdlJoystick::arm_throttle_safety() {
+    std::lock_guard lock(joystick_mutex);
+    if (in_use.joystick == nullptr || !has_throttle_axis()) {
+        return;
+    }
+    throttle_armed = last_holds_throttle;
+    watching_open = !last_holds_throttle;
+}
 
-ControllerStatus SdlJoystick::controller_status() { return ControllerStatus{}; }
+ControllerStatus SdlJoystick::controller_status() {
+    std::lock_guard lock(joystick_mutex);
+    ControllerStatus status;
+    if (!subsystem_started) {
+        return status;
+    }
+    status.failsafe = failsafe_on;
+    const SdlLock sdl;
+    SDL_JoystickUpdate();
+    if (!is_attached(in_use)) {
+        return status;
+    }
+    // The stick as it is now, without changing what the next read holds.
+    ControllerInputs inputs;
+    read_inputs(in_use, inputs);
+    const std::uint32_t z = profile_position(in_use_profile, inputs, in_use_id).z;
+    const bool closed = throttle_closed(z);
+    status.throttle_percent = has_throttle_axis() ? throttle_open_percent(z) : 0;
+    status.throttle_held = throttle_armed && !closed;
+    status.open_without_set_up = watching_open && !closed;
+    return status;
+}
 
 bool attach_virtual_joystick(int axes, int buttons) {
-    return attach_virtual([&] { return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_FLIGHT_STICK, axes, buttons, 0); });
+    std::lock_guard lock(joystick_mutex);
+    if (single_virtual >= 0) {
+        return false;
+    }
+    single_virtual =
+        attach_virtual([&] { return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_FLIGHT_STICK, axes, buttons, 0); });
+    return single_virtual >= 0;
 }
 
 bool attach_virtual_joystick(const VirtualJoystickDesc& desc) {
-    return attach_virtual([&] {
-        SDL_VirtualJoystickDesc sdl_desc{};
-        sdl_desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        sdl_desc.type = desc.gamepad ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_FLIGHT_STICK;
-        sdl_desc.naxes = static_cast<Uint16>(desc.axes);
-        sdl_desc.nbuttons = static_cast<Uint16>(desc.buttons);
-        sdl_desc.name = desc.name;
-        return SDL_JoystickAttachVirtualEx(&sdl_desc);
-    });
+    std::lock_guard lock(joystick_mutex);
+    if (single_virtual >= 0) {
+        return false;
+    }
+    single_virtual = attach_described(desc);
+    return single_virtual >= 0;
 }
 
 void set_virtual_joystick_axis(int axis, std::int16_t value) {
     std::lock_guard lock(joystick_mutex);
-    if (virtual_handle != nullptr) {
-        SDL_JoystickSetVirtualAxis(virtual_handle, axis, value);
-    }
+    set_axis_of(single_virtual, axis, value);
 }
 
 void set_virtual_joystick_button(int button, bool held) {
     std::lock_guard lock(joystick_mutex);
-    if (virtual_handle != nullptr) {
-        SDL_JoystickSetVirtualButton(virtual_handle, button, held ? SDL_PRESSED : SDL_RELEASED);
-    }
+    set_button_of(single_virtual, button, held);
 }
 
 void detach_virtual_joystick() {
     std::lock_guard lock(joystick_mutex);
-    if (virtual_handle == nullptr) {
-        return;
-    }
-    const SdlLock sdl;
-    // Device indices shift as devices come and go, so the virtual one is found by its instance.
-    const int index = index_of_instance(virtual_instance);
-    if (index >= 0) {
-        SDL_JoystickDetachVirtual(index);
-    }
-    close_virtual_handle();
+    detach_handle(single_virtual);
+}
+
+int attach_virtual_device(const VirtualJoystickDesc& desc) {
+    std::lock_guard lock(joystick_mutex);
+    return attach_described(desc);
+}
+
+void set_virtual_device_axis(int handle, int axis, std::int16_t value) {
+    std::lock_guard lock(joystick_mutex);
+    set_axis_of(handle, axis, value);
+}
+
+void set_virtual_device_button(int handle, int button, bool held) {
+    std::lock_guard lock(joystick_mutex);
+    set_button_of(handle, button, held);
+}
+
+void detach_virtual_device(int handle) {
+    std::lock_guard lock(joystick_mutex);
+    detach_handle(handle);
 }
 
 }  // namespace avilo::platform

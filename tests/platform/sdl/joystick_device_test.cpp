@@ -284,7 +284,8 @@ TEST_F(SdlJoystickTest, ATransmitterInTaerOrderFliesAsTheIdentityDeviceWithItsSt
 }
 
 // A device that arrives after start-up is calibrated when it is first read, by "j" or in a
-// tick, and then flies exactly as one that was there from the start.
+// tick, and then flies exactly as one that was there from the start. Every flight begins with
+// the throttle closed for a tick, which throttle safety asks of a device that comes later.
 TEST_F(SdlJoystickTest, ADevicePluggedInAfterStartFliesLikeOnePresentAtStart) {
     struct Case {
         const char* name;
@@ -322,6 +323,8 @@ TEST_F(SdlJoystickTest, ADevicePluggedInAfterStartFliesLikeOnePresentAtStart) {
         detach_virtual_joystick();
         c.arrive();
         std::vector<std::string> flight;
+        set_stick(0, 32767, 32767, false, false);
+        fly(1, flight);
         set_stick(0, 32767, -32768, false, false);  // full back stick and full throttle: take-off
         fly(40, flight);
         EXPECT_EQ(aircraft_params.joystick_throttle, 1);
@@ -478,6 +481,15 @@ TEST_F(SdlJoystickTest, ACentreReadsTheCentredStickAndTheEndsReadTheirEnds) {
         avilo::poll_controls();
         return flight_state.*control;
     };
+    // Each set of controls chooses the device again, whose throttle then acts once it has been
+    // closed: the third axis swept through its whole travel closes it whichever way it runs.
+    const auto calibrate_and_close = [] {
+        calibrate_joystick();
+        for (std::int32_t end : {sdl_axis_min, sdl_axis_max}) {
+            set_stick(0, 0, static_cast<std::int16_t>(end), false, false);
+            avilo::poll_controls();
+        }
+    };
     // What a centred stick reads through the program's own mapping, and what each end of the
     // scaled readings gives.
     calibrate_joystick();
@@ -496,7 +508,7 @@ TEST_F(SdlJoystickTest, ACentreReadsTheCentredStickAndTheEndsReadTheirEnds) {
                                    : c.axis == y_axis ? file.controls.devices.at(0).profile.elevator
                                                       : file.controls.devices.at(0).profile.throttle;
         device.set_controls(file.controls);
-        calibrate_joystick();
+        calibrate_and_close();
         EXPECT_EQ(reading(c.axis, static_cast<std::int16_t>(source.centre), c.control), centred);
         const double low_end = mapped(c.reverse ? range : 0);
         const double high_end = mapped(c.reverse ? 0 : range);
@@ -506,7 +518,7 @@ TEST_F(SdlJoystickTest, ACentreReadsTheCentredStickAndTheEndsReadTheirEnds) {
         EXPECT_EQ(reading(c.axis, sdl_axis_min, c.control), low_end);
         EXPECT_EQ(reading(c.axis, sdl_axis_max, c.control), high_end);
         device.set_controls(ControlsFile{});
-        calibrate_joystick();
+        calibrate_and_close();
     }
     EXPECT_EQ(stick_aileron(j.joy_x_range), -1.0);
     EXPECT_EQ(stick_throttle(0), 1.0);

@@ -142,12 +142,8 @@ void MainWindow::add_status_bar() {
     controls_status_ = add_label("controls_status");
     replay_status_ = add_label("replay_status");
     air_status_ = add_label("air_status");
-    device_status_ = add_label("device_status");
     bar->addWidget(flight_status_);
     bar->addWidget(replay_status_);
-    // Hidden while the devices have nothing to say, so that the bar is laid out as it always was.
-    device_status_->hide();
-    bar->addWidget(device_status_);
     bar->addWidget(tick_status_, 1);
     // In still air the label is hidden, so that the bar is laid out as it always was.
     air_status_->hide();
@@ -233,24 +229,25 @@ const platform::ControllerInfo* MainWindow::device_in_use_info() {
     return &device_info_;
 }
 
-std::string MainWindow::device_status_text(bool joystick_on) {
+MainWindow::DeviceTexts MainWindow::device_status_texts(bool joystick_on) {
     platform::ControllerDevices* devices = platform::services().controllers;
     const platform::ControllerStatus status =
         devices != nullptr && joystick_on ? devices->controller_status() : platform::ControllerStatus{};
+    DeviceTexts texts;
     // The device that went keeps the name it had in use.
     if (status.failsafe) {
-        return throttle_failsafe_text(true, device_name_.empty() ? std::string("Joystick") : device_name_);
-    }
-    if (status.throttle_held) {
-        return throttle_held_text(status.throttle_percent);
+        texts.urgent = throttle_failsafe_text(true, device_name_.empty() ? std::string("Joystick") : device_name_);
+    } else if (status.throttle_held) {
+        texts.urgent = throttle_held_text(status.throttle_percent);
     }
     if (!device_note_.empty()) {
-        return device_note_;
+        texts.note = device_note_;
+    } else if (status.open_without_set_up) {
+        texts.note = throttle_open_without_set_up_text(status.throttle_percent);
+    } else if (low_rate_held_ && joystick_on) {
+        texts.note = low_rates_text;
     }
-    if (status.open_without_set_up) {
-        return throttle_open_without_set_up_text(status.throttle_percent);
-    }
-    return low_rate_held_ && joystick_on ? std::string(low_rates_text) : std::string();
+    return texts;
 }
 
 void MainWindow::show_device_note(const std::string& text) {
@@ -437,17 +434,22 @@ void MainWindow::refresh_status() {
     const bool pilot_paused = pause_.pilot_paused() && !minimised && !stopped;
     show_text(flight_status_, pilot_paused ? std::string(pilot_paused_status_text)
                                            : flight_status_text(crashed, minimised, stopped, airborne));
-    std::string tick_text = tick_status_text(period_ms, facts.tick_micros.load(relaxed), flight_settings.moves_per_frame);
-    // The first keys to press while the pilot's keys fly a model on the ground, not a replay's.
+    const bool joystick_on = facts.joystick_on.load(relaxed);
+    // What holds the throttle comes first, then the ticks' note, the devices' note, and the first
+    // keys to press while the pilot's keys fly a model on the ground.
+    const DeviceTexts device = start_up_done_ && !shut_down_ ? device_status_texts(joystick_on) : DeviceTexts{};
+    std::string tick_text = device.urgent;
+    if (tick_text.empty()) {
+        tick_text = tick_status_text(period_ms, facts.tick_micros.load(relaxed), flight_settings.moves_per_frame);
+    }
+    if (tick_text.empty()) {
+        tick_text = device.note;
+    }
     if (tick_text.empty() && start_up_done_ && !replay_running() && !pilot_paused) {
         tick_text = first_keys_status_text(crashed, minimised, stopped, airborne);
     }
     show_text(tick_status_, tick_text);
-    const bool joystick_on = facts.joystick_on.load(relaxed);
     show_text(controls_status_, controls_in_use_text(joystick_on, joystick_on ? device_in_use_name() : nullptr));
-    const std::string device_text = start_up_done_ ? device_status_text(joystick_on) : std::string();
-    show_text(device_status_, device_text);
-    device_status_->setVisible(!device_text.empty());
 
     ReplayShown shown = ReplayShown::none;
     std::uint32_t difference = 0;

@@ -160,7 +160,13 @@ private:
     // when the joystick is off for want of a device, and the bar says how to switch to another.
     void look_for_new_devices();
     void show_device_note(const std::string& text);
-    std::string device_status_text(bool joystick_on);
+    // What the devices say: what holds the throttle, and a note (a device plugged in, a trim, a
+    // throttle open without a set-up, the low rates); each empty when there is none.
+    struct DeviceTexts {
+        std::string urgent;
+        std::string note;
+    };
+    DeviceTexts device_status_texts(bool joystick_on);
     // The Flight menu and the pause: P and Flight > Pause hold the flight and let it go on, and
     // each of the program's own modal dialogs holds it while it is open.
     void add_flight_menu();
@@ -174,12 +180,13 @@ private:
     QAction* auto_zoom_action_ = nullptr;
     QAction* show_thermals_action_ = nullptr;  // View > Show thermals, a view option of the pilot's
     StatusLabel* flight_status_;    // crashed, paused or stopped
-    StatusLabel* tick_status_;      // a tick slower than its period, or one of minutes to come
+    // What holds the throttle, a note of the devices, a tick slower than its period or one of
+    // minutes to come, or the first keys to press.
+    StatusLabel* tick_status_;
     StatusLabel* plane_status_;     // the plane file in use
     StatusLabel* controls_status_;  // the keyboard or the joystick's name
     StatusLabel* replay_status_;    // the replay's state, or why the run is not recorded
     StatusLabel* air_status_;       // the wind and the thermals, shown only while the air moves
-    StatusLabel* device_status_;    // the throttle's safety, failsafe and the devices' notes, when any
     FlightRecorder* recorder_ = nullptr;
     FlightFileSink* sink_ = nullptr;
     std::string replay_file_;              // --replay

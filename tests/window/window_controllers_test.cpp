@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/services.h"
 #include "test_support/platform_doubles.h"
 #include "window/main_window.h"
+#include "window/status_texts.h"
 #include "window_flight.h"
 #include "world/world.h"
 
@@ -50,9 +52,9 @@ public:
     void set_controls(const platform::ControlsFile& controls) override { real_.set_controls(controls); }
     void set_plane(const std::string& plane_file_name) override { real_.set_plane(plane_file_name); }
     void arm_throttle_safety() override { real_.arm_throttle_safety(); }
-    platform::ControllerStatus controller_status() override { return status; }
+    platform::ControllerStatus controller_status() override { return status ? *status : real_.controller_status(); }
 
-    platform::ControllerStatus status;
+    std::optional<platform::ControllerStatus> status;  // the devices' own without one
     std::optional<platform::ControllerInfo> extra;
 
 private:
@@ -133,7 +135,7 @@ TEST_F(WindowControllersTest, TheBarSaysWhatHoldsTheThrottle) {
         std::string text;
     };
     const Case cases[] = {
-        {"nothing to say", {}, "(hidden)"},
+        {"nothing to say", {}, first_keys_text},
         {"held", {true, 100, false, false}, "Close the throttle to fly: it reads 100 %"},
         {"open without a set-up", {false, 80, true, false},
          "The throttle reads 80 % open: set the joystick up in Controls > Joystick set-up"},
@@ -144,10 +146,44 @@ TEST_F(WindowControllersTest, TheBarSaysWhatHoldsTheThrottle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         devices_.status = c.status;
-        EXPECT_TRUE(label_becomes("device_status", c.text)) << label("device_status");
+        EXPECT_TRUE(label_becomes("tick_status", c.text)) << label("tick_status");
     }
     QTest::keyClicks(window_.get(), "j");  // the keys fly: the throttle stick does nothing
-    EXPECT_TRUE(label_becomes("device_status", "(hidden)")) << label("device_status");
+    EXPECT_TRUE(label_becomes("tick_status", first_keys_text)) << label("tick_status");
+}
+
+// The SDL devices' own throttle safety and failsafe, as the bar shows them: an open throttle of a
+// device without a set-up is pointed to the set-up, one with a set-up is held until closed (again
+// after the pilot's restart), and a device with the failsafe that goes is named.
+TEST_F(WindowControllersTest, TheDevicesThrottleSafetyAndFailsafeAreShown) {
+    const platform::ControllerInfo stick = attach_stick();
+    platform::set_virtual_joystick_axis(2, 0);  // the throttle half open
+    ASSERT_TRUE(start_and_activate());
+    EXPECT_TRUE(label_becomes("tick_status",
+                              "The throttle reads 50 % open: set the joystick up in Controls > Joystick set-up"))
+        << label("tick_status");
+    platform::set_virtual_joystick_axis(2, 32767);
+    EXPECT_TRUE(label_becomes("tick_status", first_keys_text)) << label("tick_status");
+
+    platform::ControlsFile controls;
+    platform::ControllerProfile profile;
+    profile.failsafe = true;
+    controls.devices.emplace_back(stick.guid, stick.name, profile);
+    joystick_.set_controls(controls);
+    platform::set_virtual_joystick_axis(2, 0);
+    window_->on_command(restart_command_id);
+    EXPECT_TRUE(label_becomes("tick_status", "Close the throttle to fly: it reads 50 %")) << label("tick_status");
+    platform::set_virtual_joystick_axis(2, 32767);
+    EXPECT_TRUE(label_becomes("tick_status", first_keys_text)) << label("tick_status");
+    platform::set_virtual_joystick_axis(2, 0);
+    // Closed once, the throttle acts.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control(&FlightState::throttle) > 0.4; }, wait_ms));
+    QTest::keyClicks(window_.get(), "i");
+    EXPECT_TRUE(label_becomes("tick_status", "Close the throttle to fly: it reads 50 %")) << label("tick_status");
+
+    platform::detach_virtual_joystick();
+    EXPECT_TRUE(label_becomes("tick_status", "Failsafe: " + stick.name + " went, throttle closed and surfaces centred"))
+        << label("tick_status");
 }
 
 // Each function's button works it on each press, as its key or menu command does; a switch held
@@ -203,9 +239,9 @@ TEST_F(WindowControllersTest, ADevicesButtonsWorkTheirFunctions) {
     EXPECT_EQ(frame_clock.facts.launches.load(), launches + 1);
 
     platform::set_virtual_joystick_button(6, true);
-    EXPECT_TRUE(label_becomes("device_status", "Low rates"));
+    EXPECT_TRUE(label_becomes("tick_status", "Low rates"));
     platform::set_virtual_joystick_button(6, false);
-    EXPECT_TRUE(label_becomes("device_status", "(hidden)"));
+    EXPECT_TRUE(label_becomes("tick_status", first_keys_text));
 }
 
 // Each trim key moves the trim of the device in use a step the way its name says, as the stick
@@ -234,7 +270,7 @@ TEST_F(WindowControllersTest, TheTrimKeysTrimTheDeviceInUseAndAreSaved) {
         SCOPED_TRACE(c.keys);
         last = control(c.field);
         QTest::keyClicks(window_.get(), c.keys);
-        EXPECT_TRUE(label_becomes("device_status", c.text)) << label("device_status");
+        EXPECT_TRUE(label_becomes("tick_status", c.text)) << label("tick_status");
         ASSERT_TRUE(wait_for_frames(3));
         EXPECT_GT((control(c.field) - last) * c.direction, 0.0) << control(c.field) << " from " << last;
     }
@@ -251,8 +287,22 @@ TEST_F(WindowControllersTest, TheTrimKeysTrimTheDeviceInUseAndAreSaved) {
 
     QTest::keyClicks(window_.get(), "j");
     QTest::keyClicks(window_.get(), "l");
-    EXPECT_TRUE(label_becomes("device_status", "Trims act on a joystick's set-up, and no joystick is in use"));
+    EXPECT_TRUE(label_becomes("tick_status", "Trims act on a joystick's set-up, and no joystick is in use"));
     EXPECT_EQ(joystick_.controls(), saved.controls);
+}
+
+// Trims that cannot be saved (the controls file's folder lies under a plain file) stay in force,
+// and the bar says why they are not kept.
+TEST_F(WindowControllersTest, TrimsThatCannotBeSavedAreSaidSo) {
+    attach_stick();
+    fs::create_directories(folder_);
+    std::ofstream(folder_ + "/avilowin") << "a plain file where the folder would be\n";
+    ASSERT_TRUE(start_and_activate());
+    QTest::keyClicks(window_.get(), "u");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label("tick_status").rfind("The trims are not saved: ", 0) == 0; },
+                                wait_ms))
+        << label("tick_status");
+    EXPECT_EQ(joystick_.controls().devices.at(0).profile.elevator.trim, 30);
 }
 
 // A device plugged in while the joystick is off for want of one flies at once and the bar says
@@ -261,18 +311,18 @@ TEST_F(WindowControllersTest, ADevicePluggedInLaterFliesOrIsNamed) {
     ASSERT_TRUE(start_and_activate());
     EXPECT_EQ(label("controls_status"), "Keyboard");
     const platform::ControllerInfo stick = attach_stick();
-    EXPECT_TRUE(label_becomes("device_status", "Joystick " + stick.name + " plugged in: flying with it"))
-        << label("device_status");
+    EXPECT_TRUE(label_becomes("tick_status", "Joystick " + stick.name + " plugged in: flying with it"))
+        << label("tick_status");
     EXPECT_EQ(label("controls_status"), stick.name);
-    EXPECT_TRUE(label_becomes("device_status", "(hidden)"));
+    EXPECT_TRUE(label_becomes("tick_status", first_keys_text));
 
     platform::ControllerInfo second = stick;
     second.instance += 1000;
     second.name = "Second stick";
     devices_.extra = second;
     EXPECT_TRUE(
-        label_becomes("device_status", "Joystick Second stick plugged in: choose it in Controls > Joystick set-up"))
-        << label("device_status");
+        label_becomes("tick_status", "Joystick Second stick plugged in: choose it in Controls > Joystick set-up"))
+        << label("tick_status");
     EXPECT_EQ(label("controls_status"), stick.name);
 }
 

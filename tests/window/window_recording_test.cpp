@@ -425,6 +425,7 @@ TEST_F(WindowRecordingTest, AFlightWithADevicePluggedInLaterItsSwitchAndATrimChe
 
     ASSERT_TRUE(platform::attach_virtual_joystick(3, 4));
     platform::set_virtual_joystick_axis(0, 9000);
+    platform::set_virtual_joystick_axis(2, 32767);  // the throttle closed, which the safety asks for
     const auto status = [&](const char* name) { return window_->findChild<QLabel*>(name)->text().toStdString(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return status("controls_status") == listed.front().name; }, wait_ms))
         << status("controls_status");
@@ -435,8 +436,8 @@ TEST_F(WindowRecordingTest, AFlightWithADevicePluggedInLaterItsSwitchAndATrimChe
     platform::set_virtual_joystick_button(2, false);
     ASSERT_TRUE(wait_for_frames(10));
     QTest::keyClicks(window_.get(), "l");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status("device_status") == "Aileron trim +0.03"; }, wait_ms))
-        << status("device_status");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status("tick_status") == "Aileron trim +0.03"; }, wait_ms))
+        << status("tick_status");
     ASSERT_TRUE(wait_for_frames(110));  // past a checkpoint of the hundreds
     window_->close();
     sink_->close();

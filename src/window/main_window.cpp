@@ -393,6 +393,7 @@ void MainWindow::look_for_new_devices() {
         return;
     }
     const std::vector<platform::ControllerInfo> listed = devices->list_controllers();
+    ++device_looks_;
     std::vector<std::int32_t> now;
     std::vector<const platform::ControllerInfo*> appeared;
     for (const platform::ControllerInfo& info : listed) {
@@ -407,19 +408,24 @@ void MainWindow::look_for_new_devices() {
         devices_listed_ = true;
         return;
     }
+    for (const platform::ControllerInfo* info : appeared) {
+        take_up_device(*info, listed.size());
+    }
+}
+
+void MainWindow::take_up_device(const platform::ControllerInfo& info, std::size_t devices_plugged_in) {
+    platform::ControllerDevices* devices = platform::services().controllers;
     const platform::ControlsFile controls = devices->controls();
     const std::string plane = plane_file_name(plane_choice.plane_in_use);
-    for (const platform::ControllerInfo* info : appeared) {
-        const bool named = (!controls.device.empty() && same_guid(controls.device, info->guid) &&
-                            controls.device_index == info->twin_index) ||
-                           platform::find_device_section(controls, info->guid, info->twin_index, plane) != nullptr;
-        if (!replay_running() && joystick_missing() && (named || listed.size() == 1)) {
-            pilot_key('j');
-        }
-        const bool flying = frame_clock.facts.joystick_on.load(std::memory_order_relaxed) &&
-                            devices->controller_in_use() == info->instance;
-        show_device_note(plugged_in_text(info->name.empty() ? std::string("Joystick") : info->name, flying));
+    const bool named = (!controls.device.empty() && same_guid(controls.device, info.guid) &&
+                        controls.device_index == info.twin_index) ||
+                       platform::find_device_section(controls, info.guid, info.twin_index, plane) != nullptr;
+    if (!replay_running() && joystick_missing() && (named || devices_plugged_in == 1)) {
+        pilot_key('j');
     }
+    const bool flying = frame_clock.facts.joystick_on.load(std::memory_order_relaxed) &&
+                        devices->controller_in_use() == info.instance;
+    show_device_note(plugged_in_text(info.name.empty() ? std::string("Joystick") : info.name, flying));
 }
 
 void MainWindow::refresh_status() {
@@ -658,6 +664,17 @@ void MainWindow::run_dialog_command(int command) {
         show_joystick_setup_dialog(this, platform::services().controllers, controls_path_);
         taken_over_ = taken_over_ || (replaying && !replay_running());
         switch_profile_stale_ = true;
+        // A device plugged in while the dialog was open, and set up there, flies once it closes
+        // as one plugged in during the flight does.
+        if (platform::ControllerDevices* devices = platform::services().controllers; devices != nullptr && joystick_missing()) {
+            const std::vector<platform::ControllerInfo> listed = devices->list_controllers();
+            const std::int32_t in_use = devices->controller_in_use();
+            for (const platform::ControllerInfo& info : listed) {
+                if (info.instance == in_use) {
+                    take_up_device(info, listed.size());
+                }
+            }
+        }
         break;
     }
     case keys_command_id:

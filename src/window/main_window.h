@@ -97,6 +97,8 @@ public:
 
     // How many times the buttons of a device in use have been read, for a test to wait on.
     std::uint64_t switch_reads() const { return switch_reads_; }
+    // And how many times the devices have been listed to find one plugged in.
+    std::uint64_t device_looks() const { return device_looks_; }
 
     // One menu command; a command without a row is ignored.
     void on_command(int command);
@@ -159,6 +161,9 @@ private:
     // Devices plugged in since the last look: one that the set-up names, or the only one, flies
     // when the joystick is off for want of a device, and the bar says how to switch to another.
     void look_for_new_devices();
+    // A device plugged in: it flies, as "j" switches it on, when the joystick is off for want of
+    // one and the set-up names it or it is the only one; the bar says so, or how to choose it.
+    void take_up_device(const platform::ControllerInfo& info, std::size_t devices_plugged_in);
     void show_device_note(const std::string& text);
     // What the devices say: what holds the throttle, and a note (a device plugged in, a trim, a
     // throttle open without a set-up, the low rates); each empty when there is none.
@@ -211,6 +216,7 @@ private:
     bool switch_profile_stale_ = true;
     bool low_rate_held_ = false;
     std::uint64_t switch_reads_ = 0;
+    std::uint64_t device_looks_ = 0;
     QTimer* switch_timer_ = nullptr;
     QTimer* trim_save_timer_ = nullptr;
     // The devices' note and the timer that ends it.

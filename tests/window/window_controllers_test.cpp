@@ -1,7 +1,9 @@
 // The main window and the devices in flight: what the status bar says of the throttle's safety
 // and the failsafe, the functions that a device's buttons work, the trims from the keyboard, and
 // a device plugged in while the program runs.
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include "test_support/platform_doubles.h"
 #include "window/main_window.h"
 #include "window/status_texts.h"
+#include "window_modal_loop.h"
 #include "window_flight.h"
 #include "world/world.h"
 
@@ -322,6 +325,25 @@ TEST_F(WindowControllersTest, ADevicePluggedInLaterFliesOrIsNamed) {
     devices_.extra = second;
     EXPECT_TRUE(
         label_becomes("tick_status", "Joystick Second stick plugged in: choose it in Controls > Joystick set-up"))
+        << label("tick_status");
+    EXPECT_EQ(label("controls_status"), stick.name);
+}
+
+// A device plugged in while the set-up is open, and set up there, flies once the set-up's OK
+// closes it, the joystick having been off for want of one.
+TEST_F(WindowControllersTest, ADevicePluggedInWhileTheSetUpIsOpenFliesAfterItsOk) {
+    ASSERT_TRUE(start_and_activate());
+    platform::ControllerInfo stick;
+    testing::inside_modal_loop(
+        [&](QWidget* dialog) {
+            stick = attach_stick();
+            // The window has looked at the devices while the dialog was open.
+            const std::uint64_t looks = window_->device_looks();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window_->device_looks() > looks; }, wait_ms));
+            dialog->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok)->click();
+        },
+        [&] { window_->on_command(joystick_setup_command_id); });
+    EXPECT_TRUE(label_becomes("tick_status", "Joystick " + stick.name + " plugged in: flying with it"))
         << label("tick_status");
     EXPECT_EQ(label("controls_status"), stick.name);
 }

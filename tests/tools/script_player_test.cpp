@@ -74,8 +74,8 @@ TEST_F(ScriptPlayerTest, ATransmitterReadWithAControlsFileFliesAsTheJoystickWith
 // the tick it comes on, it flies as the device that was there from the start. Its throttle is
 // closed for that tick, as throttle safety asks of a device plugged in later.
 TEST_F(ScriptPlayerTest, ANewDevicePluggedInMidFlightFliesAsOnePresentAtTheStart) {
-    const std::string moves =
-        "1 key sj\n20 stick 0 32767 32767 0 0\n20 key j\n21 stick 0 32767 -32768 0 0\n70 stick -20000 20000 -10000 1 0\n";
+    const std::string moves = "1 key sj\n20 stick 0 32767 32767 0 0\n20 key j\n21 stick 0 32767 -32768 0 0\n"
+                              "70 stick -20000 20000 -10000 1 0\n";
     const ToolRun at_start = run_avilo({"fly", "--ticks", "100", "--input", file("joystick 3 2\n" + moves)});
     ASSERT_EQ(at_start.exit_status, 0) << at_start.err;
     const CsvTable present = parse_csv(at_start.out);

@@ -265,7 +265,8 @@ void use_device(int index) {
                         profile_for_device(controls_in_force, text.text, gamepad, twin, plane_in_force)};
     if (!has_last_key || !same_key(key, last_key)) {
         next_serial();
-        last_holds_throttle = first_choice_made || has_set_up(controls_in_force, text.text, gamepad, twin, plane_in_force);
+        last_holds_throttle =
+            first_choice_made || has_set_up(controls_in_force, text.text, gamepad, twin, plane_in_force);
     }
     last_key = key;
     has_last_key = true;

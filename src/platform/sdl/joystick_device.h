@@ -41,7 +41,7 @@ public:
 
 // SDL's virtual joystick, standing in for a real device in tests and in the tool's scripts.
 // Needs the subsystem started (an SdlJoystick exists). attach returns false when SDL refuses or
-// a virtual joystick is attached already.
+// the virtual joystick of these functions is attached already.
 bool attach_virtual_joystick(int axes, int buttons);  // a flight stick, as SDL names it
 
 // A virtual device of one's choice: a game controller (with SDL's usual 6 axes and 15 buttons it

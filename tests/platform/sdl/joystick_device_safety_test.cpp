@@ -13,6 +13,7 @@
 #include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
 #include "test_support/platform_doubles.h"
+#include "virtual_devices.h"
 #include "world/world.h"
 
 namespace avilo::platform {
@@ -31,16 +32,9 @@ class SdlSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override { fresh_start(); }
 
-    void TearDown() override {
-        for (int handle : handles) {
-            detach_virtual_device(handle);
-        }
-    }
-
     // The program's start: no device chosen yet, once the last instance has gone.
     void fresh_start() {
-        TearDown();
-        handles.clear();
+        plugged.detach_all();
         joystick.reset();
         testing::reset_program_state();
         joystick.emplace();
@@ -49,17 +43,8 @@ protected:
 
     SdlJoystick& device() { return *joystick; }
 
-    int attach(const VirtualJoystickDesc& desc) {
-        const int handle = attach_virtual_device(desc);
-        EXPECT_GE(handle, 0) << SDL_GetError();
-        handles.push_back(handle);
-        return handle;
-    }
-
-    void detach(int handle) {
-        detach_virtual_device(handle);
-        std::erase(handles, handle);
-    }
+    int attach(const VirtualJoystickDesc& desc) { return plugged.attach(desc); }
+    void detach(int handle) { plugged.detach(handle); }
 
     // Controls with a section of the device's own, with this profile.
     ControlsFile section_for(const ControllerProfile& profile) {
@@ -81,7 +66,7 @@ protected:
     }
 
     std::optional<SdlJoystick> joystick;
-    std::vector<int> handles;
+    VirtualDevices plugged;
 };
 
 // What the closed throttle stick reads through the program's mapping with the whole travel:

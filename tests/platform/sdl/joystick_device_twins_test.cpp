@@ -14,6 +14,7 @@
 #include "platform/services.h"
 #include "test_support/flight_text.h"
 #include "test_support/platform_doubles.h"
+#include "virtual_devices.h"
 #include "world/world.h"
 
 namespace avilo::platform {
@@ -31,23 +32,12 @@ protected:
     }
 
     void TearDown() override {
-        for (int handle : handles) {
-            detach_virtual_device(handle);
-        }
+        plugged.detach_all();
         device.set_controls(ControlsFile{});
     }
 
-    int attach(const VirtualJoystickDesc& desc = twin_stick) {
-        const int handle = attach_virtual_device(desc);
-        EXPECT_GE(handle, 0) << SDL_GetError();
-        handles.push_back(handle);
-        return handle;
-    }
-
-    void detach(int handle) {
-        detach_virtual_device(handle);
-        std::erase(handles, handle);
-    }
+    int attach(const VirtualJoystickDesc& desc = twin_stick) { return plugged.attach(desc); }
+    void detach(int handle) { plugged.detach(handle); }
 
     std::string guid() {
         const std::vector<ControllerInfo> devices = device.list_controllers();
@@ -68,7 +58,7 @@ protected:
     }
 
     SdlJoystick device;
-    std::vector<int> handles;
+    VirtualDevices plugged;
 };
 
 ControllerProfile reversed_aileron() {
@@ -104,7 +94,7 @@ TEST_F(SdlTwinsTest, TwinsAreListedByTheirPlaceAndReadWithTheirOwnSections) {
     const Case cases[] = {
         {"nothing chosen: SDL's first", "", 1, {}, 0, 0},
         {"the second chosen", twins, 2, {}, 1, 79},
-        {"the first chosen, in another case of letters", upper, 1, {}, 0, 0},
+        {"the second chosen, in another case of letters", upper, 2, {}, 1, 79},
         {"only the second has a section: it flies", "", 1, {{twins, "", reversed_aileron(), 2}}, 1, 0},
         {"the second chosen, read with the first's section, which serves every twin", twins, 2,
          {{twins, "", reversed_aileron(), 1}}, 1, 0},

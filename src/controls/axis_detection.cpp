@@ -85,17 +85,24 @@ bool take_detection_sample(AxisDetection& detection, const platform::ControllerI
         d.last[a] = value;
         d.low[a] = value < d.low[a] ? value : d.low[a];
         d.high[a] = value > d.high[a] ? value : d.high[a];
-        if (d.first_move[a] == 0 && !near(value, d.rest[a])) {
-            d.first_move[a] = value < d.rest[a] ? -1 : 1;
+        if (!near(value, d.rest[a])) {
+            d.last_move[a] = value < d.rest[a] ? -1 : 1;
+            if (d.first_move[a] == 0) {
+                d.first_move[a] = d.last_move[a];
+            }
         }
     }
     d.still_samples = still ? d.still_samples + 1 : 0;
     const std::int32_t axis = moved_most(d);
     if (axis >= 0 && d.still_samples >= detection_still_samples && left_alone(d, axis)) {
         d.finished = true;
-        d.result = platform::AxisSource{axis, d.first_move[axis] > 0, d.low[axis], d.high[axis]};
-        if (!d.centring) {
-            d.result = closing_fully(d.result);
+        if (d.centring) {
+            // The last move was to the control's low end, which a joystick sends as high values.
+            d.result = platform::AxisSource{axis, d.last_move[axis] < 0, d.low[axis], d.high[axis], d.last[axis]};
+        } else {
+            // Left at full, which a joystick sends as its low values.
+            const bool full_high = std::abs(d.last[axis] - d.high[axis]) < std::abs(d.last[axis] - d.low[axis]);
+            d.result = closing_fully(platform::AxisSource{axis, full_high, d.low[axis], d.high[axis]});
         }
     }
     return d.finished;

@@ -1,5 +1,8 @@
 #include "platform/controller_profile.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace avilo::platform {
 namespace {
 
@@ -32,8 +35,11 @@ Travel travel_of(const AxisSource& source) {
     return Travel{held_in_sdl_range(source.min), held_in_sdl_range(source.max)};
 }
 
-// Whether the source reads over the centred span.
-bool reads_centred(const AxisSource& source) { return has_centre(source) || !has_neutral_shape(source); }
+// Whether the source reads over the centred span. A low rate of its own puts it there whether
+// the switch is held or not, so that the capabilities do not change with the switch.
+bool reads_centred(const AxisSource& source) {
+    return has_centre(source) || !has_neutral_shape(source) || source.low_rate != same_as_rate;
+}
 
 RawRange raw_travel(const AxisSource& source) {
     if (reads_centred(source)) {
@@ -86,15 +92,29 @@ std::uint32_t centred_position(std::int32_t value, const AxisSource& source) {
     return source.reverse ? centred_travel - position : position;
 }
 
-std::uint32_t axis_position(const AxisSource& source, const ControllerInputs& inputs) {
+std::uint32_t axis_position(const AxisSource& source, const ControllerInputs& inputs, bool low_rate) {
     const bool present = source.axis >= 0 && source.axis < inputs.axis_count && source.axis < max_controller_axes;
     const std::int32_t value = present ? inputs.axes[source.axis] : 0;
-    return reads_centred(source) ? centred_position(value, source) : raw_position(value, source.reverse);
+    if (!reads_centred(source)) {
+        return raw_position(value, source.reverse);
+    }
+    if (low_rate && source.low_rate != same_as_rate) {
+        AxisSource low = source;
+        low.rate = source.low_rate;
+        return centred_position(value, low);
+    }
+    return centred_position(value, source);
 }
 
 bool button_held(std::int32_t button, const ControllerInputs& inputs) {
     return button >= 0 && button < inputs.button_count && button < max_controller_buttons && inputs.buttons[button];
 }
+
+struct StickMode {
+    std::int32_t aileron, elevator, throttle;  // SDL axes
+};
+
+constexpr StickMode stick_modes[] = {{2, 1, 3}, {2, 3, 1}, {0, 1, 3}, {0, 3, 1}};
 
 }  // namespace
 
@@ -105,6 +125,22 @@ bool has_centre(const AxisSource& source) {
 
 bool has_neutral_shape(const AxisSource& source) {
     return source.deadband == 0 && source.expo == 0 && source.rate == 1000 && source.trim == 0;
+}
+
+void apply_stick_mode(ControllerProfile& profile, std::int32_t mode) {
+    if (mode < 1 || mode > 4) {
+        return;
+    }
+    const StickMode& axes = stick_modes[mode - 1];
+    for (const auto& [source, axis] : {std::pair{&profile.aileron, axes.aileron},
+                                       std::pair{&profile.elevator, axes.elevator},
+                                       std::pair{&profile.throttle, axes.throttle}}) {
+        source->axis = axis;
+        source->reverse = false;
+        source->min = sdl_axis_min;
+        source->max = sdl_axis_max;
+    }
+    profile.mode = mode;
 }
 
 JoystickCaps profile_caps(const ControllerProfile& profile, std::int32_t axis_count, JoystickDeviceId device) {
@@ -118,8 +154,10 @@ JoystickCaps profile_caps(const ControllerProfile& profile, std::int32_t axis_co
 
 JoystickPosition profile_position(const ControllerProfile& profile, const ControllerInputs& inputs,
                                   JoystickDeviceId device) {
-    JoystickPosition position{axis_position(profile.aileron, inputs), axis_position(profile.elevator, inputs),
-                              axis_position(profile.throttle, inputs), 0, device};
+    const bool low_rate = button_held(profile.low_rate_button, inputs);
+    JoystickPosition position{axis_position(profile.aileron, inputs, low_rate),
+                              axis_position(profile.elevator, inputs, low_rate),
+                              axis_position(profile.throttle, inputs, low_rate), 0, device};
     if (button_held(profile.zoom_in_button, inputs)) {
         position.buttons |= joystick_button1;
     }

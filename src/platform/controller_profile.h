@@ -75,14 +75,22 @@ inline constexpr ControllerProfile transmitter_aetr_profile{
 inline constexpr ControllerProfile transmitter_taer_profile{
     {1, false, sdl_axis_min, sdl_axis_max}, {2, false, sdl_axis_min, sdl_axis_max}, {0, true, -32762, 32762}, 0, 1};
 
+// Fills the profile's three axes for a two-stick device flown in the stick mode (1 to 4), whose
+// SDL axes 0 and 1 are the left stick's x and y and 2 and 3 the right stick's: mode 1 flies the
+// aileron from axis 2, the elevator from 1 and the throttle from 3; mode 2 the aileron from 2,
+// the elevator from 3 and the throttle from 1; mode 3 from 0, 1 and 3; mode 4 from 0, 3 and 1.
+// Each control gets SDL's whole travel, not reversed; its centre and the shape of its reading
+// stay as they are. The profile keeps the mode; any other mode leaves the profile as it was.
+void apply_stick_mode(ControllerProfile& profile, std::int32_t mode);
+
 // The raw span of a control with a centre: its raw positions run from 0 to this.
 inline constexpr std::uint32_t centred_travel = 65536;
 
 // True when the source has a centre that lies within its travel; one outside is not used.
 bool has_centre(const AxisSource& source);
 
-// True when the source's deadband, expo, rate and trim are all neutral. One that is not reads
-// over centred_travel, about its centre or, without one, the middle of its travel: the deadband
+// True when the source's deadband, expo, rate and trim are all neutral. One that is not, or one
+// with a low rate of its own, reads over centred_travel, about its centre or, without one, the middle of its travel: the deadband
 // reads 0 around the centre, expo (1 - e) x + e x^3 of the stick's share x of its half, the rate
 // scales that, the trim moves it, and the reading is held inside the span. Full stick gives the
 // full control with expo and a deadband, the centre the neutral without a trim.
@@ -111,7 +119,8 @@ JoystickCaps profile_caps(const ControllerProfile& profile, std::int32_t axis_co
 // a centre inside its travel maps each half of the travel onto its half of 0 to centred_travel
 // (reversed, centred_travel minus that), the centre onto its middle: a span of a power of two
 // makes the joystick layer's scale exact, so that the centre reads what a centred stick reads
-// and each end reads exactly its end.
+// and each end reads exactly its end. While the low-rate button is held, each control with a
+// low rate of its own reads at that rate in place of its rate.
 JoystickPosition profile_position(const ControllerProfile& profile, const ControllerInputs& inputs,
                                   JoystickDeviceId device);
 

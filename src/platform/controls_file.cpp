@@ -1,5 +1,6 @@
 #include "platform/controls_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <memory>
 
 #include "base/ascii_case.h"
+#include "base/is_blank.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_text.h"
 #include "platform/regular_file.h"
@@ -21,6 +23,16 @@ std::string lower_case(std::string_view text) {
         c = ascii_lower(c);
     }
     return result;
+}
+
+// Where the first blank of the text is, or npos.
+std::size_t first_blank(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (is_blank(text[i])) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
 }
 
 // A whole decimal number from low to high, an optional sign included, and nothing else.
@@ -91,19 +103,22 @@ std::string thousandths_text(std::int32_t value) {
     return fraction.empty() ? text : text + "." + fraction;
 }
 
-// The shape keys of each control, their member, range in thousandths and neutral value.
+// The shape keys of each control, their member and range in thousandths; the identity profile
+// holds each one's neutral value.
 struct ShapeKey {
     const char* suffix;
     std::int32_t AxisSource::*member;
     std::int32_t low, high;
-    const char* range;  // the range as a note names it
+    const char* range;      // the range as a note names it
+    const char* otherwise;  // what a note says stands in for a value that cannot be read
 };
 
 constexpr ShapeKey shape_keys[] = {
-    {"_deadband", &AxisSource::deadband, 0, 500, "from 0 to 0.5"},
-    {"_expo", &AxisSource::expo, 0, 1000, "from 0 to 1"},
-    {"_rate", &AxisSource::rate, 0, 1000, "from 0 to 1"},
-    {"_trim", &AxisSource::trim, -1000, 1000, "from -1 to 1"},
+    {"_deadband", &AxisSource::deadband, 0, 500, "from 0 to 0.5", "it stays neutral"},
+    {"_expo", &AxisSource::expo, 0, 1000, "from 0 to 1", "it stays neutral"},
+    {"_rate", &AxisSource::rate, 0, 1000, "from 0 to 1", "it stays neutral"},
+    {"_trim", &AxisSource::trim, -1000, 1000, "from -1 to 1", "it stays neutral"},
+    {"_low_rate", &AxisSource::low_rate, 0, 1000, "from 0 to 1", "the low rate is the rate"},
 };
 
 const ShapeKey& shape_key_of(std::int32_t AxisSource::*member) {
@@ -116,18 +131,19 @@ const ShapeKey& shape_key_of(std::int32_t AxisSource::*member) {
 }
 
 // The keys of a profile section, each read into its place in the profile.
-enum class ValueKind { name, axis, throttle_axis, reverse, travel, centre, shape, button };
+enum class ValueKind { name, mode, axis, throttle_axis, reverse, travel, centre, shape, button, function, failsafe };
 
 struct ProfileKey {
     const char* key;
     ValueKind kind;
     AxisSource ControllerProfile::*control;  // for axes, reverse flags and travels
     std::int32_t AxisSource::*travel;        // for travels (min, max, centre) and shapes
-    std::int32_t ControllerProfile::*button;  // for buttons
+    std::int32_t ControllerProfile::*button;  // for buttons: the zooms and the functions
 };
 
 constexpr ProfileKey profile_keys[] = {
     {"name", ValueKind::name, nullptr, nullptr, nullptr},
+    {"mode", ValueKind::mode, nullptr, nullptr, nullptr},
     {"aileron_axis", ValueKind::axis, &ControllerProfile::aileron, nullptr, nullptr},
     {"aileron_reverse", ValueKind::reverse, &ControllerProfile::aileron, nullptr, nullptr},
     {"aileron_min", ValueKind::travel, &ControllerProfile::aileron, &AxisSource::min, nullptr},
@@ -137,6 +153,7 @@ constexpr ProfileKey profile_keys[] = {
     {"aileron_expo", ValueKind::shape, &ControllerProfile::aileron, &AxisSource::expo, nullptr},
     {"aileron_rate", ValueKind::shape, &ControllerProfile::aileron, &AxisSource::rate, nullptr},
     {"aileron_trim", ValueKind::shape, &ControllerProfile::aileron, &AxisSource::trim, nullptr},
+    {"aileron_low_rate", ValueKind::shape, &ControllerProfile::aileron, &AxisSource::low_rate, nullptr},
     {"elevator_axis", ValueKind::axis, &ControllerProfile::elevator, nullptr, nullptr},
     {"elevator_reverse", ValueKind::reverse, &ControllerProfile::elevator, nullptr, nullptr},
     {"elevator_min", ValueKind::travel, &ControllerProfile::elevator, &AxisSource::min, nullptr},
@@ -146,6 +163,7 @@ constexpr ProfileKey profile_keys[] = {
     {"elevator_expo", ValueKind::shape, &ControllerProfile::elevator, &AxisSource::expo, nullptr},
     {"elevator_rate", ValueKind::shape, &ControllerProfile::elevator, &AxisSource::rate, nullptr},
     {"elevator_trim", ValueKind::shape, &ControllerProfile::elevator, &AxisSource::trim, nullptr},
+    {"elevator_low_rate", ValueKind::shape, &ControllerProfile::elevator, &AxisSource::low_rate, nullptr},
     {"throttle_axis", ValueKind::throttle_axis, &ControllerProfile::throttle, nullptr, nullptr},
     {"throttle_reverse", ValueKind::reverse, &ControllerProfile::throttle, nullptr, nullptr},
     {"throttle_min", ValueKind::travel, &ControllerProfile::throttle, &AxisSource::min, nullptr},
@@ -155,9 +173,18 @@ constexpr ProfileKey profile_keys[] = {
     {"throttle_expo", ValueKind::shape, &ControllerProfile::throttle, &AxisSource::expo, nullptr},
     {"throttle_rate", ValueKind::shape, &ControllerProfile::throttle, &AxisSource::rate, nullptr},
     {"throttle_trim", ValueKind::shape, &ControllerProfile::throttle, &AxisSource::trim, nullptr},
+    {"throttle_low_rate", ValueKind::shape, &ControllerProfile::throttle, &AxisSource::low_rate, nullptr},
     {"zoom_in_button", ValueKind::button, nullptr, nullptr, &ControllerProfile::zoom_in_button},
     {"zoom_out_button", ValueKind::button, nullptr, nullptr, &ControllerProfile::zoom_out_button},
+    {"low_rate_button", ValueKind::function, nullptr, nullptr, &ControllerProfile::low_rate_button},
+    {"restart_button", ValueKind::function, nullptr, nullptr, &ControllerProfile::restart_button},
+    {"pause_button", ValueKind::function, nullptr, nullptr, &ControllerProfile::pause_button},
+    {"joystick_button", ValueKind::function, nullptr, nullptr, &ControllerProfile::joystick_button},
+    {"throttle_button", ValueKind::function, nullptr, nullptr, &ControllerProfile::throttle_button},
+    {"take_over_button", ValueKind::function, nullptr, nullptr, &ControllerProfile::take_over_button},
+    {"failsafe", ValueKind::failsafe, nullptr, nullptr, nullptr},
 };
+
 constexpr std::size_t profile_key_count = sizeof profile_keys / sizeof profile_keys[0];
 
 const char* const control_names[] = {"aileron", "elevator", "throttle"};
@@ -232,20 +259,58 @@ private:
             seen_controls_ = true;
             section_ = Section::controls;
             seen_device_key_ = false;
-        } else if (is_device_guid(name)) {
-            if (find_device_section(controls, name) != nullptr) {
-                note("a second section for this device, skipped: the first one counts");
-                return;
-            }
-            if (controls.devices.size() >= max_device_sections) {
-                note("more than " + std::to_string(max_device_sections) + " device sections, so this one is skipped");
-                return;
-            }
-            controls.devices.push_back(ControllerSection{lower_case(name), std::string(), identity_profile});
-            begin_profile(Section::device);
+        } else if (const std::string_view guid = name.substr(0, first_blank(name)); is_device_guid(guid)) {
+            start_device_section(guid, ini_trimmed(name.substr(guid.size())));
         } else {
             note("a section that is neither a device's GUID (32 hexadecimal digits), [any] nor [controls], skipped");
         }
+    }
+
+    // A device's section: its GUID, then "#N" for a twin other than the first, then "plane NAME"
+    // for a section that serves one plane file.
+    void start_device_section(std::string_view guid, std::string_view rest) {
+        std::int32_t index = 1;
+        if (!rest.empty() && rest.front() == '#') {
+            const std::size_t blank = first_blank(rest);
+            if (!parse_twin(rest.substr(0, blank), index)) {
+                note("a device's twin that is not #1 to #" + std::to_string(max_twin_index) +
+                     ", so the section is skipped");
+                return;
+            }
+            rest = blank == std::string_view::npos ? std::string_view() : ini_trimmed(rest.substr(blank));
+        }
+        std::string_view plane;
+        if (!rest.empty()) {
+            const std::size_t blank = first_blank(rest);
+            if (!same_ignoring_ascii_case(rest.substr(0, blank), "plane")) {
+                note("a device's section with more than a twin and a plane after its GUID, skipped");
+                return;
+            }
+            plane = blank == std::string_view::npos ? std::string_view() : ini_trimmed(rest.substr(blank));
+            // A control character could not be written back as it was read.
+            const bool control_character = std::any_of(plane.begin(), plane.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+            });
+            if (plane.empty() || plane.find('/') != std::string_view::npos || control_character) {
+                note("a plane that is not a plane file's name without folders, so the section is skipped");
+                return;
+            }
+        }
+        ControlsFile& controls = reading_.controls;
+        for (const ControllerSection& section : controls.devices) {
+            if (same_ignoring_ascii_case(section.guid, guid) && section.index == index &&
+                same_ignoring_ascii_case(section.plane, plane)) {
+                note("a second section for this device, skipped: the first one counts");
+                return;
+            }
+        }
+        if (controls.devices.size() >= max_device_sections) {
+            note("more than " + std::to_string(max_device_sections) + " device sections, so this one is skipped");
+            return;
+        }
+        controls.devices.push_back(
+            ControllerSection{lower_case(guid), std::string(), identity_profile, index, std::string(plane)});
+        begin_profile(Section::device);
     }
 
     void begin_profile(Section kind) {
@@ -283,11 +348,23 @@ private:
             return;
         }
         seen_device_key_ = true;
-        if (!is_device_guid(value)) {
+        const std::size_t blank = first_blank(value);
+        const std::string_view guid = value.substr(0, blank);
+        if (!is_device_guid(guid)) {
             note("device is not a device's GUID (32 hexadecimal digits)");
             return;
         }
-        reading_.controls.device = lower_case(value);
+        reading_.controls.device = lower_case(guid);
+        if (blank != std::string_view::npos &&
+            !parse_twin(ini_trimmed(value.substr(blank)), reading_.controls.device_index)) {
+            note("device's twin is not #1 to #" + std::to_string(max_twin_index) + ", so the first of them is used");
+        }
+    }
+
+    // "#N", the place of a device among those with its GUID, from 1 to max_twin_index.
+    static bool parse_twin(std::string_view text, std::int32_t& index) {
+        return text.size() >= 2 && text.front() == '#' && text[1] != '+' && text[1] != '-' &&
+               parse_integer(text.substr(1), 1, max_twin_index, index);
     }
 
     void take_profile_key(std::string_view key, std::string_view value) {
@@ -357,24 +434,41 @@ private:
             case ValueKind::shape: {
                 const ShapeKey& shape = shape_key_of(k.travel);
                 if (!parse_thousandths(value, shape.low, shape.high, number)) {
-                    note(key_name + " is not a number " + shape.range +
-                         " with at most three decimals, so it stays neutral");
+                    note(key_name + " is not a number " + shape.range + " with at most three decimals, so " +
+                         shape.otherwise);
                     return;
                 }
                 (p.*k.control).*k.travel = number;
                 return;
             }
             case ValueKind::button:
+            case ValueKind::function:
                 if (same_ignoring_ascii_case(value, "none")) {
                     p.*k.button = no_button;
                     return;
                 }
                 if (!parse_integer(value, 0, max_controller_buttons - 1, number)) {
                     note(key_name + " is neither none nor a button number from 0 to " +
-                         std::to_string(max_controller_buttons - 1) + ", so the joystick's own is used");
+                         std::to_string(max_controller_buttons - 1) +
+                         (k.kind == ValueKind::button ? ", so the joystick's own is used" : ", so no button works it"));
                     return;
                 }
                 p.*k.button = number;
+                return;
+            case ValueKind::mode:
+                // The mode fills the axes here, so that the axis keys after it change what it gave.
+                if (!parse_integer(value, 1, 4, number)) {
+                    note("mode is not a stick mode from 1 to 4, so the axes stay as they are");
+                    return;
+                }
+                apply_stick_mode(p, number);
+                return;
+            case ValueKind::failsafe:
+                if (!parse_flag(value, flag)) {
+                    note("failsafe is neither yes nor no, so it stays no");
+                    return;
+                }
+                p.failsafe = flag;
                 return;
         }
     }
@@ -437,6 +531,10 @@ std::string one_line(std::string_view name) {
 }
 
 void append_profile(std::string& text, const ControllerProfile& profile) {
+    // The mode comes first, since it fills the axes that the keys after it name.
+    if (profile.mode != no_stick_mode) {
+        text += "mode=" + std::to_string(profile.mode) + "\n";
+    }
     for (std::size_t i = 0; i < 3; ++i) {
         const AxisSource& source = profile.*controls_in_order[i];
         const std::string control = control_names[i];
@@ -457,6 +555,15 @@ void append_profile(std::string& text, const ControllerProfile& profile) {
     const auto button = [](std::int32_t b) { return b == no_button ? std::string("none") : std::to_string(b); };
     text += "zoom_in_button=" + button(profile.zoom_in_button) + "\n";
     text += "zoom_out_button=" + button(profile.zoom_out_button) + "\n";
+    // A function button is written only when one is given, as its default is none.
+    for (const ProfileKey& key : profile_keys) {
+        if (key.kind == ValueKind::function && profile.*key.button != no_button) {
+            text += std::string(key.key) + "=" + button(profile.*key.button) + "\n";
+        }
+    }
+    if (profile.failsafe) {
+        text += "failsafe=yes\n";
+    }
 }
 
 }  // namespace
@@ -528,10 +635,21 @@ std::string controls_text(const ControlsFile& controls) {
         "# AviloWin's controls, written by Controls > Joystick set-up. Axes and buttons count from 0,\n"
         "# as SDL numbers them; the travel is in SDL units, from -32768 to 32767.\n";
     if (!controls.device.empty()) {
-        text += "\n[controls]\ndevice=" + controls.device + "\n";
+        text += "\n[controls]\ndevice=" + controls.device;
+        if (controls.device_index != 1) {
+            text += " #" + std::to_string(controls.device_index);
+        }
+        text += "\n";
     }
     for (const ControllerSection& section : controls.devices) {
-        text += "\n[" + section.guid + "]\n";
+        text += "\n[" + section.guid;
+        if (section.index != 1) {
+            text += " #" + std::to_string(section.index);
+        }
+        if (!section.plane.empty()) {
+            text += " plane " + one_line(section.plane);
+        }
+        text += "]\n";
         text += "name=" + one_line(section.name) + "\n";
         append_profile(text, section.profile);
     }

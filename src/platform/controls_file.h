@@ -15,6 +15,7 @@ inline constexpr std::size_t max_controls_file_size = 1u << 20;  // bytes of the
 inline constexpr std::size_t max_controls_line_length = 4096;    // a longer line is not read
 inline constexpr std::size_t max_device_sections = 64;           // further device sections are skipped
 inline constexpr std::size_t max_kept_notes = 100;               // notes beyond these are only counted
+inline constexpr std::int32_t max_twin_index = 16;               // [GUID #N] runs from #1 to this
 
 // The profile of one device, in the section named by its SDL GUID.
 struct ControllerSection {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,15 +13,18 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "controls/control_preview.h"
 #include "controls/joystick.h"
 #include "game/application.h"
 #include "game/frame_clock.h"
+#include "sim/truncate.h"
 
 namespace avilo {
 namespace {
@@ -43,12 +47,18 @@ struct RowText {
     const char* name;    // the row's label
     const char* key;     // the start of its widgets' object names, as in the controls file
     const char* prompt;  // what Detect asks the pilot to do
+    // The ends in the order the prompt names them, and whether the first is the control's high
+    // end (left, up, full), which a joystick sends as low values.
+    const char* first_end;
+    const char* second_end;
+    bool first_is_high;
 };
 
 constexpr RowText row_texts[] = {
-    {"Aileron", "aileron", "Move the aileron stick fully left and right, then let it go"},
-    {"Elevator", "elevator", "Push the elevator stick fully forward and pull it fully back, then let it go"},
-    {"Throttle", "throttle", "Move the throttle from closed to full and back to closed, then leave it there"},
+    {"Aileron", "aileron", "Move the aileron stick fully LEFT, then fully right, then let it go", "left", "right", true},
+    {"Elevator", "elevator", "Move the elevator stick fully UP (forward), then fully back, then let it go", "up", "back",
+     true},
+    {"Throttle", "throttle", "Move the throttle fully CLOSED, then to full, and leave it there", "closed", "full", false},
 };
 
 AxisSource ControllerProfile::* const row_sources[] = {&ControllerProfile::aileron, &ControllerProfile::elevator,
@@ -137,6 +147,38 @@ void light(QLabel* lamp, bool on) {
 
 QString signed_value(double value) { return QString::asprintf("%+.2f", value); }
 
+// A bar of what the model gets, in thousandths of the control's range, its value beside it.
+QProgressBar* model_bar(QWidget* owner, const QString& name, int minimum) {
+    auto* bar = new QProgressBar(owner);
+    bar->setObjectName(name);
+    bar->setRange(minimum, 1000);
+    bar->setValue(minimum);
+    bar->setTextVisible(false);
+    bar->setMinimumWidth(110);
+    return bar;
+}
+
+// A control's position on its bar, rounded to the bar's thousandths.
+int bar_value(double value) { return truncate_to_int32(std::round(value * 1000.0)); }
+
+// What Detect found for a row: the axis, the value at each end in the order the prompt named
+// them, and the centre where the stick came to rest.
+QString detection_text(const RowText& text, const AxisSource& found) {
+    // Not reversed, the control's high end lies at the travel's low end.
+    const bool first_low = text.first_is_high != found.reverse;
+    QString result = QString("%1: axis %2, %3 at %4, %5 at %6")
+                         .arg(text.name)
+                         .arg(found.axis)
+                         .arg(text.first_end)
+                         .arg(first_low ? found.min : found.max)
+                         .arg(text.second_end)
+                         .arg(first_low ? found.max : found.min);
+    if (found.centre != platform::no_centre) {
+        result += QString(", centre %1").arg(found.centre);
+    }
+    return result;
+}
+
 }  // namespace
 
 JoystickSetupDialog::JoystickSetupDialog(QWidget* owner, platform::ControllerDevices* devices,
@@ -207,9 +249,11 @@ JoystickSetupDialog::JoystickSetupDialog(QWidget* owner, platform::ControllerDev
     }
     inputs_layout->addWidget(scroll);
 
-    auto* controls = new QGroupBox("Controls", this);
-    auto* grid = new QGridLayout(controls);
-    build_controls(grid);
+    auto* sent_and_got = new QHBoxLayout();
+    sent_and_got->addWidget(inputs, 1);
+    sent_and_got->addWidget(build_model_bars());
+    controls_tabs_ = build_controls();
+    QTabWidget* controls = controls_tabs_;
 
     auto* preset_row = new QHBoxLayout();
     preset_row->addWidget(new QLabel("Presets:", this));
@@ -220,11 +264,28 @@ JoystickSetupDialog::JoystickSetupDialog(QWidget* owner, platform::ControllerDev
         const ControllerProfile* profile = preset.profile;
         connect(button, &QPushButton::clicked, this, [this, profile] {
             stop_detection();
-            show_profile(*profile);
+            // A preset names where a device's controls are; the function buttons and the
+            // failsafe are the pilot's own choice, and stay.
+            const ControllerProfile shown = shown_profile();
+            ControllerProfile filled = *profile;
+            for (const FunctionButton& function : function_buttons) {
+                filled.*function.member = shown.*function.member;
+            }
+            filled.failsafe = shown.failsafe;
+            show_profile(filled);
         });
         preset_row->addWidget(button);
     }
     preset_row->addStretch();
+    preset_row->addWidget(new QLabel("Stick mode:", this));
+    stick_mode_ = new QComboBox(this);
+    stick_mode_->setObjectName("mode");
+    stick_mode_->addItem("None", platform::no_stick_mode);
+    for (int mode = 1; mode <= 4; ++mode) {
+        stick_mode_->addItem(QString("Mode %1").arg(mode), mode);
+    }
+    connect(stick_mode_, &QComboBox::currentIndexChanged, this, &JoystickSetupDialog::choose_stick_mode);
+    preset_row->addWidget(stick_mode_);
     auto* detect_all = new QPushButton("Detect all", this);
     detect_all->setObjectName("detect_all");
     detect_all->setAutoDefault(false);
@@ -264,7 +325,7 @@ JoystickSetupDialog::JoystickSetupDialog(QWidget* owner, platform::ControllerDev
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(device_list_);
     layout->addWidget(device_status_);
-    layout->addWidget(inputs);
+    layout->addLayout(sent_and_got);
     layout->addWidget(controls);
     layout->addLayout(preset_row);
     layout->addWidget(prompt_);
@@ -281,10 +342,47 @@ JoystickSetupDialog::JoystickSetupDialog(QWidget* owner, platform::ControllerDev
     refresh_timer_.start(refresh_ms);
 }
 
-void JoystickSetupDialog::build_controls(QGridLayout* grid) {
+QWidget* JoystickSetupDialog::build_model_bars() {
+    auto* group = new QGroupBox("What the model gets", this);
+    auto* grid = new QGridLayout(group);
+    for (int r = 0; r < 3; ++r) {
+        const QString key = row_texts[r].key;
+        ControlRow& row = rows_[r];
+        row.model = model_bar(this, key + "_model", r == throttle_row ? 0 : -1000);
+        row.reads = new QLabel(this);
+        row.reads->setObjectName(key + "_reads");
+        row.reads->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row.reads->setMinimumWidth(row.reads->fontMetrics().horizontalAdvance("+0.000"));
+        grid->addWidget(new QLabel(row_texts[r].name, this), r, 0);
+        grid->addWidget(row.model, r, 1);
+        grid->addWidget(row.reads, r, 2);
+    }
+    zoom_in_reads_ = new QLabel(this);
+    zoom_in_reads_->setObjectName("zoom_in_reads");
+    zoom_out_reads_ = new QLabel(this);
+    zoom_out_reads_->setObjectName("zoom_out_reads");
+    grid->addWidget(new QLabel("Zoom in", this), 3, 0);
+    grid->addWidget(zoom_in_reads_, 3, 1);
+    grid->addWidget(new QLabel("Zoom out", this), 4, 0);
+    grid->addWidget(zoom_out_reads_, 4, 1);
+    grid->setRowStretch(5, 1);
+    return group;
+}
+
+QTabWidget* JoystickSetupDialog::build_controls() {
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName("controls");
+    auto* axes = new QWidget(tabs);
+    auto* grid = new QGridLayout(axes);
     int column = 0;
-    for (const char* title : {"", "Axis or button", "Reverse", "Travel from", "to", "Reads now", ""}) {
+    for (const char* title : {"", "Axis or button", "Reverse", "Travel from", "to", "Centre", ""}) {
         grid->addWidget(new QLabel(title, this), 0, column++);
+    }
+    auto* shapes = new QWidget(tabs);
+    auto* shape_grid = new QGridLayout(shapes);
+    column = 0;
+    for (const char* title : {"", "Deadband", "Expo", "Rate", "Low rate", "Trim"}) {
+        shape_grid->addWidget(new QLabel(title, this), 0, column++);
     }
     for (int r = 0; r < 3; ++r) {
         const QString key = row_texts[r].key;
@@ -294,9 +392,7 @@ void JoystickSetupDialog::build_controls(QGridLayout* grid) {
         row.reverse->setObjectName(key + "_reverse");
         row.min = travel_box(this, key + "_min");
         row.max = travel_box(this, key + "_max");
-        row.reads = new QLabel(this);
-        row.reads->setObjectName(key + "_reads");
-        row.reads->setMinimumWidth(row.reads->fontMetrics().horizontalAdvance("+0.000"));
+        row.shape = make_shape_row(this, key);
         row.detect = new QPushButton("Detect", this);
         row.detect->setObjectName(key + "_detect");
         row.detect->setAutoDefault(false);
@@ -309,29 +405,83 @@ void JoystickSetupDialog::build_controls(QGridLayout* grid) {
                 start_detection(r);
             }
         });
-        connect(row.min, &QSpinBox::valueChanged, this, &JoystickSetupDialog::check_travels);
-        connect(row.max, &QSpinBox::valueChanged, this, &JoystickSetupDialog::check_travels);
+        connect(row.axis, &QComboBox::currentIndexChanged, this, [this, r] { travel_edited(r); });
+        connect(row.reverse, &QCheckBox::toggled, this, [this, r] { travel_edited(r); });
+        connect(row.min, &QSpinBox::valueChanged, this, [this, r] { travel_edited(r); });
+        connect(row.max, &QSpinBox::valueChanged, this, [this, r] { travel_edited(r); });
+        connect(row.shape.centre, &QSpinBox::valueChanged, this, &JoystickSetupDialog::check_travels);
         const int line = r + 1;
         grid->addWidget(new QLabel(row_texts[r].name, this), line, 0);
         grid->addWidget(row.axis, line, 1);
         grid->addWidget(row.reverse, line, 2);
         grid->addWidget(row.min, line, 3);
         grid->addWidget(row.max, line, 4);
-        grid->addWidget(row.reads, line, 5);
+        grid->addWidget(row.shape.centre, line, 5);
         grid->addWidget(row.detect, line, 6);
+        shape_grid->addWidget(new QLabel(row_texts[r].name, this), line, 0);
+        int place = 1;
+        for (QDoubleSpinBox* box : {row.shape.deadband, row.shape.expo, row.shape.rate, row.shape.low_rate,
+                                    row.shape.trim}) {
+            shape_grid->addWidget(box, line, place++);
+        }
     }
     zoom_in_ = chooser_box(this, "zoom_in_button");
     zoom_out_ = chooser_box(this, "zoom_out_button");
-    zoom_in_reads_ = new QLabel(this);
-    zoom_in_reads_->setObjectName("zoom_in_reads");
-    zoom_out_reads_ = new QLabel(this);
-    zoom_out_reads_->setObjectName("zoom_out_reads");
     grid->addWidget(new QLabel("Zoom in", this), 4, 0);
     grid->addWidget(zoom_in_, 4, 1);
-    grid->addWidget(zoom_in_reads_, 4, 5);
     grid->addWidget(new QLabel("Zoom out", this), 5, 0);
     grid->addWidget(zoom_out_, 5, 1);
-    grid->addWidget(zoom_out_reads_, 5, 5);
+    grid->setRowStretch(6, 1);
+    shape_grid->setRowStretch(4, 1);
+
+    auto* buttons = new QWidget(tabs);
+    auto* button_grid = new QGridLayout(buttons);
+    constexpr int per_column = (function_count + 1) / 2;
+    for (int f = 0; f < function_count; ++f) {
+        const FunctionButton& function = function_buttons[f];
+        functions_[f].button = chooser_box(this, function.key);
+        functions_[f].reads = new QLabel(this);
+        functions_[f].reads->setObjectName(QString(function.key).replace("_button", "_reads"));
+        functions_[f].reads->setMinimumWidth(functions_[f].reads->fontMetrics().horizontalAdvance("held"));
+        const int line = f % per_column;
+        const int place = (f / per_column) * 3;
+        button_grid->addWidget(new QLabel(function.name, this), line, place);
+        button_grid->addWidget(functions_[f].button, line, place + 1);
+        button_grid->addWidget(functions_[f].reads, line, place + 2);
+    }
+    failsafe_ = new QCheckBox("Failsafe: when the device goes in flight, close the throttle and centre the surfaces",
+                              this);
+    failsafe_->setObjectName("failsafe");
+    button_grid->addWidget(failsafe_, per_column, 0, 1, 6);
+    button_grid->setRowStretch(per_column + 1, 1);
+
+    tabs->addTab(axes, "Axes");
+    tabs->addTab(shapes, "Reading");
+    tabs->addTab(buttons, "Buttons");
+    return tabs;
+}
+
+void JoystickSetupDialog::travel_edited(int row) {
+    // A centre belongs to the axis and travel it was found on, and goes with them.
+    if (!filling_) {
+        rows_[row].shape.centre->setValue(platform::no_centre);
+    }
+    check_travels();
+}
+
+void JoystickSetupDialog::choose_stick_mode() {
+    if (filling_) {
+        return;
+    }
+    ControllerProfile profile = shown_profile();
+    if (profile.mode != platform::no_stick_mode) {
+        platform::apply_stick_mode(profile, profile.mode);
+        // The centres were found on the axes the mode has just replaced.
+        for (AxisSource ControllerProfile::* source : row_sources) {
+            (profile.*source).centre = platform::no_centre;
+        }
+    }
+    show_profile(profile);
 }
 
 void JoystickSetupDialog::refresh_devices() {
@@ -413,12 +563,13 @@ void JoystickSetupDialog::remember_edits() {
     if (selected_ < 0) {
         return;
     }
-    const std::string& guid = listed_[static_cast<std::size_t>(selected_)].guid;
+    const platform::ControllerInfo& device = listed_[static_cast<std::size_t>(selected_)];
+    const DeviceKey key{device.guid, device.twin_index};
     const ControllerProfile shown = shown_profile();
     if (shown == loaded_profile_) {
-        edited_.erase(guid);
+        edited_.erase(key);
     } else {
-        edited_[guid] = shown;
+        edited_[key] = shown;
     }
 }
 
@@ -435,8 +586,12 @@ void JoystickSetupDialog::select_device(int index) {
         return;
     }
     const platform::ControllerInfo& device = listed_[static_cast<std::size_t>(selected_)];
-    loaded_profile_ = platform::profile_for_device(controls_, device.guid, device.gamepad);
-    const auto edited = edited_.find(device.guid);
+    loaded_profile_ = platform::profile_for_device(controls_, device.guid, device.gamepad, device.twin_index);
+    // A device set up here for the first time gets the failsafe; one with a section keeps its own.
+    if (platform::find_device_section(controls_, device.guid, device.twin_index) == nullptr) {
+        loaded_profile_.failsafe = true;
+    }
+    const auto edited = edited_.find(DeviceKey{device.guid, device.twin_index});
     rebuild_inputs(device);
     show_profile(edited != edited_.end() ? edited->second : loaded_profile_);
     refresh();
@@ -515,31 +670,35 @@ void JoystickSetupDialog::rebuild_choosers(const ControllerProfile& profile) {
                  profile.zoom_in_button);
     fill_chooser(zoom_out_, "Button", device.buttons, device.button_names, device.button_present, true,
                  profile.zoom_out_button);
+    for (int f = 0; f < function_count; ++f) {
+        fill_chooser(functions_[f].button, "Button", device.buttons, device.button_names, device.button_present, true,
+                     profile.*function_buttons[f].member);
+    }
 }
 
 ControllerProfile JoystickSetupDialog::shown_profile() const {
-    // The rows show a control's axis and travel; its centre and the reading's shape, which have no
-    // rows, stay as the profile shown had them, so that OK never drops them from the file. A centre
-    // belongs to the travel it was found on, and goes with a new axis or travel.
     ControllerProfile profile = showing_profile_;
     for (int r = 0; r < 3; ++r) {
         const ControlRow& row = rows_[r];
         AxisSource& source = profile.*row_sources[r];
-        const AxisSource was = source;
         source.axis = chosen_number(row.axis, platform::no_axis);
         source.reverse = row.reverse->isChecked();
         source.min = row.min->value();
         source.max = row.max->value();
-        if (source.axis != was.axis || source.reverse != was.reverse || source.min != was.min || source.max != was.max) {
-            source.centre = platform::no_centre;
-        }
+        read_shape(row.shape, source);
     }
     profile.zoom_in_button = chosen_number(zoom_in_, platform::no_button);
     profile.zoom_out_button = chosen_number(zoom_out_, platform::no_button);
+    for (int f = 0; f < function_count; ++f) {
+        profile.*function_buttons[f].member = chosen_number(functions_[f].button, platform::no_button);
+    }
+    profile.mode = chosen_number(stick_mode_, platform::no_stick_mode);
+    profile.failsafe = failsafe_->isChecked();
     return profile;
 }
 
 void JoystickSetupDialog::show_profile(const ControllerProfile& profile) {
+    filling_ = true;
     showing_profile_ = profile;
     rebuild_choosers(profile);
     for (int r = 0; r < 3; ++r) {
@@ -547,7 +706,12 @@ void JoystickSetupDialog::show_profile(const ControllerProfile& profile) {
         rows_[r].reverse->setChecked(source.reverse);
         rows_[r].min->setValue(source.min);
         rows_[r].max->setValue(source.max);
+        show_shape(rows_[r].shape, source);
     }
+    const int mode = stick_mode_->findData(profile.mode);
+    stick_mode_->setCurrentIndex(mode >= 0 ? mode : 0);
+    failsafe_->setChecked(profile.failsafe);
+    filling_ = false;
     check_travels();
 }
 
@@ -572,12 +736,21 @@ void JoystickSetupDialog::refresh() {
             light(lamp, inputs.buttons[button]);
         }
     }
-    const ControlPreview preview = preview_controls(shown_profile(), inputs, x_range_, y_range_);
+    const ControllerProfile profile = shown_profile();
+    const ControlPreview preview = preview_controls(profile, inputs, x_range_, y_range_);
     rows_[aileron_row].reads->setText(signed_value(preview.aileron));
     rows_[elevator_row].reads->setText(signed_value(preview.elevator));
     rows_[throttle_row].reads->setText(QString::asprintf("%.2f", preview.throttle));
+    rows_[aileron_row].model->setValue(bar_value(preview.aileron));
+    rows_[elevator_row].model->setValue(bar_value(preview.elevator));
+    rows_[throttle_row].model->setValue(bar_value(preview.throttle));
     zoom_in_reads_->setText(preview.zoom_in ? "held" : "-");
     zoom_out_reads_->setText(preview.zoom_out ? "held" : "-");
+    for (int f = 0; f < function_count; ++f) {
+        const std::int32_t button = profile.*function_buttons[f].member;
+        const bool held = button >= 0 && button < inputs.button_count && inputs.buttons[button];
+        functions_[f].reads->setText(held ? "held" : "-");
+    }
     if (detecting_ >= 0 && take_detection_sample(detection_, inputs)) {
         finish_detection();
     }
@@ -593,6 +766,8 @@ void JoystickSetupDialog::start_detection(int row) {
         return;
     }
     start_axis_detection(detection_, rest, row != throttle_row);
+    // The rows that the detection fills stand on the first page.
+    controls_tabs_->setCurrentIndex(0);
     detecting_ = row;
     rows_[row].detect->setText("Stop");
     prompt_->setText(row_texts[row].prompt);
@@ -610,15 +785,17 @@ void JoystickSetupDialog::finish_detection() {
     const int row = detecting_;
     const AxisSource found = detection_.result;
     stop_detection();
+    // The row's axis, direction, travel and centre are what was found; the shape of its reading
+    // stays as the pilot set it.
     ControllerProfile profile = shown_profile();
-    profile.*row_sources[row] = found;
+    AxisSource& source = profile.*row_sources[row];
+    source.axis = found.axis;
+    source.reverse = found.reverse;
+    source.min = found.min;
+    source.max = found.max;
+    source.centre = found.centre;
     show_profile(profile);
-    const QString result = QString("%1: axis %2%3, travel %4 to %5")
-                               .arg(row_texts[row].name)
-                               .arg(found.axis)
-                               .arg(found.reverse ? ", reversed" : "")
-                               .arg(found.min)
-                               .arg(found.max);
+    const QString result = detection_text(row_texts[row], found);
     prompt_->setText(result);
     // Detect all goes on to the next row at once; what each row found stays here to be read.
     detected_->setText(detected_->text().isEmpty() ? result : detected_->text() + "\n" + result);
@@ -633,6 +810,13 @@ void JoystickSetupDialog::check_travels() {
     for (int r = 0; r < 3; ++r) {
         if (rows_[r].min->value() > rows_[r].max->value()) {
             set_note(QString("The %1 travel's start lies above its end; swap them or tick Reverse.")
+                         .arg(QString(row_texts[r].key)));
+            ok_->setEnabled(false);
+            return;
+        }
+        const int centre = rows_[r].shape.centre->value();
+        if (centre != platform::no_centre && (centre < rows_[r].min->value() || centre > rows_[r].max->value())) {
+            set_note(QString("The %1 centre lies outside its travel; move it inside or set it to none.")
                          .arg(QString(row_texts[r].key)));
             ok_->setEnabled(false);
             return;
@@ -666,23 +850,26 @@ void JoystickSetupDialog::accept() {
     // The file as it is now is the base, so that sections written by hand since the start stay.
     platform::ControlsFile file = platform::read_controls_file(controls_path_).controls;
     const platform::ControllerInfo& device = listed_[static_cast<std::size_t>(selected_)];
-    edited_[device.guid] = shown_profile();
-    for (const auto& [guid, profile] : edited_) {
+    edited_[DeviceKey{device.guid, device.twin_index}] = shown_profile();
+    for (const auto& [key, profile] : edited_) {
+        const auto& [guid, index] = key;
         std::string name;
         for (const platform::ControllerInfo& listed : listed_) {
             if (listed.guid == guid) {
                 name = listed.name;
             }
         }
-        // GUIDs are lower case both as SDL gives them and as the reader keeps them.
+        // The set-up is the device's own for every plane: its twin's section and the sections
+        // for single planes stay as they are. GUIDs are lower case both as SDL gives them and as
+        // the reader keeps them.
         platform::ControllerSection* section = nullptr;
         for (platform::ControllerSection& existing : file.devices) {
-            if (existing.guid == guid) {
+            if (existing.guid == guid && existing.index == index && existing.plane.empty()) {
                 section = &existing;
             }
         }
         if (section == nullptr) {
-            file.devices.push_back(platform::ControllerSection{guid, name, profile});
+            file.devices.push_back(platform::ControllerSection{guid, name, profile, index});
         } else {
             section->profile = profile;
             if (!name.empty()) {
@@ -691,6 +878,7 @@ void JoystickSetupDialog::accept() {
         }
     }
     file.device = device.guid;
+    file.device_index = device.twin_index;
     std::string error;
     if (!platform::write_controls_file(controls_path_, file, error)) {
         set_note(QString("Not saved, so nothing was changed: %1").arg(QString::fromStdString(error)));

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "controls/axis_detection.h"
 #include "platform/controller_devices.h"
+#include "window/joystick_setup_rows.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,17 +20,21 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+class QTabWidget;
 class QTreeWidget;
 
 namespace avilo {
 
 // Controls > Joystick set-up: the devices plugged in, live bars for every axis and lamps for
-// the buttons of the one selected, and for each control its axis or button, Reverse, travel and
-// what it reads now through the profile shown. Detect finds a control's axis while the pilot
-// moves its stick; the presets fill every row at once. OK saves the controls file and then
-// applies it under the tick lock, with the selected device as the one in use; Cancel changes
-// and writes nothing. The devices are read through their own lock, never the tick's, so the
-// bars move whether or not the flight runs (the window holds it while the dialog is open).
+// the buttons of the one selected, and beside them bars for what the model gets through the
+// profile shown. For each control its axis, Reverse, travel and centre, and the shape of its
+// reading (deadband, expo, rate, low rate, trim); a stick mode that fills the axes; the zoom
+// buttons, the buttons of the program's functions and the failsafe. Detect finds a control's
+// axis, direction, travel and centre while the pilot moves its stick as asked; the presets fill
+// the axes at once. OK saves the controls file and then applies it under the tick lock, with the
+// selected device as the one in use; Cancel changes and writes nothing. The devices are read
+// through their own lock, never the tick's, so the bars move whether or not the flight runs (the
+// window holds it while the dialog is open).
 class JoystickSetupDialog final : public QDialog {
     Q_OBJECT
 
@@ -60,11 +66,21 @@ private:
         QCheckBox* reverse;
         QSpinBox* min;
         QSpinBox* max;
-        QLabel* reads;
+        ShapeRow shape;
+        QProgressBar* model;  // what the model gets
+        QLabel* reads;        // the same as a number
         QPushButton* detect;
     };
+    struct ButtonRow {
+        QComboBox* button;
+        QLabel* reads;
+    };
+    static constexpr int function_count = static_cast<int>(std::size(function_buttons));
 
-    void build_controls(QGridLayout* grid);
+    QWidget* build_model_bars();
+    QTabWidget* build_controls();
+    void travel_edited(int row);
+    void choose_stick_mode();
     void select_device(int index);
     void remember_edits();
     void rebuild_inputs(const platform::ControllerInfo& device);
@@ -85,7 +101,8 @@ private:
     std::int32_t in_use_ = -1;                      // the instance the tick reads, -1 when none
     platform::ControllerProfile loaded_profile_;    // the selected device's profile in force
     platform::ControllerProfile showing_profile_;   // the profile the rows were last filled from
-    std::map<std::string, platform::ControllerProfile> edited_;  // by GUID, the profiles changed here
+    using DeviceKey = std::pair<std::string, std::int32_t>;  // a device's GUID and twin index
+    std::map<DeviceKey, platform::ControllerProfile> edited_;  // the profiles changed here
     QString file_note_;                             // what could not be read from the file
 
     QTreeWidget* device_list_;
@@ -100,6 +117,11 @@ private:
     QComboBox* zoom_out_;
     QLabel* zoom_in_reads_;
     QLabel* zoom_out_reads_;
+    ButtonRow functions_[function_count];  // in the order of function_buttons
+    QCheckBox* failsafe_;
+    QComboBox* stick_mode_;
+    QTabWidget* controls_tabs_;  // the pages of the axes, the reading and the buttons
+    bool filling_ = false;  // the rows are being filled from a profile, not edited by the pilot
     QLabel* prompt_;
     QLabel* detected_;  // what each row of the detection found, one line a row
     QLabel* note_;

@@ -35,7 +35,12 @@ void check_profile(const ControllerProfile& profile, const std::uint8_t* data, s
     require(usable_source(profile.aileron, false) && usable_source(profile.elevator, false) &&
                 usable_source(profile.throttle, true),
             "an axis, travel or reverse flag outside what the file may give");
-    require(usable_button(profile.zoom_in_button) && usable_button(profile.zoom_out_button), "a button out of range");
+    require(usable_button(profile.zoom_in_button) && usable_button(profile.zoom_out_button) &&
+                usable_button(profile.low_rate_button) && usable_button(profile.restart_button) &&
+                usable_button(profile.pause_button) && usable_button(profile.joystick_button) &&
+                usable_button(profile.throttle_button) && usable_button(profile.take_over_button),
+            "a button out of range");
+    require(profile.mode >= no_stick_mode && profile.mode <= 4, "a stick mode out of range");
     // The profile applied to a device made of the input's own bytes.
     ControllerInputs inputs;
     inputs.axis_count = size != 0 ? data[0] % (max_controller_axes + 1) : 0;
@@ -49,8 +54,13 @@ void check_profile(const ControllerProfile& profile, const std::uint8_t* data, s
     const JoystickCaps caps = profile_caps(profile, inputs.axis_count, 1);
     const JoystickPosition position = profile_position(profile, inputs, 1);
     require(caps.x_min <= caps.x_max && caps.y_min <= caps.y_max && caps.z_min <= caps.z_max, "capabilities order");
-    require(caps.x_max <= 65535u && caps.y_max <= 65535u && caps.z_max <= 65535u, "capabilities range");
-    require(position.x <= 65535u && position.y <= 65535u && position.z <= 65535u && position.buttons <= 3u,
+    // A control with a centre or a shape reads over centred_travel, one unit more than SDL's span.
+    require(caps.x_max <= centred_travel && caps.y_max <= centred_travel && caps.z_max <= centred_travel,
+            "capabilities range");
+    // A travel without a centre reports SDL's value as it is, which the joystick layer holds inside
+    // the capabilities.
+    require(position.x <= centred_travel && position.y <= centred_travel && position.z <= centred_travel &&
+                position.buttons <= 3u,
             "position range");
 }
 
@@ -70,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(controls.device.empty() || is_device_guid(controls.device), "chosen device");
     for (const ControllerSection& section : controls.devices) {
         require(is_device_guid(section.guid), "a section's GUID");
+        require(section.index >= 1 && section.index <= max_twin_index, "a section's twin index");
+        require(section.plane.find('/') == std::string::npos, "a section's plane without folders");
         check_profile(section.profile, data, size);
     }
     check_profile(controls.any, data, size);

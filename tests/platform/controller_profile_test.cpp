@@ -104,5 +104,88 @@ TEST(ControllerProfileTest, PositionsComeFromTheMappedAxesAndButtons) {
     }
 }
 
+// Each mode fills the three axes of a two-stick device over SDL's whole travel, not reversed, and
+// keeps each control's centre and shape; a mode outside 1 to 4 changes nothing.
+TEST(ControllerProfileTest, AStickModeFillsTheAxesOfTwoSticks) {
+    struct Case {
+        std::int32_t mode;
+        std::int32_t aileron, elevator, throttle;  // the axes it gives, or -2 for the profile as it was
+    };
+    const Case cases[] = {
+        {1, 2, 1, 3}, {2, 2, 3, 1}, {3, 0, 1, 3}, {4, 0, 3, 1}, {0, -2, -2, -2}, {5, -2, -2, -2}, {-1, -2, -2, -2},
+    };
+    ControllerProfile before = transmitter_taer_profile;
+    before.aileron.centre = 1200;
+    before.aileron.expo = 350;
+    before.elevator.trim = -20;
+    before.throttle.low_rate = 500;
+    before.failsafe = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ControllerProfile profile = before;
+        apply_stick_mode(profile, c.mode);
+        if (c.aileron == -2) {
+            EXPECT_EQ(profile, before);
+            continue;
+        }
+        ControllerProfile expected = before;
+        expected.mode = c.mode;
+        expected.aileron.axis = c.aileron;
+        expected.elevator.axis = c.elevator;
+        expected.throttle.axis = c.throttle;
+        for (AxisSource* source : {&expected.aileron, &expected.elevator, &expected.throttle}) {
+            source->reverse = false;
+            source->min = sdl_axis_min;
+            source->max = sdl_axis_max;
+        }
+        EXPECT_EQ(profile, expected);
+    }
+}
+
+// While the low-rate button is held, a control with a low rate reads at it over the same span
+// as when it is released; a control without one, or a profile without the button, reads as
+// before.
+TEST(ControllerProfileTest, TheLowRateButtonReadsEachControlAtItsLowRate) {
+    ControllerProfile low = identity_profile;
+    low.low_rate_button = 2;
+    low.aileron.low_rate = 500;   // no centre: the middle of the travel, -1, stands for it
+    low.elevator.low_rate = 250;  // with a centre and a rate of its own
+    low.elevator.centre = 1000;
+    low.elevator.rate = 800;
+    ControllerProfile button_only = identity_profile;
+    button_only.low_rate_button = 2;
+    struct Case {
+        const char* name;
+        const ControllerProfile* profile;
+        std::int16_t aileron, elevator, throttle;
+        bool held;
+        std::uint32_t x, y, z;
+    };
+    const Case cases[] = {
+        {"released: the low ends at the rate", &low, -32768, -32768, -32768, false, 0, 32768 - 26214, 0},
+        {"held: the low ends at the low rate", &low, -32768, -32768, -32768, true, 16384, 32768 - 8192, 0},
+        {"released: the high ends at the rate", &low, 32767, 32767, 32767, false, 65536, 32768 + 26214, 65535},
+        {"held: the high ends at the low rate", &low, 32767, 32767, 32767, true, 49152, 32768 + 8192, 65535},
+        {"released: the centres", &low, -1, 1000, 0, false, 32768, 32768, 32768},
+        {"held: the centres stay", &low, -1, 1000, 0, true, 32768, 32768, 32768},
+        {"held halfway: half of the half", &low, 16383, 1000, 0, true, 32768 + 8192, 32768, 32768},
+        {"a button without low rates: as before", &button_only, -32768, 1000, 32767, true, 0, 33768, 65535},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JoystickCaps caps = profile_caps(*c.profile, 3, 1);
+        const bool own = c.profile == &low;
+        EXPECT_EQ(caps.x_max, own ? centred_travel : 65535u);
+        EXPECT_EQ(caps.y_max, own ? centred_travel : 65535u);
+        EXPECT_EQ(caps.z_max, 65535u);
+        const JoystickPosition position =
+            profile_position(*c.profile, inputs_of({c.aileron, c.elevator, c.throttle}, {false, false, c.held}), 1);
+        EXPECT_EQ(position.x, c.x);
+        EXPECT_EQ(position.y, c.y);
+        EXPECT_EQ(position.z, c.z);
+        EXPECT_EQ(position.buttons, 0u);
+    }
+}
+
 }  // namespace
 }  // namespace avilo::platform

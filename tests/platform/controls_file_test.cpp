@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/xdg_folders.h"
 #include "reliability/hostile_bytes.h"
@@ -77,6 +78,27 @@ TEST(ControlsFileTest, HostileSectionsGiveTheIdentityForWhatCannotBeRead) {
     centred.throttle.min = -100;
     centred.throttle.centre = -100;
     centred.throttle.max = 100;
+    ControllerProfile mode_2 = identity;
+    apply_stick_mode(mode_2, 2);
+    ControllerProfile mode_1_aileron_5 = identity;
+    apply_stick_mode(mode_1_aileron_5, 1);
+    mode_1_aileron_5.aileron.axis = 5;
+    ControllerProfile mode_3_kept = identity;
+    mode_3_kept.aileron.centre = -50;
+    mode_3_kept.aileron.expo = 500;
+    apply_stick_mode(mode_3_kept, 3);
+    ControllerProfile low_rates = identity;
+    low_rates.aileron.low_rate = 500;
+    low_rates.elevator.low_rate = 0;
+    low_rates.throttle.low_rate = 1000;
+    ControllerProfile functions = identity;
+    functions.low_rate_button = 4;
+    functions.restart_button = 5;
+    functions.joystick_button = 63;
+    functions.throttle_button = 0;
+    functions.take_over_button = 7;
+    ControllerProfile failsafe = identity;
+    failsafe.failsafe = true;
     const Case cases[] = {
         {"nothing but the section", "", identity, 0, ""},
         {"blanks around the value and CR LF", "aileron_axis =  3 \r\n", axis_3, 0, ""},
@@ -116,6 +138,32 @@ TEST(ControlsFileTest, HostileSectionsGiveTheIdentityForWhatCannotBeRead) {
         {"an empty shape", "aileron_expo=\n", identity, 1, "line 2: aileron_expo"},
         {"an exponent", "aileron_expo=5e-1\n", identity, 1, "line 2: aileron_expo"},
         {"button beyond the last", "zoom_in_button=64\n", identity, 1, "line 2: zoom_in_button"},
+        {"a stick mode", "MODE = 2\n", mode_2, 0, ""},
+        {"an axis after the mode changes it", "mode=1\naileron_axis=5\n", mode_1_aileron_5, 0, ""},
+        {"the mode replaces the axes, reverses and travels before it, not the centre and shape",
+         "aileron_axis=5\naileron_reverse=yes\naileron_min=-100\naileron_centre=-50\naileron_expo=0.5\nmode=3\n",
+         mode_3_kept, 0, ""},
+        {"mode 0", "mode=0\n", identity, 1,
+         "line 2: mode is not a stick mode from 1 to 4, so the axes stay as they are"},
+        {"mode 5", "mode=5\n", identity, 1, "line 2: mode is not a stick mode"},
+        {"a mode by name", "mode=two\n", identity, 1, "line 2: mode is not"},
+        {"the first of two modes counts", "mode=2\nmode=1\n", mode_2, 1, "line 3: a second mode"},
+        {"low rates", "aileron_low_rate=.5\nelevator_low_rate=0\nthrottle_low_rate=1.000\n", low_rates, 0, ""},
+        {"a low rate beyond 1", "aileron_low_rate=1.5\n", identity, 1,
+         "line 2: aileron_low_rate is not a number from 0 to 1 with at most three decimals, so the low rate is the "
+         "rate"},
+        {"a low rate below 0", "throttle_low_rate=-0.1\n", identity, 1, "line 2: throttle_low_rate"},
+        {"function buttons",
+         "low_rate_button=4\nrestart_button=5\npause_button=none\njoystick_button=63\nthrottle_button=0\n"
+         "take_over_button=+7\n",
+         functions, 0, ""},
+        {"a function button beyond the last", "restart_button=64\n", identity, 1,
+         "line 2: restart_button is neither none nor a button number from 0 to 63, so no button works it"},
+        {"a function button that is no number", "take_over_button=A\n", identity, 1, "line 2: take_over_button"},
+        {"failsafe", "failsafe=Yes\n", failsafe, 0, ""},
+        {"failsafe no", "failsafe=no\n", identity, 0, ""},
+        {"failsafe neither yes nor no", "failsafe=sometimes\n", identity, 1,
+         "line 2: failsafe is neither yes nor no, so it stays no"},
         {"unknown key", "rudder_axis=3\n", identity, 1, "line 2: an unknown key"},
         {"no equals sign", "aileron_axis 3\n", identity, 1, "line 2: is not a key=value line"},
         {"NUL bytes in a line", "aileron_axis=3\0\n"s + "\0\0\0\n"s, identity, 2, "line 2: aileron_axis"},
@@ -187,6 +235,76 @@ TEST(ControlsFileTest, HostileSectionsAreSkippedWithANote) {
     }
 }
 
+// A device's section may name the twin, by its place among the devices with its GUID, and the
+// plane it serves; [controls] may name the twin that flies.
+TEST(ControlsFileTest, SectionsNameTheTwinAndThePlane) {
+    struct Place {
+        std::int32_t index;
+        std::string plane;
+        bool operator==(const Place&) const = default;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Place> sections;
+        std::int32_t device_index;
+        std::size_t notes;
+        const char* first_note;
+    };
+    const std::string g = "["s + guid_a;
+    const std::string device = "[controls]\ndevice="s + guid_a;
+    const Case cases[] = {
+        {"the plain form is the first twin", g + "]\n", {{1, ""}}, 1, 0, ""},
+        {"#1 is the plain form", g + " #1]\n", {{1, ""}}, 1, 0, ""},
+        {"the second twin", g + " #2]\n", {{2, ""}}, 1, 0, ""},
+        {"the last twin, blanks around", "[ " + std::string(guid_a) + "\t#16 ]\n", {{16, ""}}, 1, 0, ""},
+        {"a plane, kept as written", g + " PLANE Racer.PLA]\n", {{1, "Racer.PLA"}}, 1, 0, ""},
+        {"a twin's plane with a blank in its name", g + " #3 plane my racer.pla ]\n", {{3, "my racer.pla"}}, 1, 0, ""},
+        {"every form of one GUID", g + "]\n" + g + " #2]\n" + g + " plane a.pla]\n" + g + " #2 plane a.pla]\n",
+         {{1, ""}, {2, ""}, {1, "a.pla"}, {2, "a.pla"}}, 1, 0, ""},
+        {"twin 17", g + " #17]\n", {}, 1, 1,
+         "line 1: a device's twin that is not #1 to #16, so the section is skipped"},
+        {"twin 0", g + " #0]\n", {}, 1, 1, "line 1: a device's twin"},
+        {"a twin without a number", g + " #]\n", {}, 1, 1, "line 1: a device's twin"},
+        {"a twin with a sign", g + " #+2]\n", {}, 1, 1, "line 1: a device's twin"},
+        {"a twin by name", g + " #two]\n", {}, 1, 1, "line 1: a device's twin"},
+        {"two twins", g + " #2 #3]\n", {}, 1, 1, "line 1: a device's section with more than a twin and a plane"},
+        {"a plane before the twin", g + " plane a.pla #2]\n", {{1, "a.pla #2"}}, 1, 0, ""},
+        {"another word", g + " planes a.pla]\n", {}, 1, 1, "line 1: a device's section with more than"},
+        {"a plane without a name", g + " plane ]\n", {}, 1, 1,
+         "line 1: a plane that is not a plane file's name without folders, so the section is skipped"},
+        {"a plane with a folder", g + " plane planes/racer.pla]\n", {}, 1, 1, "line 1: a plane that is not"},
+        {"a twin's plane with a folder", g + " #2 plane /racer.pla]\n", {}, 1, 1, "line 1: a plane that is not"},
+        {"a plane with a control character", g + " plane racer\tx.pla]\n", {}, 1, 1, "line 1: a plane that is not"},
+        {"the same twin twice", g + " #2]\n" + g + " #2]\n", {{2, ""}}, 1, 1,
+         "line 2: a second section for this device, skipped: the first one counts"},
+        {"the first twin by both forms", g + "]\n" + g + " #1]\n", {{1, ""}}, 1, 1, "line 2: a second section"},
+        {"the same plane in other letters", g + " plane a.pla]\n" + g + " plane A.PLA]\n", {{1, "a.pla"}}, 1, 1,
+         "line 2: a second section"},
+        {"the chosen twin", device + " #2\n", {}, 2, 0, ""},
+        {"the chosen twin, blanks around", device + " \t #16 \n", {}, 16, 0, ""},
+        {"the chosen twin beyond the last", device + " #17\n", {}, 1, 1,
+         "line 2: device's twin is not #1 to #16, so the first of them is used"},
+        {"the chosen twin without its #", device + " 2\n", {}, 1, 1, "line 2: device's twin"},
+        {"a twin stuck to the GUID", device + "#2\n", {}, 1, 1, "line 2: device is not a device's GUID"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ControlsReading reading = parse_controls_text(c.text);
+        std::vector<Place> sections;
+        for (const ControllerSection& section : reading.controls.devices) {
+            EXPECT_EQ(section.guid, guid_a);
+            sections.push_back(Place{section.index, section.plane});
+        }
+        EXPECT_EQ(sections, c.sections);
+        EXPECT_EQ(reading.controls.device_index, c.device_index);
+        EXPECT_EQ(reading.note_count, c.notes);
+        if (c.notes != 0) {
+            EXPECT_EQ(reading.notes.front().rfind(c.first_note, 0), 0u) << reading.notes.front();
+        }
+    }
+}
+
 TEST(ControlsFileTest, WhatIsWrittenReadsBackTheSame) {
     ControlsFile controls;
     controls.device = guid_b;
@@ -199,20 +317,69 @@ TEST(ControlsFileTest, WhatIsWrittenReadsBackTheSame) {
                           63};
     controls.has_any = true;
     controls.any = odd;
+    // Every field of this round: a mode whose axes the keys after it change, low rates, the
+    // function buttons and the failsafe; twins and planes.
+    ControllerProfile everything = transmitter_taer_profile;
+    apply_stick_mode(everything, 4);
+    everything.aileron.axis = 7;
+    everything.aileron.low_rate = 0;
+    everything.elevator.low_rate = 1000;
+    everything.throttle.low_rate = 333;
+    everything.low_rate_button = 0;
+    everything.restart_button = 63;
+    everything.pause_button = 2;
+    everything.joystick_button = 3;
+    everything.throttle_button = 4;
+    everything.take_over_button = 5;
+    everything.failsafe = true;
+    controls.devices.push_back(ControllerSection{guid_a, "Twin", everything, 2});
+    controls.devices.push_back(ControllerSection{guid_a, "Racer", gamepad_profile, 1, "Racer.pla"});
+    controls.devices.push_back(ControllerSection{guid_a, "Twin's racer", identity_profile, 16, "my racer.pla"});
+    controls.device_index = 16;
     const ControlsReading reading = parse_controls_text(controls_text(controls));
-    EXPECT_EQ(reading.note_count, 0u);
+    EXPECT_EQ(reading.note_count, 0u) << (reading.notes.empty() ? "" : reading.notes.front());
     EXPECT_EQ(reading.controls, controls);
 
-    // A profile without centres and shapes is written without their keys, as before they were known.
+    // A profile without the keys of later rounds is written without them, as before they were known.
     ControlsFile plain;
     plain.has_any = true;
-    for (const char* key : {"centre", "expo", "rate", "trim", "deadband"}) {
-        EXPECT_EQ(controls_text(plain).find(key), std::string::npos) << key;
+    plain.devices.push_back(ControllerSection{guid_a, "Stick", identity_profile});
+    plain.device = guid_a;
+    const std::string text = controls_text(plain);
+    const std::string sections = text.substr(text.find("\n["));
+    for (const char* key : {"centre", "expo", "rate", "trim", "deadband", "mode", "restart", "pause", "joystick",
+                            "throttle_button", "take_over", "failsafe", "#", "plane"}) {
+        EXPECT_EQ(sections.find(key), std::string::npos) << key;
     }
 
     // A name is written on one line without the control characters a device may report.
     controls.devices[0].name = "  two\nlines\tand\x7f more ";
     EXPECT_EQ(parse_controls_text(controls_text(controls)).controls.devices[0].name, "two lines and  more");
+}
+
+// A file with only the keys the set-up always knew is written as it always was, character for
+// character.
+TEST(ControlsFileTest, AFileWithoutTheLaterKeysIsWrittenAsBefore) {
+    ControlsFile controls;
+    controls.device = guid_a;
+    controls.devices.push_back(ControllerSection{guid_a, "Stick", transmitter_aetr_profile});
+    controls.has_any = true;
+    controls.any.throttle.axis = no_axis;
+    controls.any.zoom_out_button = no_button;
+    EXPECT_EQ(controls_text(controls),
+              "# AviloWin's controls, written by Controls > Joystick set-up. Axes and buttons count from 0,\n"
+              "# as SDL numbers them; the travel is in SDL units, from -32768 to 32767.\n"
+              "\n[controls]\ndevice=03000000c82d00000660000011010000\n"
+              "\n[03000000c82d00000660000011010000]\nname=Stick\n"
+              "aileron_axis=0\naileron_reverse=no\naileron_min=-32768\naileron_max=32767\n"
+              "elevator_axis=1\nelevator_reverse=no\nelevator_min=-32768\nelevator_max=32767\n"
+              "throttle_axis=2\nthrottle_reverse=yes\nthrottle_min=-32762\nthrottle_max=32762\n"
+              "zoom_in_button=0\nzoom_out_button=1\n"
+              "\n[any]\n"
+              "aileron_axis=0\naileron_reverse=no\naileron_min=-32768\naileron_max=32767\n"
+              "elevator_axis=1\nelevator_reverse=no\nelevator_min=-32768\nelevator_max=32767\n"
+              "throttle_axis=none\nthrottle_reverse=no\nthrottle_min=-32768\nthrottle_max=32767\n"
+              "zoom_in_button=0\nzoom_out_button=none\n");
 }
 
 TEST(ControlsFileTest, TheProfileOfADevice) {

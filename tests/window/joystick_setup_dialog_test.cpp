@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "controls/control_mapping.h"
+#include "controls/control_preview.h"
 #include "controls/joystick.h"
 #include "game/frame_clock.h"
 #include "platform/controls_file.h"
@@ -44,6 +47,13 @@ namespace {
 using platform::ControlsFile;
 
 constexpr std::int16_t travel = 26214;  // 80 % of SDL's travel
+
+// The TAER preset as OK writes it for a device set up for the first time: with the failsafe on.
+platform::ControllerProfile taer_set_up() {
+    platform::ControllerProfile profile = platform::transmitter_taer_profile;
+    profile.failsafe = true;
+    return profile;
+}
 
 std::string file_bytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -106,24 +116,31 @@ TEST_F(JoystickSetupDialogTest, DetectFillsTheRowOfEachControlThatIsMoved) {
     EXPECT_EQ(devices->topLevelItem(0)->text(0).toStdString(), "Transmitter");
     EXPECT_EQ(devices->topLevelItem(0)->text(1).toStdString(), "8");
 
-    // Detect all: the aileron left first, the elevator pushed first (this transmitter sends
-    // forward as high values, so it is reversed), the throttle from closed to full and back.
+    // Detect all: the aileron left first, the elevator pushed up first (this transmitter sends
+    // up as high values, so it is reversed), the throttle from closed to full, left there. It
+    // shows the page of the rows it fills.
+    QTabWidget* pages = find<QTabWidget>(dialog, "controls");
+    pages->setCurrentIndex(2);
     find<QPushButton>(dialog, "detect_all")->click();
+    EXPECT_EQ(pages->tabText(pages->currentIndex()).toStdString(), "Axes");
     EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(),
-              "Move the aileron stick fully left and right, then let it go");
+              "Move the aileron stick fully LEFT, then fully right, then let it go");
     sweep(dialog, 1, {-travel, 0, travel, 0});
     EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(),
-              "Push the elevator stick fully forward and pull it fully back, then let it go");
+              "Move the elevator stick fully UP (forward), then fully back, then let it go");
     // What the aileron's row found stays to be read while the elevator is asked for.
-    EXPECT_EQ(find<QLabel>(dialog, "detected")->text().toStdString(), "Aileron: axis 1, travel -26214 to 26214");
-    sweep(dialog, 2, {travel, -travel, 0});
-    sweep(dialog, 0, {0, travel, 0, -travel});
-    // The throttle's closed end comes in by one unit, over which it reads exactly closed.
-    EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(), "Throttle: axis 0, reversed, travel -26213 to 26214");
     EXPECT_EQ(find<QLabel>(dialog, "detected")->text().toStdString(),
-              "Aileron: axis 1, travel -26214 to 26214\n"
-              "Elevator: axis 2, reversed, travel -26214 to 26214\n"
-              "Throttle: axis 0, reversed, travel -26213 to 26214");
+              "Aileron: axis 1, left at -26214, right at 26214, centre 0");
+    sweep(dialog, 2, {travel, -travel, 0});
+    EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(),
+              "Move the throttle fully CLOSED, then to full, and leave it there");
+    sweep(dialog, 0, {0, travel});
+    // The throttle's closed end comes in by one unit, over which it reads exactly closed.
+    EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(), "Throttle: axis 0, closed at -26213, full at 26214");
+    EXPECT_EQ(find<QLabel>(dialog, "detected")->text().toStdString(),
+              "Aileron: axis 1, left at -26214, right at 26214, centre 0\n"
+              "Elevator: axis 2, up at 26214, back at -26214, centre 0\n"
+              "Throttle: axis 0, closed at -26213, full at 26214");
 
     struct Row {
         const char* name;
@@ -141,6 +158,7 @@ TEST_F(JoystickSetupDialogTest, DetectFillsTheRowOfEachControlThatIsMoved) {
         EXPECT_EQ(find<QSpinBox>(dialog, (key + "_max").c_str())->value(), travel);
     }
     // What each control reads now, through the profile found: throttle closed, sticks centred.
+    move(-travel, 0, 0);
     dialog.refresh();
     EXPECT_EQ(find<QLabel>(dialog, "throttle_reads")->text().toStdString(), "0.00");
     EXPECT_EQ(find<QProgressBar>(dialog, "axis_bar_0")->value(), -travel);
@@ -152,6 +170,239 @@ TEST_F(JoystickSetupDialogTest, DetectFillsTheRowOfEachControlThatIsMoved) {
     EXPECT_EQ(find<QSpinBox>(dialog, "aileron_min")->value(), -32768);
     EXPECT_EQ(find<QComboBox>(dialog, "elevator_axis")->currentData().toInt(), 2);
     EXPECT_EQ(find<QComboBox>(dialog, "throttle_axis")->currentData().toInt(), 0);
+}
+
+// The direction comes from where the pilot ends, so that a move the wrong way first, or an axis
+// that runs the other way, still gives the right direction; where the stick comes to rest, off
+// SDL's centre, is its centre, and reads exactly what a centred stick reads, each end exactly its
+// end.
+TEST_F(JoystickSetupDialogTest, DetectGivesTheRightDirectionWhicheverWayTheStickMovesFirstAndRecordsTheCentre) {
+    struct Case {
+        const char* name;
+        const char* row;
+        int axis;
+        bool left_high;    // the axis sends the control's high end (left, up) as high values
+        bool wrong_first;  // the pilot moves the other way first
+        std::string detected;
+    };
+    constexpr std::int16_t rest = 1200;
+    const Case cases[] = {
+        {"aileron as asked", "aileron", 1, false, false, "Aileron: axis 1, left at -26214, right at 26214, centre 1200"},
+        {"aileron moved right first", "aileron", 1, false, true,
+         "Aileron: axis 1, left at -26214, right at 26214, centre 1200"},
+        {"an aileron axis that runs the other way, moved right first", "aileron", 1, true, true,
+         "Aileron: axis 1, left at 26214, right at -26214, centre 1200"},
+        {"elevator pulled back first", "elevator", 2, true, true,
+         "Elevator: axis 2, up at 26214, back at -26214, centre 1200"},
+    };
+    platform::ControllerInputs centred;
+    centred.axis_count = 8;
+    const ControlPreview neutral = preview_controls(platform::identity_profile, centred, 80, 80);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        move(-travel, 0, 0);
+        platform::set_virtual_joystick_axis(c.axis, rest);
+        JoystickSetupDialog dialog(nullptr, &device_, path_);
+        const std::string key = c.row;
+        find<QPushButton>(dialog, (key + "_detect").c_str())->click();
+        const std::int16_t high_end = c.left_high ? travel : -travel;
+        const std::int16_t low_end = static_cast<std::int16_t>(-high_end);
+        if (c.wrong_first) {
+            sweep(dialog, c.axis, {low_end, high_end, low_end, rest});
+        } else {
+            sweep(dialog, c.axis, {high_end, low_end, rest});
+        }
+        EXPECT_EQ(find<QLabel>(dialog, "prompt")->text().toStdString(), c.detected);
+        EXPECT_EQ(find<QComboBox>(dialog, (key + "_axis").c_str())->currentData().toInt(), c.axis);
+        EXPECT_EQ(find<QCheckBox>(dialog, (key + "_reverse").c_str())->isChecked(), c.left_high);
+        EXPECT_EQ(find<QSpinBox>(dialog, (key + "_centre").c_str())->text().toStdString(), "1200");
+
+        QLabel* reads = find<QLabel>(dialog, (key + "_reads").c_str());
+        QProgressBar* model = find<QProgressBar>(dialog, (key + "_model").c_str());
+        dialog.refresh();
+        const double at_rest = key == "aileron" ? neutral.aileron : neutral.elevator;
+        EXPECT_EQ(reads->text().toStdString(), QString::asprintf("%+.2f", at_rest).toStdString());
+        EXPECT_EQ(model->value(), static_cast<int>(at_rest * 1000.0));
+        if (key == "aileron") {
+            platform::set_virtual_joystick_axis(c.axis, high_end);
+            dialog.refresh();
+            EXPECT_EQ(reads->text().toStdString(), "+1.00");
+            EXPECT_EQ(model->value(), 1000);
+            platform::set_virtual_joystick_axis(c.axis, low_end);
+            dialog.refresh();
+            EXPECT_EQ(reads->text().toStdString(), "-1.00");
+            EXPECT_EQ(model->value(), -1000);
+        }
+    }
+}
+
+// The rows of a control's centre and reading, the function buttons and the failsafe go through
+// OK into the controls in force and come back in a dialog opened afterwards; rows left neutral
+// give the plain profile, so that the device reads as it did.
+TEST_F(JoystickSetupDialogTest, TheRowsWriteTheirKeysThroughOkAndReadBack) {
+    struct Edit {
+        const char* box;
+        double value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        std::vector<std::pair<const char*, int>> buttons;  // chooser and SDL button
+        bool failsafe;
+        platform::ControllerProfile expected;
+    };
+    platform::ControllerProfile shaped = platform::identity_profile;
+    shaped.aileron.centre = 1200;
+    shaped.aileron.deadband = 50;
+    shaped.aileron.expo = 350;
+    shaped.aileron.rate = 900;
+    shaped.aileron.low_rate = 600;
+    shaped.aileron.trim = -20;
+    shaped.elevator.centre = -300;
+    shaped.elevator.expo = 200;
+    shaped.elevator.trim = 125;
+    shaped.throttle.rate = 800;
+    shaped.low_rate_button = 3;
+    shaped.restart_button = 2;
+    shaped.take_over_button = 1;
+    shaped.failsafe = true;
+    const Case cases[] = {
+        {"rows left as they are", {}, {}, false, platform::identity_profile},
+        {"every row set",
+         {{"aileron_centre", 1200},
+          {"aileron_deadband", 0.05},
+          {"aileron_expo", 0.35},
+          {"aileron_rate", 0.9},
+          {"aileron_low_rate", 0.6},
+          {"aileron_trim", -0.02},
+          {"elevator_centre", -300},
+          {"elevator_expo", 0.2},
+          {"elevator_trim", 0.125},
+          {"throttle_rate", 0.8}},
+         {{"low_rate_button", 3}, {"restart_button", 2}, {"take_over_button", 1}},
+         true,
+         shaped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device_.set_controls(ControlsFile{});
+        std::filesystem::remove_all(folder_.file("config"));
+        {
+            JoystickSetupDialog dialog(nullptr, &device_, path_);
+            for (const auto& [name, button] : c.buttons) {
+                QComboBox* chooser = find<QComboBox>(dialog, name);
+                chooser->setCurrentIndex(chooser->findData(button));
+            }
+            find<QCheckBox>(dialog, "failsafe")->setChecked(c.failsafe);
+            // The presets fill the axes and the zoom; the function buttons and the failsafe stay.
+            find<QPushButton>(dialog, "preset_joystick")->click();
+            for (const Edit& edit : c.edits) {
+                if (auto* whole = dialog.findChild<QSpinBox*>(edit.box)) {
+                    whole->setValue(static_cast<int>(edit.value));
+                } else {
+                    find<QDoubleSpinBox>(dialog, edit.box)->setValue(edit.value);
+                }
+            }
+            find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+            ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        }
+        const ControlsFile in_force = device_.controls();
+        ASSERT_EQ(in_force.devices.size(), 1u);
+        EXPECT_EQ(in_force.devices[0].profile, c.expected);
+        EXPECT_EQ(platform::read_controls_file(path_).controls, in_force) << "the file holds what is in force";
+
+        JoystickSetupDialog again(nullptr, &device_, path_);
+        EXPECT_EQ(again.shown_profile(), c.expected);
+        EXPECT_EQ(find<QDoubleSpinBox>(again, "aileron_expo")->text().toStdString(), c.edits.empty() ? "0.000" : "0.350");
+        EXPECT_EQ(find<QDoubleSpinBox>(again, "aileron_low_rate")->text().toStdString(),
+                  c.edits.empty() ? "as rate" : "0.600");
+        // Stepped up from "as rate", the low rate starts at the rate.
+        find<QDoubleSpinBox>(again, "aileron_low_rate")->stepBy(1);
+        EXPECT_EQ(find<QDoubleSpinBox>(again, "aileron_low_rate")->text().toStdString(),
+                  c.edits.empty() ? "1.000" : "0.650");
+        EXPECT_EQ(find<QSpinBox>(again, "aileron_centre")->text().toStdString(), c.edits.empty() ? "none" : "1200");
+        EXPECT_EQ(find<QComboBox>(again, "restart_button")->currentText().toStdString(),
+                  c.edits.empty() ? "None" : "Button 2");
+        EXPECT_EQ(find<QCheckBox>(again, "failsafe")->isChecked(), c.failsafe);
+        // A held function button shows beside its chooser.
+        platform::set_virtual_joystick_button(2, true);
+        again.refresh();
+        EXPECT_EQ(find<QLabel>(again, "restart_reads")->text().toStdString(), c.edits.empty() ? "-" : "held");
+        platform::set_virtual_joystick_button(2, false);
+    }
+}
+
+// The failsafe is on for a device set up for the first time, and as its section has it once it
+// has one.
+TEST_F(JoystickSetupDialogTest, TheFailsafeIsOnForANewSetUpAndAsTheFileHasItOtherwise) {
+    struct Case {
+        const char* name;
+        std::string file;  // after the device's section header, or the whole file without one
+        bool own_section;
+        bool failsafe;
+    };
+    const Case cases[] = {
+        {"no file", "", false, true},
+        {"only [any]", "[any]\naileron_axis=1\n", false, true},
+        {"a section without the key", "name=Transmitter\n", true, false},
+        {"a section with failsafe=no", "failsafe=no\n", true, false},
+        {"a section with failsafe=yes", "failsafe=yes\n", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(folder_.file("config/avilowin"));
+        std::ofstream(path_, std::ios::trunc) << (c.own_section ? "[" + guid() + "]\n" : std::string()) << c.file;
+        device_.set_controls(platform::read_controls_file(path_).controls);  // as the start-up reads it
+        JoystickSetupDialog dialog(nullptr, &device_, path_);
+        EXPECT_EQ(find<QCheckBox>(dialog, "failsafe")->isChecked(), c.failsafe);
+        find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        const ControlsFile written = platform::read_controls_file(path_).controls;
+        const platform::ControllerSection* section = platform::find_device_section(written, guid());
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(section->profile.failsafe, c.failsafe);
+        EXPECT_EQ(device_.controls().devices.back().profile.failsafe, c.failsafe);
+    }
+}
+
+// A stick mode puts the three controls on the axes of a two-stick device the way pilots name
+// the modes, over SDL's whole travel, and is written with them; each reading's shape stays.
+TEST_F(JoystickSetupDialogTest, AStickModeFillsTheAxes) {
+    struct Case {
+        int mode;
+        int aileron, elevator, throttle;
+    };
+    const Case cases[] = {{1, 2, 1, 3}, {2, 2, 3, 1}, {3, 0, 1, 3}, {4, 0, 3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        device_.set_controls(ControlsFile{});
+        JoystickSetupDialog dialog(nullptr, &device_, path_);
+        find<QSpinBox>(dialog, "aileron_centre")->setValue(1200);
+        find<QDoubleSpinBox>(dialog, "aileron_expo")->setValue(0.3);
+        QComboBox* mode = find<QComboBox>(dialog, "mode");
+        mode->setCurrentIndex(mode->findText(QString("Mode %1").arg(c.mode)));
+        const std::pair<const char*, int> rows[] = {
+            {"aileron", c.aileron}, {"elevator", c.elevator}, {"throttle", c.throttle}};
+        for (const auto& [row, axis] : rows) {
+            SCOPED_TRACE(row);
+            const std::string key = row;
+            EXPECT_EQ(find<QComboBox>(dialog, (key + "_axis").c_str())->currentData().toInt(), axis);
+            EXPECT_FALSE(find<QCheckBox>(dialog, (key + "_reverse").c_str())->isChecked());
+            EXPECT_EQ(find<QSpinBox>(dialog, (key + "_min").c_str())->value(), -32768);
+            EXPECT_EQ(find<QSpinBox>(dialog, (key + "_max").c_str())->value(), 32767);
+            EXPECT_EQ(find<QSpinBox>(dialog, (key + "_centre").c_str())->text().toStdString(), "none");
+        }
+        EXPECT_EQ(find<QDoubleSpinBox>(dialog, "aileron_expo")->value(), 0.3);
+        find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        const platform::ControllerProfile saved = device_.controls().devices.at(0).profile;
+        EXPECT_EQ(saved.mode, c.mode);
+        EXPECT_EQ(saved.aileron.axis, c.aileron);
+        EXPECT_EQ(saved.elevator.axis, c.elevator);
+        EXPECT_EQ(saved.throttle.axis, c.throttle);
+        EXPECT_EQ(saved.aileron.expo, 300);
+        EXPECT_EQ(saved.aileron.centre, platform::no_centre);
+    }
 }
 
 // OK saves the file and then applies it while the clock ticks on its own thread: the live reads
@@ -201,7 +452,7 @@ TEST_F(JoystickSetupDialogTest, OkWritesTheFileAtomicallyAndAppliesItUnderTheTic
     EXPECT_EQ(reading.controls.devices[0].profile.aileron.axis, 4) << "the other device's section stays";
     EXPECT_EQ(reading.controls.devices[1].guid, guid());
     EXPECT_EQ(reading.controls.devices[1].name, "Transmitter");
-    EXPECT_EQ(reading.controls.devices[1].profile, platform::transmitter_taer_profile);
+    EXPECT_EQ(reading.controls.devices[1].profile, taer_set_up());
     EXPECT_EQ(reading.controls.device, guid());
     EXPECT_EQ(device_.controls(), reading.controls);
 
@@ -260,7 +511,7 @@ TEST_F(JoystickSetupDialogTest, OkWritesThroughALinkAndRefusesAFifo) {
         const platform::ControlsReading reading = platform::read_controls_file(kept);
         EXPECT_EQ(reading.controls, device_.controls());
         ASSERT_EQ(reading.controls.devices.size(), 1u);
-        EXPECT_EQ(reading.controls.devices[0].profile, platform::transmitter_taer_profile);
+        EXPECT_EQ(reading.controls.devices[0].profile, taer_set_up());
         EXPECT_EQ(reading.controls.any.aileron.axis, 4) << "the file read through the link is kept";
         struct stat after {};
         ASSERT_EQ(stat(kept.c_str(), &after), 0);
@@ -355,6 +606,11 @@ TEST_F(JoystickSetupDialogTest, NotesSayWhatCouldNotBeReadOrSavedAndOkWaitsForAU
     EXPECT_EQ(note->text().toStdString(), "The elevator travel's start lies above its end; swap them or tick Reverse.");
     find<QSpinBox>(dialog, "elevator_max")->setValue(100);
     EXPECT_TRUE(ok->isEnabled());
+    find<QSpinBox>(dialog, "elevator_centre")->setValue(200);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(note->text().toStdString(), "The elevator centre lies outside its travel; move it inside or set it to none.");
+    find<QSpinBox>(dialog, "elevator_centre")->setValue(100);
+    EXPECT_TRUE(ok->isEnabled());
 
     // A save that fails leaves the dialog open, the old file and the controls in force as they were.
     const std::string blocked = folder_.write("blocked", "a file where the folder must be");
@@ -377,6 +633,7 @@ public:
         if (!devices.empty()) {
             devices.push_back(devices.front());
             devices.back().instance += 1000;
+            devices.back().twin_index = 2;
         }
         return devices;
     }
@@ -418,6 +675,38 @@ TEST_F(JoystickSetupDialogTest, TheListMarksTheDeviceInUseTellsTwinsApartAndSays
     dialog.refresh_devices();
     EXPECT_EQ(devices->topLevelItemCount(), 0);
     EXPECT_EQ(find<QLabel>(dialog, "device_status")->text().toStdString(), "No controller is plugged in");
+}
+
+// The second of two devices with one GUID is set up in a section of its own, and OK leaves the
+// first one's section and the sections for single planes as they were.
+TEST_F(JoystickSetupDialogTest, ATwinIsSetUpInASectionOfItsOwn) {
+    std::filesystem::create_directories(folder_.file("config/avilowin"));
+    std::ofstream(path_) << "[" << guid() << "]\naileron_axis=3\n[" << guid() << " plane racer.pla]\naileron_axis=4\n";
+    device_.set_controls(platform::read_controls_file(path_).controls);
+    TwinDevices twins(device_);
+    JoystickSetupDialog dialog(nullptr, &twins, path_);
+    QTreeWidget* devices = find<QTreeWidget>(dialog, "devices");
+    devices->setCurrentItem(devices->topLevelItem(1));
+    find<QPushButton>(dialog, "preset_taer")->click();
+    find<QDialogButtonBox>(dialog, "buttons")->button(QDialogButtonBox::Ok)->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+
+    const ControlsFile file = platform::read_controls_file(path_).controls;
+    EXPECT_EQ(device_.controls(), file);
+    EXPECT_EQ(file.device, guid());
+    EXPECT_EQ(file.device_index, 2);
+    ASSERT_EQ(file.devices.size(), 3u);
+    const platform::ControllerSection* first = platform::find_device_section(file, guid(), 1);
+    const platform::ControllerSection* plane = platform::find_device_section(file, guid(), 1, "racer.pla");
+    const platform::ControllerSection* second = platform::find_device_section(file, guid(), 2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(plane, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->profile.aileron.axis, 3);
+    EXPECT_EQ(plane->profile.aileron.axis, 4);
+    EXPECT_EQ(second->index, 2);
+    // The twin was read with the first one's section, so its failsafe is that section's.
+    EXPECT_EQ(second->profile, platform::transmitter_taer_profile);
 }
 
 TEST_F(JoystickSetupDialogTest, LampsAndChoosersShowOnlyTheButtonsTheDeviceHas) {

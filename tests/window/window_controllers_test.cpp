@@ -194,13 +194,12 @@ TEST_F(WindowControllersTest, TheDevicesThrottleSafetyAndFailsafeAreShown) {
 TEST_F(WindowControllersTest, ADevicesButtonsWorkTheirFunctions) {
     const platform::ControllerInfo stick = attach_stick();
     platform::ControlsFile controls;
-    platform::ControllerProfile profile;
-    profile.restart_button = 2;
-    profile.pause_button = 3;
-    profile.joystick_button = 4;
-    profile.throttle_button = 5;
-    profile.low_rate_button = 6;
-    profile.take_over_button = 7;
+    const platform::ControllerProfile profile{.low_rate_button = 6,
+                                              .restart_button = 2,
+                                              .pause_button = 3,
+                                              .joystick_button = 4,
+                                              .throttle_button = 5,
+                                              .take_over_button = 7};
     controls.devices.emplace_back(stick.guid, stick.name, profile);
     joystick_.set_controls(controls);
     platform::set_virtual_joystick_button(4, true);  // on from the start

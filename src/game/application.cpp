@@ -1,6 +1,9 @@
 #include "game/application.h"
 
+#include <atomic>
+
 #include "aircraft/aircraft_setup.h"
+#include "base/ascii_case.h"
 #include "aircraft/plane_file.h"
 #include "controls/control_mapping.h"
 #include "controls/joystick.h"
@@ -30,13 +33,47 @@ void recording_started(const FlightSettings& settings) {
     }
 }
 
+// Whether the last joystick check turned off a joystick that was asked for, since no device
+// could be read. Written under the tick lock, read by the window without it.
+std::atomic<bool> joystick_missing_flag{false};
+
+// The joystick check, and whether it found the joystick asked for missing.
+void check_wanted_joystick() {
+    const bool wanted = aircraft_params.joystick_enabled != 0;
+    check_joystick();
+    joystick_missing_flag.store(wanted && aircraft_params.joystick_enabled == 0, std::memory_order_relaxed);
+}
+
+// The devices learn the plane that flies, by its file's name without folders, before its first
+// read, so that a set-up made for that plane reads it from the joystick check on. The built-in
+// trainer has no file, and no name.
+void tell_devices_the_plane(const std::string& plane_file) {
+    if (platform::ControllerDevices* devices = platform::services().controllers) {
+        const std::string::size_type slash = plane_file.find_last_of('/');
+        devices->set_plane(slash == std::string::npos ? plane_file : plane_file.substr(slash + 1));
+    }
+}
+
 // The rest of loading once the aircraft is set up.
 void finish_loading() {
     create_surface();
     select_fill_colour(scene_colours.sky_colour);
-    check_joystick();
+    check_wanted_joystick();
     launch_aircraft();
     publish_frame_facts();
+}
+
+// The pilot's own restart, not a replay's: a throttle left open must be closed again before it acts.
+void arm_throttle_safety() {
+    if (platform::ControllerDevices* devices = platform::services().controllers) {
+        devices->arm_throttle_safety();
+    }
+}
+
+// Whether a typed character is the given key command's, in either case.
+bool is_key(unsigned int character_code, char lower) {
+    const unsigned int low = character_code & 0xFFu;
+    return low == static_cast<unsigned char>(lower) || low == static_cast<unsigned char>(ascii_upper(lower));
 }
 
 }  // namespace
@@ -92,7 +129,9 @@ OpenedPlane open_plane_command(const std::string& plane_file) {
     // alone, as a replay's start-up does it.
     reset_flight_records();
     apply_flight_settings(flight_settings);
-    load_aircraft_from_bytes(bytes);
+    set_up_aircraft_from_bytes(bytes);
+    tell_devices_the_plane(plane_file);
+    finish_loading();
     note_plane_in_use(plane_file);
     calibrate_joystick();
     plane_choice.chosen_file = plane_file;
@@ -105,6 +144,7 @@ Loading load_aircraft(const char* plane_file) {
     if (!set_up_aircraft(plane_file)) {
         return Loading::run_ends;
     }
+    tell_devices_the_plane(plane_file_open_error == 0 ? std::string(plane_file) : std::string());
     finish_loading();
     return Loading::flying;
 }
@@ -127,6 +167,7 @@ void shut_down_application() {
 void restart_command() {
     const TickLock lock;
     restart_flight();
+    arm_throttle_safety();
 }
 
 void auto_zoom_command() {
@@ -175,8 +216,19 @@ void restart_flight() {
 
 WindowRequest char_command(unsigned int character_code) {
     const TickLock lock;
-    return type_char(character_code);
+    const bool joystick_was_on = aircraft_params.joystick_enabled != 0;
+    const WindowRequest request = type_char(character_code);
+    if (is_key(character_code, 'i')) {
+        arm_throttle_safety();
+    }
+    // The joystick key: on, unless its check found no device.
+    if (is_key(character_code, 'j')) {
+        joystick_missing_flag.store(!joystick_was_on && aircraft_params.joystick_enabled == 0, std::memory_order_relaxed);
+    }
+    return request;
 }
+
+bool joystick_missing() { return joystick_missing_flag.load(std::memory_order_relaxed); }
 
 WindowRequest type_char(unsigned int character_code) {
     // The centring key records the elevator it sets, not itself (see centre_elevator_key).

@@ -52,12 +52,17 @@ void load_aircraft_from_bytes(const PlaneFileBytes& bytes);
 // force, release the surface.
 void shut_down_application();
 
-// The Restart command, under the tick lock; a flight recorder in force records it.
+// The Restart command, under the tick lock; a flight recorder in force records it. The devices'
+// throttle safety holds an open throttle again, as the restart key does.
 void restart_command();
 
 // A character typed into the window, under the tick lock; a flight recorder in force records it.
 // What it asks of the window is for the window to do once it has returned and the lock is free.
 WindowRequest char_command(unsigned int character_code);
+
+// Whether the joystick is off because its last check (the loading's, or the joystick key's)
+// could read no device although the joystick was asked for; safe without the tick lock.
+bool joystick_missing();
 
 // View > Auto zoom, under the tick lock: the automatic zoom on or off; a flight recorder in force
 // records it.

@@ -21,6 +21,7 @@ public:
     };
 
     bool pilot_paused() const { return pilot_paused_; }
+    bool dialog_open() const { return dialogs_open_ > 0; }
     void set_pilot_paused(bool paused);
 
 private:

@@ -13,6 +13,8 @@ const KeyHelp key_help[] = {
     {"a / z", "throttle up / down a tenth"},
     {"8 / 2", "elevator down / up a tenth (2 climbs, 8 dives); 0 centres the elevator"},
     {"4 / 6", "aileron a tenth to the left / right; 5 centres the aileron"},
+    {"k / l", "the joystick's aileron trim a step to the left / right"},
+    {"u / n", "the joystick's elevator trim a step up / down (u climbs)"},
     {"+ / -", "zoom in / out"},
     {"i", "restart (the same as File, Restart)"},
     {"j", "joystick on or off"},

@@ -16,15 +16,18 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "base/ascii_case.h"
 #include "game/application.h"
 #include "game/file_locations.h"
 #include "game/frame_clock.h"
 #include "platform/atomic_file.h"
 #include "platform/controller_devices.h"
+#include "platform/controls_file.h"
 #include "platform/xdg_folders.h"
 #include "platform/services.h"
 #include "recording/flight_file_sink.h"
@@ -51,6 +54,11 @@ namespace avilo {
 namespace {
 
 constexpr int escape_code = 27;
+
+bool same_guid(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
 
 void show_text(StatusLabel* label, const std::string& text) { label->show_text(QString::fromStdString(text)); }
 
@@ -150,6 +158,26 @@ void MainWindow::add_status_bar() {
     auto* refresh = new QTimer(this);
     connect(refresh, &QTimer::timeout, this, &MainWindow::refresh_status);
     refresh->start(status_refresh_ms);
+
+    device_note_timer_ = new QTimer(this);
+    device_note_timer_->setSingleShot(true);
+    connect(device_note_timer_, &QTimer::timeout, this, [this] {
+        device_note_.clear();
+        refresh_status();
+    });
+    trim_save_timer_ = new QTimer(this);
+    trim_save_timer_->setSingleShot(true);
+    connect(trim_save_timer_, &QTimer::timeout, this, &MainWindow::save_trims);
+    switch_timer_ = new QTimer(this);
+    connect(switch_timer_, &QTimer::timeout, this, &MainWindow::poll_switches);
+    switch_timer_->start(switch_poll_ms);
+    auto* device_look = new QTimer(this);
+    connect(device_look, &QTimer::timeout, this, [this] {
+        if (start_up_done_ && !shut_down_ && !ending_) {
+            look_for_new_devices();
+        }
+    });
+    device_look->start(device_look_ms);
 }
 
 void MainWindow::show_details(const QString& text) {
@@ -168,10 +196,18 @@ void MainWindow::set_plane_in_use(const std::string& shown_name) {
 }
 
 const std::string* MainWindow::device_in_use_name() {
-    platform::ControllerDevices* devices = platform::services().controllers;
-    if (devices == nullptr) {
+    if (platform::services().controllers == nullptr) {
         static const std::string unnamed = "Joystick";
         return &unnamed;
+    }
+    const platform::ControllerInfo* info = device_in_use_info();
+    return info != nullptr ? &device_name_ : nullptr;
+}
+
+const platform::ControllerInfo* MainWindow::device_in_use_info() {
+    platform::ControllerDevices* devices = platform::services().controllers;
+    if (devices == nullptr) {
+        return nullptr;
     }
     const std::int32_t instance = devices->controller_in_use();
     if (instance < 0) {
@@ -181,14 +217,215 @@ const std::string* MainWindow::device_in_use_name() {
     // into use, not at every refresh.
     if (instance != named_instance_) {
         named_instance_ = instance;
-        device_name_ = "Joystick";
+        device_info_ = platform::ControllerInfo{};
+        device_info_.instance = instance;
         for (const platform::ControllerInfo& info : devices->list_controllers()) {
             if (info.instance == instance) {
-                device_name_ = info.name;
+                device_info_ = info;
             }
         }
+        device_name_ = device_info_.name.empty() ? std::string("Joystick") : device_info_.name;
     }
-    return &device_name_;
+    return &device_info_;
+}
+
+MainWindow::DeviceTexts MainWindow::device_status_texts(bool joystick_on) {
+    platform::ControllerDevices* devices = platform::services().controllers;
+    const platform::ControllerStatus status =
+        devices != nullptr && joystick_on ? devices->controller_status() : platform::ControllerStatus{};
+    DeviceTexts texts;
+    // The device that went keeps the name it had in use.
+    if (status.failsafe) {
+        texts.urgent = throttle_failsafe_text(true, device_name_.empty() ? std::string("Joystick") : device_name_);
+    } else if (status.throttle_held) {
+        texts.urgent = throttle_held_text(status.throttle_percent);
+    }
+    if (!device_note_.empty()) {
+        texts.note = device_note_;
+    } else if (status.open_without_set_up) {
+        texts.note = throttle_open_without_set_up_text(status.throttle_percent);
+    } else if (low_rate_held_ && joystick_on) {
+        texts.note = low_rates_text;
+    }
+    return texts;
+}
+
+void MainWindow::show_device_note(const std::string& text) {
+    device_note_ = text;
+    device_note_timer_->start(device_note_ms);
+    refresh_status();
+}
+
+// The buttons are read on the window thread, apart from the tick, and each press works its
+// function through the path of its key or menu command, so that a recording holds it as such.
+void MainWindow::poll_switches() {
+    platform::ControllerDevices* devices = platform::services().controllers;
+    if (devices == nullptr || !start_up_done_ || shut_down_ || ending_ || pause_.dialog_open()) {
+        return;
+    }
+    const platform::ControllerInfo* info = device_in_use_info();
+    if (info == nullptr) {
+        switch_instance_ = -1;
+        low_rate_held_ = false;
+        return;
+    }
+    platform::ControllerInputs inputs;
+    if (!devices->read_controller(info->instance, inputs)) {
+        return;
+    }
+    ++switch_reads_;
+    // A device that comes into use, or another profile, starts from the buttons as they are: a
+    // switch already on is no press.
+    if (info->instance != switch_instance_ || switch_profile_stale_) {
+        const std::string plane = plane_file_name(plane_choice.plane_in_use);
+        switch_profile_ =
+            platform::profile_for_device(devices->controls(), info->guid, info->gamepad, info->twin_index, plane);
+        switch_instance_ = info->instance;
+        switch_profile_stale_ = false;
+        last_inputs_ = inputs;
+    }
+    const auto held = [](const platform::ControllerInputs& in, std::int32_t button) {
+        return button >= 0 && button < in.button_count && button < platform::max_controller_buttons &&
+               in.buttons[button];
+    };
+    const auto pressed = [&](std::int32_t button) { return held(inputs, button) && !held(last_inputs_, button); };
+    const platform::ControllerProfile& p = switch_profile_;
+    const bool restart = pressed(p.restart_button);
+    const bool pause = pressed(p.pause_button);
+    const bool joystick = pressed(p.joystick_button);
+    const bool throttle = pressed(p.throttle_button);
+    const bool take_over = pressed(p.take_over_button);
+    const bool low_rate = held(inputs, p.low_rate_button);
+    last_inputs_ = inputs;
+    if (low_rate != low_rate_held_) {
+        low_rate_held_ = low_rate;
+        refresh_status();
+    }
+    if (take_over && replay_running()) {
+        pilot_key(take_over_key);
+    }
+    if (restart) {
+        on_command(restart_command_id);
+    }
+    if (joystick) {
+        pilot_key('j');
+    }
+    if (throttle) {
+        pilot_key('t');
+    }
+    if (pause) {
+        pilot_key(static_cast<unsigned char>(pause_key));
+    }
+}
+
+void MainWindow::pilot_key(unsigned int character_code) {
+    const char lower = ascii_lower(static_cast<char>(character_code & 0xFFu));
+    if (replay_running()) {
+        if (lower == pause_key) {
+            toggle_pause();
+        } else if (character_code == take_over_key) {
+            take_over_replay();
+            refresh_status();
+        }
+        return;
+    }
+    if (lower == aileron_trim_left_key || lower == aileron_trim_right_key || lower == elevator_trim_up_key ||
+        lower == elevator_trim_down_key) {
+        trim_key(lower);
+        return;
+    }
+    type(character_code);
+}
+
+void MainWindow::trim_key(char key) {
+    platform::ControllerDevices* devices = platform::services().controllers;
+    const bool joystick_on = frame_clock.facts.joystick_on.load(std::memory_order_relaxed);
+    const platform::ControllerInfo* info = joystick_on ? device_in_use_info() : nullptr;
+    if (devices == nullptr || info == nullptr) {
+        show_device_note(trim_without_joystick_text);
+        return;
+    }
+    // The trim goes into the device's own section for this plane or every plane, whichever reads
+    // it; a device without one gets one, made from the profile it is read with.
+    platform::ControlsFile controls = devices->controls();
+    const std::string plane = plane_file_name(plane_choice.plane_in_use);
+    const platform::ControllerSection* in_force =
+        platform::find_device_section(controls, info->guid, info->twin_index, plane);
+    std::size_t own = controls.devices.size();
+    if (in_force != nullptr && in_force->index == info->twin_index) {
+        own = static_cast<std::size_t>(in_force - controls.devices.data());
+    } else {
+        const platform::ControllerProfile profile =
+            platform::profile_for_device(controls, info->guid, info->gamepad, info->twin_index, plane);
+        controls.devices.emplace_back(info->guid, info->name, profile, info->twin_index);
+    }
+    const bool aileron = key == aileron_trim_left_key || key == aileron_trim_right_key;
+    platform::AxisSource& source = aileron ? controls.devices[own].profile.aileron : controls.devices[own].profile.elevator;
+    // Right and up raise the raw reading, as the stick does, unless the control is reversed.
+    int step = key == aileron_trim_right_key || key == elevator_trim_up_key ? trim_step_thousandths : -trim_step_thousandths;
+    if (source.reverse) {
+        step = -step;
+    }
+    source.trim = std::clamp(source.trim + step, -1000, 1000);
+    const std::int32_t trim = source.trim;
+    take_over_replay();
+    controls_command(*devices, controls);
+    switch_profile_stale_ = true;
+    trim_save_timer_->start(trim_save_ms);
+    show_device_note(trim_text(aileron ? "Aileron" : "Elevator", trim));
+}
+
+void MainWindow::save_trims() {
+    trim_save_timer_->stop();
+    platform::ControllerDevices* devices = platform::services().controllers;
+    if (controls_path_.empty() || devices == nullptr) {
+        return;
+    }
+    std::string error;
+    if (!platform::write_controls_file(controls_path_, devices->controls(), error)) {
+        show_device_note(trims_not_saved_text(error));
+    }
+}
+
+void MainWindow::look_for_new_devices() {
+    platform::ControllerDevices* devices = platform::services().controllers;
+    if (devices == nullptr) {
+        return;
+    }
+    const std::vector<platform::ControllerInfo> listed = devices->list_controllers();
+    ++device_looks_;
+    std::vector<std::int32_t> now;
+    std::vector<const platform::ControllerInfo*> appeared;
+    for (const platform::ControllerInfo& info : listed) {
+        now.push_back(info.instance);
+        if (std::find(known_devices_.begin(), known_devices_.end(), info.instance) == known_devices_.end()) {
+            appeared.push_back(&info);
+        }
+    }
+    known_devices_ = now;
+    // The devices at start-up are no news, nor those the set-up dialog showed while it was open.
+    if (!devices_listed_ || pause_.dialog_open()) {
+        devices_listed_ = true;
+        return;
+    }
+    for (const platform::ControllerInfo* info : appeared) {
+        take_up_device(*info, listed.size());
+    }
+}
+
+void MainWindow::take_up_device(const platform::ControllerInfo& info, std::size_t devices_plugged_in) {
+    platform::ControllerDevices* devices = platform::services().controllers;
+    const platform::ControlsFile controls = devices->controls();
+    const std::string plane = plane_file_name(plane_choice.plane_in_use);
+    const bool named = (!controls.device.empty() && same_guid(controls.device, info.guid) &&
+                        controls.device_index == info.twin_index) ||
+                       platform::find_device_section(controls, info.guid, info.twin_index, plane) != nullptr;
+    if (!replay_running() && joystick_missing() && (named || devices_plugged_in == 1)) {
+        pilot_key('j');
+    }
+    const bool flying = frame_clock.facts.joystick_on.load(std::memory_order_relaxed) &&
+                        devices->controller_in_use() == info.instance;
+    show_device_note(plugged_in_text(info.name.empty() ? std::string("Joystick") : info.name, flying));
 }
 
 void MainWindow::refresh_status() {
@@ -203,13 +440,21 @@ void MainWindow::refresh_status() {
     const bool pilot_paused = pause_.pilot_paused() && !minimised && !stopped;
     show_text(flight_status_, pilot_paused ? std::string(pilot_paused_status_text)
                                            : flight_status_text(crashed, minimised, stopped, airborne));
-    std::string tick_text = tick_status_text(period_ms, facts.tick_micros.load(relaxed), flight_settings.moves_per_frame);
-    // The first keys to press while the pilot's keys fly a model on the ground, not a replay's.
+    const bool joystick_on = facts.joystick_on.load(relaxed);
+    // What holds the throttle comes first, then the ticks' note, the devices' note, and the first
+    // keys to press while the pilot's keys fly a model on the ground.
+    const DeviceTexts device = start_up_done_ && !shut_down_ ? device_status_texts(joystick_on) : DeviceTexts{};
+    std::string tick_text = device.urgent;
+    if (tick_text.empty()) {
+        tick_text = tick_status_text(period_ms, facts.tick_micros.load(relaxed), flight_settings.moves_per_frame);
+    }
+    if (tick_text.empty()) {
+        tick_text = device.note;
+    }
     if (tick_text.empty() && start_up_done_ && !replay_running() && !pilot_paused) {
         tick_text = first_keys_status_text(crashed, minimised, stopped, airborne);
     }
     show_text(tick_status_, tick_text);
-    const bool joystick_on = facts.joystick_on.load(relaxed);
     show_text(controls_status_, controls_in_use_text(joystick_on, joystick_on ? device_in_use_name() : nullptr));
 
     ReplayShown shown = ReplayShown::none;
@@ -410,10 +655,26 @@ void MainWindow::run_dialog_command(int command) {
         save_flight();
         break;
     case joystick_setup_command_id: {
+        // The dialog reads the controls file: trims not saved yet go into it first.
+        if (trim_save_timer_->isActive()) {
+            save_trims();
+        }
         // OK applies under the tick lock, and the pilot's own set-up takes over from a replay.
         const bool replaying = replay_running();
         show_joystick_setup_dialog(this, platform::services().controllers, controls_path_);
         taken_over_ = taken_over_ || (replaying && !replay_running());
+        switch_profile_stale_ = true;
+        // A device plugged in while the dialog was open, and set up there, flies once it closes
+        // as one plugged in during the flight does.
+        if (platform::ControllerDevices* devices = platform::services().controllers; devices != nullptr && joystick_missing()) {
+            const std::vector<platform::ControllerInfo> listed = devices->list_controllers();
+            const std::int32_t in_use = devices->controller_in_use();
+            for (const platform::ControllerInfo& info : listed) {
+                if (info.instance == in_use) {
+                    take_up_device(info, listed.size());
+                }
+            }
+        }
         break;
     }
     case keys_command_id:
@@ -456,6 +717,7 @@ void MainWindow::open_plane() {
         return;
     }
     set_plane_in_use(plane_choice.plane_in_use);
+    switch_profile_stale_ = true;
 }
 
 void MainWindow::end_at_once() {
@@ -479,6 +741,7 @@ bool MainWindow::event(QEvent* event) {
             started_ = true;
             if (!replay_file_.empty() && start_replay(QFile::decodeName(replay_file_.c_str()))) {
                 start_up_done_ = true;
+                look_for_new_devices();
                 refresh_status();
                 return true;
             }
@@ -493,6 +756,8 @@ bool MainWindow::event(QEvent* event) {
                 end_at_once();
             }
             start_up_done_ = true;
+            // The devices plugged in at start-up are known from here on; any other is news.
+            look_for_new_devices();
             set_plane_in_use(plane_choice.plane_in_use);
             refresh_status();
         }
@@ -544,7 +809,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     }
     // Characters outside Latin-1 become 0, which no command takes.
     for (const QChar ch : text) {
-        type(static_cast<unsigned char>(ch.toLatin1()));
+        pilot_key(static_cast<unsigned char>(ch.toLatin1()));
     }
 }
 
@@ -570,6 +835,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::shut_down() {
     if (!shut_down_) {
         shut_down_ = true;
+        if (trim_save_timer_->isActive()) {
+            save_trims();
+        }
         shut_down_application();
     }
 }

@@ -6,13 +6,16 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "platform/controller_devices.h"
 #include "platform/qt/window_frames.h"
 #include "window/flight_pause.h"
 
 class QAction;
 class QCloseEvent;
 class QKeyEvent;
+class QTimer;
 
 namespace avilo {
 
@@ -83,6 +86,19 @@ public:
 
     // How often the status bar looks at the facts that the ticks publish.
     static constexpr int status_refresh_ms = 250;
+    // How often the buttons of the device in use are looked at for the functions they work.
+    static constexpr int switch_poll_ms = 20;
+    // How long a note of the devices (a device plugged in, a trim) stays in the status bar.
+    static constexpr int device_note_ms = 4000;
+    // How often the devices are listed, to find one plugged in.
+    static constexpr int device_look_ms = 1000;
+    // How long after the last trim key the trims are saved.
+    static constexpr int trim_save_ms = 1000;
+
+    // How many times the buttons of a device in use have been read, for a test to wait on.
+    std::uint64_t switch_reads() const { return switch_reads_; }
+    // And how many times the devices have been listed to find one plugged in.
+    std::uint64_t device_looks() const { return device_looks_; }
 
     // One menu command; a command without a row is ignored.
     void on_command(int command);
@@ -131,6 +147,31 @@ private:
     void refresh_status();
     void show_details(const QString& text);  // a status text that its label cuts, whole
     const std::string* device_in_use_name();
+    // The device in use as the devices list it, or null when none is plugged in or there are no
+    // devices; looked up again only when another one has come into use.
+    const platform::ControllerInfo* device_in_use_info();
+    // A character of the pilot's, from the keyboard or a switch: while a replay flies only the
+    // pause and the take-over act; else the trim keys trim and every other goes to type().
+    void pilot_key(unsigned int character_code);
+    // The trim keys: the trim of the device in use moves a step, through the recorded set-up.
+    void trim_key(char key);
+    void save_trims();
+    // The functions worked by the buttons of the device in use, on each press.
+    void poll_switches();
+    // Devices plugged in since the last look: one that the set-up names, or the only one, flies
+    // when the joystick is off for want of a device, and the bar says how to switch to another.
+    void look_for_new_devices();
+    // A device plugged in: it flies, as "j" switches it on, when the joystick is off for want of
+    // one and the set-up names it or it is the only one; the bar says so, or how to choose it.
+    void take_up_device(const platform::ControllerInfo& info, std::size_t devices_plugged_in);
+    void show_device_note(const std::string& text);
+    // What the devices say: what holds the throttle, and a note (a device plugged in, a trim, a
+    // throttle open without a set-up, the low rates); each empty when there is none.
+    struct DeviceTexts {
+        std::string urgent;
+        std::string note;
+    };
+    DeviceTexts device_status_texts(bool joystick_on);
     // The Flight menu and the pause: P and Flight > Pause hold the flight and let it go on, and
     // each of the program's own modal dialogs holds it while it is open.
     void add_flight_menu();
@@ -144,7 +185,9 @@ private:
     QAction* auto_zoom_action_ = nullptr;
     QAction* show_thermals_action_ = nullptr;  // View > Show thermals, a view option of the pilot's
     StatusLabel* flight_status_;    // crashed, paused or stopped
-    StatusLabel* tick_status_;      // a tick slower than its period, or one of minutes to come
+    // What holds the throttle, a note of the devices, a tick slower than its period or one of
+    // minutes to come, or the first keys to press.
+    StatusLabel* tick_status_;
     StatusLabel* plane_status_;     // the plane file in use
     StatusLabel* controls_status_;  // the keyboard or the joystick's name
     StatusLabel* replay_status_;    // the replay's state, or why the run is not recorded
@@ -164,6 +207,24 @@ private:
     bool flown_on_crashed_ = false;
     std::int32_t named_instance_ = -1;  // the device whose name device_name_ holds
     std::string device_name_;
+    platform::ControllerInfo device_info_;  // the device in use, of instance named_instance_
+    // The switches: the device whose buttons were read last, its profile, the buttons then, and
+    // whether its profile is to be found again (the controls or the plane changed).
+    std::int32_t switch_instance_ = -1;
+    platform::ControllerProfile switch_profile_;
+    platform::ControllerInputs last_inputs_;
+    bool switch_profile_stale_ = true;
+    bool low_rate_held_ = false;
+    std::uint64_t switch_reads_ = 0;
+    std::uint64_t device_looks_ = 0;
+    QTimer* switch_timer_ = nullptr;
+    QTimer* trim_save_timer_ = nullptr;
+    // The devices' note and the timer that ends it.
+    std::string device_note_;
+    QTimer* device_note_timer_ = nullptr;
+    // The devices seen at the last look, by instance, once the start-up is done.
+    std::vector<std::int32_t> known_devices_;
+    bool devices_listed_ = false;
     bool started_ = false;    // the start message has run the start-up sequence
     bool start_up_done_ = false;  // and it has ended: the clock runs, or none can
     bool shut_down_ = false;  // the shut-down sequence has run; nothing starts afterwards

@@ -84,6 +84,36 @@ std::string controls_in_use_text(bool joystick_on, const std::string* device_nam
     return device_name != nullptr ? *device_name : no_joystick_text;
 }
 
+std::string throttle_failsafe_text(bool failsafe, const std::string& device_name) {
+    return failsafe ? "Failsafe: " + device_name + " went, throttle closed and surfaces centred" : std::string();
+}
+
+std::string throttle_held_text(std::int32_t throttle_percent) {
+    return "Close the throttle to fly: it reads " + std::to_string(throttle_percent) + " %";
+}
+
+std::string throttle_open_without_set_up_text(std::int32_t throttle_percent) {
+    return "The throttle reads " + std::to_string(throttle_percent) +
+           " % open: set the joystick up in Controls > Joystick set-up";
+}
+
+std::string plugged_in_text(const std::string& device_name, bool flying) {
+    return "Joystick " + device_name + " plugged in: " +
+           (flying ? "flying with it" : "choose it in Controls > Joystick set-up");
+}
+
+std::string trim_text(const char* control, std::int32_t trim_thousandths) {
+    const std::int32_t magnitude = trim_thousandths < 0 ? -trim_thousandths : trim_thousandths;
+    std::string digits = std::to_string(1000 + magnitude % 1000).substr(1);
+    if (digits.back() == '0') {
+        digits.pop_back();
+    }
+    const char* sign = trim_thousandths > 0 ? "+" : (trim_thousandths < 0 ? "-" : "");
+    return std::string(control) + " trim " + sign + std::to_string(magnitude / 1000) + "." + digits;
+}
+
+std::string trims_not_saved_text(const std::string& reason) { return "The trims are not saved: " + reason; }
+
 std::string air_status_text(double wind_speed, double wind_from, double gusts, std::int32_t thermals) {
     std::string text;
     if (wind_speed != 0.0 || gusts != 0.0) {

@@ -64,6 +64,16 @@ std::string tick_beyond_recording_note(std::int32_t moves_per_frame);
 // The key that takes over from a replay: the key commands give the space bar no meaning.
 inline constexpr unsigned int take_over_key = ' ';
 
+// The keys that trim the joystick in use, letters that no key command has: the aileron to the
+// left and to the right, the elevator up (as 2 climbs) and down.
+inline constexpr char aileron_trim_left_key = 'k';
+inline constexpr char aileron_trim_right_key = 'l';
+inline constexpr char elevator_trim_up_key = 'u';
+inline constexpr char elevator_trim_down_key = 'n';
+// A trim key's step, in thousandths of the control's half travel: at the joystick's usual range
+// of 80 units (40 a half) the smallest step that moves the model's control by a unit each press.
+inline constexpr int trim_step_thousandths = 30;
+
 // What the replay does, for the status bar.
 enum class ReplayShown {
     none,        // no replay: the recorder's note, if any
@@ -88,5 +98,26 @@ std::string air_status_text(double wind_speed, double wind_from, double gusts, s
 // while it is on; the keyboard with a note when it is on but no device is plugged in
 // (device_name null), as the keys then fly.
 std::string controls_in_use_text(bool joystick_on, const std::string* device_name);
+
+// What the devices say of the device in use: "Failsafe: NAME went, throttle closed and surfaces
+// centred" while its failsafe holds; "Close the throttle to fly: it reads N %" while the throttle
+// safety holds it; "The throttle reads N % open: set the joystick up in Controls > Joystick
+// set-up" for a device without a set-up whose throttle read open; else empty.
+std::string throttle_failsafe_text(bool failsafe, const std::string& device_name);
+std::string throttle_held_text(std::int32_t throttle_percent);
+std::string throttle_open_without_set_up_text(std::int32_t throttle_percent);
+
+// A device plugged in while the program runs: "Joystick NAME plugged in: flying with it" when it
+// flies, else "Joystick NAME plugged in: choose it in Controls > Joystick set-up".
+std::string plugged_in_text(const std::string& device_name, bool flying);
+
+// A trim moved from the keyboard: "Aileron trim +0.03", the trim in force as a share of the
+// control's half travel, in hundredths or, where it has them, thousandths.
+std::string trim_text(const char* control, std::int32_t trim_thousandths);
+inline constexpr const char* trim_without_joystick_text = "Trims act on a joystick's set-up, and no joystick is in use";
+// The controls file that keeps the trims could not be written.
+std::string trims_not_saved_text(const std::string& reason);
+// While the low-rate switch is held.
+inline constexpr const char* low_rates_text = "Low rates";
 
 }  // namespace avilo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,19 @@ namespace {
 std::vector<std::string>* shared_log = nullptr;
 
 void log_debug_output(const char* text) { shared_log->push_back(std::string("debug ") + text); }
+
+// Devices that log what the game tells them into the shared log.
+class LoggingDevices final : public platform::ControllerDevices {
+public:
+    std::vector<platform::ControllerInfo> list_controllers() override { return {}; }
+    std::int32_t controller_in_use() override { return -1; }
+    bool read_controller(std::int32_t, platform::ControllerInputs&) override { return false; }
+    platform::ControlsFile controls() override { return {}; }
+    void set_controls(const platform::ControlsFile&) override { shared_log->push_back("set_controls"); }
+    void set_plane(const std::string& name) override { shared_log->push_back("set_plane " + name); }
+    void arm_throttle_safety() override { shared_log->push_back("arm_throttle_safety"); }
+    platform::ControllerStatus controller_status() override { return {}; }
+};
 
 
 class ApplicationTest : public ::testing::Test {
@@ -261,6 +275,84 @@ TEST_F(ApplicationTest, TheHoldNeverWaitsForTheTickInProgress) {
     EXPECT_TRUE(answered);
     EXPECT_EQ(frame_clock.frame_held.load(), 1);
     hold_command(false);
+}
+
+// The devices learn the plane that flies, by its file's name, before the joystick's first read at
+// every loading: the start-up's, another plane opened, the built-in trainer's (no name).
+TEST_F(ApplicationTest, DevicesLearnThePlaneFirst) {
+    LoggingDevices devices;
+    platform::services().controllers = &devices;
+    const auto from = [&](const char* first) {
+        const auto at = std::find(surface_.calls.begin(), surface_.calls.end(), first);
+        return std::vector<std::string>(at, surface_.calls.end());
+    };
+    const std::string plane = plane_file();
+    start_application(settings_file(plane));
+    EXPECT_EQ(from("set_plane test.pla"),
+              (std::vector<std::string>{"set_plane test.pla", "create_surface 1", "select_fill_colour 9", "get_position",
+                                        "get_caps 64 70", "set_event 17 3"}))
+        << ::testing::PrintToString(surface_.calls);
+    const std::string other = folder_.write("Racer.PLA", "0.004\n0.007\n0.0015\n0.0065\n0.14\n0.07\n300\nT\nT\n");
+    surface_.calls.clear();
+    ASSERT_FALSE(open_plane_command(other).cannot_open);
+    const std::vector<std::string> opened = from("set_plane Racer.PLA");
+    ASSERT_FALSE(opened.empty()) << ::testing::PrintToString(surface_.calls);
+    EXPECT_NE(std::find(opened.begin(), opened.end(), "get_caps 64 70"), opened.end());
+    surface_.calls.clear();
+    load_aircraft(folder_.file("missing.pla").c_str());  // the built-in trainer, after the question's Yes
+    EXPECT_FALSE(from("set_plane ").empty()) << ::testing::PrintToString(surface_.calls);
+    EXPECT_LT(std::find(surface_.calls.begin(), surface_.calls.end(), "set_plane "),
+              std::find(surface_.calls.begin(), surface_.calls.end(), "get_position"));
+}
+
+// The pilot's Restart and restart key arm the throttle safety again; a replay's restart, another
+// key and a restart without devices do not.
+TEST_F(ApplicationTest, PilotsRestartArmsSafety) {
+    LoggingDevices devices;
+    platform::services().controllers = &devices;
+    start_application(settings_file(plane_file()));
+    struct Case {
+        const char* name;
+        void (*act)();
+        int arms;
+    };
+    const Case cases[] = {
+        {"File > Restart", [] { restart_command(); }, 1},
+        {"key i", [] { char_command('i'); }, 1},
+        {"key I", [] { char_command('I'); }, 1},
+        {"key s", [] { char_command('s'); }, 0},
+        {"a replay's restart", [] { const TickLock lock; restart_flight(); }, 0},
+        {"a replay's key i", [] { const TickLock lock; type_recorded_char('i'); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        surface_.calls.clear();
+        c.act();
+        EXPECT_EQ(std::count(surface_.calls.begin(), surface_.calls.end(), "arm_throttle_safety"), c.arms);
+    }
+    platform::services().controllers = nullptr;
+    restart_command();  // no devices: nothing to arm, and no crash
+}
+
+// The joystick is missing when it was asked for and no device could be read, at the loading or
+// on the joystick key; switched off by the key, it is not.
+TEST_F(ApplicationTest, JoystickMissingOnlyUnread) {
+    joystick_.stick.attached = false;
+    start_application(settings_file(plane_file()));
+    EXPECT_FALSE(frame_clock.facts.joystick_on.load());
+    EXPECT_TRUE(joystick_missing());
+    joystick_.stick.attached = true;
+    char_command('j');
+    EXPECT_TRUE(frame_clock.facts.joystick_on.load());
+    EXPECT_FALSE(joystick_missing());
+    char_command('J');
+    EXPECT_FALSE(frame_clock.facts.joystick_on.load());
+    EXPECT_FALSE(joystick_missing());  // the pilot's choice
+    joystick_.stick.attached = false;
+    char_command('j');
+    EXPECT_TRUE(joystick_missing());
+    char_command('s');
+    EXPECT_TRUE(joystick_missing());
 }
 
 // While no tick runs (a period of 0) the status bar still learns of the joystick switch.

@@ -196,5 +196,21 @@ TEST(StatusTextsTest, TheAirIsNamedWhileItIsNotStill) {
     }
 }
 
+// A trim reads as a share of the half travel, signed, in hundredths unless it has thousandths.
+TEST(StatusTextsTest, ATrimReadsAsTheShareOfTheHalfTravel) {
+    struct Case {
+        std::int32_t trim;
+        const char* text;
+    };
+    const Case cases[] = {
+        {30, "Aileron trim +0.03"}, {-60, "Aileron trim -0.06"}, {0, "Aileron trim 0.00"},
+        {15, "Aileron trim +0.015"}, {-1000, "Aileron trim -1.00"}, {100, "Aileron trim +0.10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trim);
+        EXPECT_EQ(trim_text("Aileron", c.trim), c.text);
+    }
+}
+
 }  // namespace
 }  // namespace avilo

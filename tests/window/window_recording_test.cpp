@@ -33,6 +33,7 @@
 #include "platform/periodic_timer_std_thread.h"
 #include "platform/qt/window_frames.h"
 #include "platform/sdl/joystick_device.h"
+#include "platform/controls_file.h"
 #include "platform/services.h"
 #include "recording/flight_file_sink.h"
 #include "recording/flight_files.h"
@@ -40,6 +41,7 @@
 #include "test_support/platform_doubles.h"
 #include "test_support/scoped_process_state.h"
 #include "window/main_window.h"
+#include "window_flight.h"
 #include "window_modal_loop.h"
 #include "world/world.h"
 
@@ -162,15 +164,7 @@ protected:
         return flight_state.throttle;
     }
 
-    // The window's start-up, a few frames and the keyboard's focus.
-    bool start_and_activate() {
-        window_->show_and_start();
-        if (!wait_for_frames(3)) {
-            return false;
-        }
-        window_->activateWindow();
-        return QTest::qWaitForWindowActive(window_.get());
-    }
+    bool start_and_activate() { return testing::start_and_activate(*window_); }
 
     // Records into another folder from the start-up on, in place of the fixture's.
     void record_into(const std::string& folder) {
@@ -203,10 +197,7 @@ protected:
             wait_ms);
     }
 
-    bool wait_for_frames(unsigned long more) {
-        const unsigned long target = window_->frames().frame_count() + more;
-        return QTest::qWaitFor([&] { return window_->frames().frame_count() >= target; }, wait_ms);
-    }
+    bool wait_for_frames(unsigned long more) { return testing::wait_for_frames(*window_, more); }
 
     std::string folder_;
     testing::AnsweringQuestion question_;
@@ -411,6 +402,53 @@ TEST_F(WindowRecordingTest, AFlightWithTheJoystickSetUpChangedMidFlightChecksThr
     const std::string recorded = read_all(path);
     EXPECT_TRUE(std::regex_search(recorded, std::regex("\n[1-9][0-9]* joystick-setup\n[1-9][0-9]* caps 1 ")))
         << recorded;
+    expect_checks(path);
+}
+
+// A device plugged in after start-up that its set-up names flies at once, its restart button
+// restarts and a trim key trims it: the recording holds each as the key, the restart and the
+// set-up change they are, and the tool replays the flight to the very same bits.
+TEST_F(WindowRecordingTest, AFlightWithADevicePluggedInLaterItsSwitchAndATrimChecksThroughTheTool) {
+    const std::string controls_folder = folder_ + "_controls";
+    window_->set_controls_path(controls_folder + "/avilowin/controls.ini");
+    const std::vector<platform::ControllerInfo> listed = joystick_.list_controllers();
+    ASSERT_EQ(listed.size(), 1u);
+    platform::ControlsFile controls;
+    platform::ControllerProfile profile;
+    profile.restart_button = 2;
+    controls.devices.emplace_back(listed.front().guid, listed.front().name, profile);
+    joystick_.set_controls(controls);
+    platform::detach_virtual_joystick();
+    ASSERT_TRUE(start_and_activate());
+    QTest::keyClicks(window_.get(), "s");
+    ASSERT_TRUE(wait_for_frames(10));
+
+    ASSERT_TRUE(platform::attach_virtual_joystick(3, 4));
+    platform::set_virtual_joystick_axis(0, 9000);
+    platform::set_virtual_joystick_axis(2, 32767);  // the throttle closed, which the safety asks for
+    const auto status = [&](const char* name) { return window_->findChild<QLabel*>(name)->text().toStdString(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status("controls_status") == listed.front().name; }, wait_ms))
+        << status("controls_status");
+    ASSERT_TRUE(wait_for_frames(10));
+    const std::uint32_t launches = frame_clock.facts.launches.load();
+    platform::set_virtual_joystick_button(2, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame_clock.facts.launches.load() == launches + 1; }, wait_ms));
+    platform::set_virtual_joystick_button(2, false);
+    ASSERT_TRUE(wait_for_frames(10));
+    QTest::keyClicks(window_.get(), "l");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status("tick_status") == "Aileron trim +0.03"; }, wait_ms))
+        << status("tick_status");
+    ASSERT_TRUE(wait_for_frames(110));  // past a checkpoint of the hundreds
+    window_->close();
+    sink_->close();
+    joystick_.set_controls(platform::ControlsFile{});
+    fs::remove_all(controls_folder);
+
+    const std::string path = sink_->path();
+    ASSERT_FALSE(path.empty()) << sink_->problem();
+    const std::string recorded = read_all(path);
+    EXPECT_NE(recorded.find(" key j\n"), std::string::npos) << recorded.substr(0, 2000);
+    EXPECT_NE(recorded.find(" joystick-setup\n"), std::string::npos);
     expect_checks(path);
 }
 

@@ -293,6 +293,22 @@ void use_device(int index) {
     SDL_JoystickUpdate();
 }
 
+// The device in use takes the profile that the controls in force and the plane give it: under a
+// new number when it differs from the one it is read with, so that the joystick layer calibrates
+// again, else as it was. Called with the class's mutex held.
+void take_profile_of_device_in_use() {
+    const ControllerProfile profile = profile_for_device(controls_in_force, guid_text(last_key.guid).text,
+                                                         last_key.gamepad, last_key.twin_index, plane_in_force);
+    if (profile == in_use_profile) {
+        return;
+    }
+    next_serial();
+    in_use_id = serial;
+    in_use_profile = profile;
+    last_key.profile = profile;
+    in_use_caps = profile_caps(in_use_profile, axis_count(in_use), in_use_id);
+}
+
 // Brings the device state up to date and makes sure the chosen device is open, choosing again
 // when the device in use has gone or the number of devices has changed. Called with both locks
 // held; false when none is plugged in.
@@ -606,6 +622,34 @@ ControlsFile SdlJoystick::controls() {
 void SdlJoystick::set_controls(const ControlsFile& controls) {
     std::lock_guard lock(joystick_mutex);
     controls_in_force = controls;
+    if (subsystem_started && in_use.joystick != nullptr && has_last_key) {
+        const SdlLock sdl;
+        const int count = SDL_NumJoysticks();
+        const int index = is_attached(in_use) && count == devices_at_choice ? chosen_device_index(count) : -1;
+        if (index >= 0 && SDL_JoystickGetDeviceInstanceID(index) == in_use.instance) {
+            // The device in use stays in use, as a trim from the keys keeps it: it takes the new
+            // profile, under a new number only when that differs, and the throttle stays as free
+            // or as held as it was, so that an open throttle is not cut in flight. A throttle
+            // that another axis or travel now drives is held as a new set-up's is.
+            const AxisSource old_throttle = in_use_profile.throttle;
+            take_profile_of_device_in_use();
+            // A device the new controls set up is held from the next restart on.
+            if (!last_holds_throttle && has_set_up(controls_in_force, guid_text(last_key.guid).text,
+                                                   last_key.gamepad, last_key.twin_index, plane_in_force)) {
+                last_holds_throttle = true;
+                watching_open = false;
+            }
+            const AxisSource& throttle = in_use_profile.throttle;
+            if (throttle.axis != old_throttle.axis || throttle.reverse != old_throttle.reverse ||
+                throttle.min != old_throttle.min || throttle.max != old_throttle.max ||
+                throttle.centre != old_throttle.centre) {
+                last_holds_throttle = true;
+                throttle_armed = has_throttle_axis();
+                watching_open = false;
+            }
+            return;
+        }
+    }
     // The device is chosen and opened again at the next read, under a new number.
     has_last_key = false;
     devices_at_choice = -1;
@@ -626,16 +670,7 @@ void SdlJoystick::set_plane(const std::string& plane_file_name) {
     }
     // The device in use keeps its number unless its profile changes, so that a plane without a
     // section of its own flies exactly as before.
-    const ControllerProfile profile = profile_for_device(controls_in_force, guid_text(last_key.guid).text,
-                                                         last_key.gamepad, last_key.twin_index, plane_in_force);
-    if (profile == in_use_profile) {
-        return;
-    }
-    next_serial();
-    in_use_id = serial;
-    in_use_profile = profile;
-    last_key.profile = profile;
-    in_use_caps = profile_caps(in_use_profile, axis_count(in_use), in_use_id);
+    take_profile_of_device_in_use();
 }
 
 void SdlJoystick::arm_throttle_safety() {

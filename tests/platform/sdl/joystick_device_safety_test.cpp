@@ -81,22 +81,23 @@ TEST_F(SdlSafetyTest, AThrottleOpenWhenTheDeviceComesIntoUseActsOnlyOnceClosed) 
         // From no device to the device in use, its throttle open; returns the device's handle.
         std::function<int()> arrive;
         bool held;
+        double closed;  // what the closed stick reads
     };
     const Case cases[] = {
-        {"a plain joystick at start: flies as always", [&] { return attach(plain_stick); }, false},
+        {"a plain joystick at start: flies as always", [&] { return attach(plain_stick); }, false, closed_reading},
         {"a section of its own at start",
          [&] {
              const int handle = attach(plain_stick);
              device().set_controls(section_for(with_set_up));
              return handle;
          },
-         true},
+         true, closed_reading},
         {"a plain joystick plugged in after start",
          [&] {
              calibrate_joystick();
              return attach(plain_stick);
          },
-         true},
+         true, closed_reading},
         {"a plain joystick taking the place of another",
          [&] {
              const int first = attach(other_stick);
@@ -104,7 +105,7 @@ TEST_F(SdlSafetyTest, AThrottleOpenWhenTheDeviceComesIntoUseActsOnlyOnceClosed) 
              detach(first);
              return attach(plain_stick);
          },
-         true},
+         true, closed_reading},
         {"a plain joystick at start, unplugged and plugged in again: flies as always",
          [&] {
              int handle = attach(plain_stick);
@@ -115,7 +116,7 @@ TEST_F(SdlSafetyTest, AThrottleOpenWhenTheDeviceComesIntoUseActsOnlyOnceClosed) 
              handle = attach(plain_stick);
              return handle;
          },
-         false},
+         false, closed_reading},
         {"a section of its own, unplugged and plugged in again",
          [&] {
              int handle = attach(plain_stick);
@@ -128,15 +129,28 @@ TEST_F(SdlSafetyTest, AThrottleOpenWhenTheDeviceComesIntoUseActsOnlyOnceClosed) 
              handle = attach(plain_stick);
              return handle;
          },
-         true},
-        {"a plain joystick chosen again by new controls",
+         true, closed_reading},
+        {"a plain joystick whose throttle new controls give a centre",
          [&] {
              const int handle = attach(plain_stick);
              calibrate_joystick();
-             device().set_controls(ControlsFile{});
+             ControllerProfile centred = identity_profile;
+             centred.throttle.centre = 0;
+             device().set_controls(section_for(centred));
              return handle;
          },
-         true},
+         true, 0.0},
+        {"a joystick of another set-up chosen by new controls",
+         [&] {
+             attach(other_stick);
+             const int handle = attach(plain_stick);
+             calibrate_joystick();
+             ControlsFile controls;
+             controls.device = device().list_controllers().at(1).guid;
+             device().set_controls(controls);
+             return handle;
+         },
+         true, closed_reading},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +163,7 @@ TEST_F(SdlSafetyTest, AThrottleOpenWhenTheDeviceComesIntoUseActsOnlyOnceClosed) 
         ASSERT_EQ(aircraft_params.joystick_throttle, 1);
 
         const Seen open = poll();
-        EXPECT_EQ(open.throttle, c.held ? closed_reading : 1.0);
+        EXPECT_EQ(open.throttle, c.held ? c.closed : 1.0);
         EXPECT_EQ(open.status.throttle_held, c.held);
         EXPECT_EQ(open.status.throttle_percent, 100);
         // Only a device that is never held warns that it has no set-up.
@@ -160,12 +174,12 @@ TEST_F(SdlSafetyTest, AThrottleOpenWhenTheDeviceComesIntoUseActsOnlyOnceClosed) 
 
         set_virtual_device_axis(stick, 2, 0);
         const Seen half = poll();
-        EXPECT_EQ(half.throttle, c.held ? closed_reading : 0.5);
+        EXPECT_EQ(half.throttle, c.held ? c.closed : 0.5);
         EXPECT_EQ(half.status.throttle_percent, 50);
 
         set_virtual_device_axis(stick, 2, throttle_closed);
         const Seen closed = poll();
-        EXPECT_EQ(closed.throttle, closed_reading);
+        EXPECT_EQ(closed.throttle, c.closed);
         EXPECT_FALSE(closed.status.throttle_held);
         EXPECT_FALSE(closed.status.open_without_set_up);
 
@@ -174,6 +188,44 @@ TEST_F(SdlSafetyTest, AThrottleOpenWhenTheDeviceComesIntoUseActsOnlyOnceClosed) 
         EXPECT_EQ(again.throttle, 1.0);
         EXPECT_FALSE(again.status.throttle_held);
         EXPECT_FALSE(again.status.open_without_set_up);
+    }
+}
+
+// A trim from the keys in flight goes through new controls for the device in use: its open
+// throttle must go on acting, and a device that the trim gives a section of its own is held from
+// the next restart on.
+TEST_F(SdlSafetyTest, NewControlsThatKeepTheThrottleAsItWasLeaveAnOpenThrottleActing) {
+    struct Case {
+        const char* name;
+        bool set_up_at_start;
+    };
+    for (const Case c : {Case{"a device with a set-up", true}, Case{"a plain joystick", false}}) {
+        SCOPED_TRACE(c.name);
+        fresh_start();
+        const int stick = attach(plain_stick);
+        if (c.set_up_at_start) {
+            device().set_controls(section_for(identity_profile));
+        }
+        calibrate_joystick();
+        aircraft_params.joystick_enabled = 1;
+        set_virtual_device_axis(stick, 2, throttle_closed);
+        poll();
+        set_virtual_device_axis(stick, 2, throttle_full);
+        ASSERT_EQ(poll().throttle, 1.0);
+
+        ControllerProfile trimmed = identity_profile;
+        trimmed.aileron.trim = 30;
+        device().set_controls(section_for(trimmed));
+        const Seen trimmed_flight = poll();
+        EXPECT_EQ(trimmed_flight.throttle, 1.0);
+        EXPECT_FALSE(trimmed_flight.status.throttle_held);
+        EXPECT_FALSE(trimmed_flight.status.open_without_set_up);
+
+        device().arm_throttle_safety();
+        const Seen restarted = poll();
+        EXPECT_EQ(restarted.throttle, closed_reading);
+        EXPECT_TRUE(restarted.status.throttle_held);
+        detach(stick);
     }
 }
 

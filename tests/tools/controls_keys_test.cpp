@@ -117,5 +117,34 @@ TEST(ControlsKeysTest, AModeTwoGamepadFliesFromItsSticks) {
     expect_fields(t, fields);
 }
 
+// A section for one plane serves that plane alone: the racer flies its own low rate on the
+// aileron, and the trainer, from the same file, the device's section for every plane.
+TEST(ControlsKeysTest, APlanesOwnSectionServesThatPlaneAlone) {
+    if (!AVILO_TOOL_HAS_JOYSTICK) {
+        GTEST_SKIP() << "this build's tool has no joystick";
+    }
+    reset_program_state();
+    const std::string guid = first_virtual_gamepad_guid();
+    ASSERT_EQ(guid.size(), 32u);
+    TemporaryFiles files;
+    const std::string controls = files.write("[" + guid + "]\naileron_centre=0\n[" + guid +
+                                             " plane RACER.pla]\naileron_centre=0\naileron_rate=0.5\n");
+    // A section starts from the joystick's axes: the aileron is axis 0, the left stick across.
+    const std::string script = files.write("joystick 6 15 gamepad\n1 axis 0 -32768\n");
+    struct Case {
+        const char* plane;
+        const char* aileron;
+    };
+    for (const Case& c : {Case{"data/racer.pla", "0.5"}, Case{"data/trner486.pla", "1"}}) {
+        SCOPED_TRACE(c.plane);
+        const ToolRun run = run_avilo(
+            {"fly", "--ticks", "2", "--input", script, "--controls", controls, "--plane", source_path(c.plane)});
+        EXPECT_EQ(run.err, "");
+        const CsvTable t = parse_csv(run.out);
+        ASSERT_EQ(t.rows.size(), 2u);
+        expect_fields(t, {{"full left", 1, "aileron", c.aileron}});
+    }
+}
+
 }  // namespace
 }  // namespace avilo::testing

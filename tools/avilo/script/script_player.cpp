@@ -42,6 +42,7 @@ ScriptPlayer::ScriptPlayer() = default;
 ScriptPlayer::~ScriptPlayer() {
     if (stick_) {
         platform::services().joystick = nullptr;
+        platform::services().controllers = nullptr;
         if (plugged_) {
             detach_virtual_stick();
         }
@@ -81,6 +82,7 @@ std::optional<int> ScriptPlayer::load(const FlightOptions& options, InputScript 
         return status;
     }
     platform::services().joystick = stick_.get();
+    platform::services().controllers = devices_;
     return std::nullopt;
 }
 
@@ -130,11 +132,13 @@ std::optional<int> ScriptPlayer::restart() {
     // with the controls it began with, and with nothing of the old one's devices.
     if (set_up_changed_) {
         platform::services().joystick = nullptr;
+        platform::services().controllers = nullptr;
         stick_.reset();
         StickReader reader = make_virtual_stick_reader(start_controls_);
         stick_ = std::move(reader.joystick);
         devices_ = reader.devices;
         platform::services().joystick = stick_.get();
+        platform::services().controllers = devices_;
         set_up_changed_ = false;
     }
     rest();

@@ -194,7 +194,11 @@ struct BareThrottle {
     std::uint32_t z, low, high;  // the stick's raw position and its travel, high being closed
 };
 
-BareThrottle bare_throttle(const ControllerInputs& inputs) {
+BareThrottle bare_throttle(const ControllerInputs& inputs, const JoystickPosition& shaped) {
+    // A throttle without a shape is read bare already, as the tick reads most of them.
+    if (has_neutral_shape(in_use_profile.throttle) && in_use_profile.throttle.low_rate == same_as_rate) {
+        return BareThrottle{shaped.z, in_use_caps.z_min, in_use_caps.z_max};
+    }
     ControllerProfile bare = in_use_profile;
     const AxisSource neutral{};
     bare.throttle.deadband = neutral.deadband;
@@ -551,7 +555,7 @@ int SdlJoystick::get_position(JoystickPosition& position) {
     ControllerInputs inputs;
     read_inputs(in_use, inputs);
     position = profile_position(in_use_profile, inputs, in_use_id);
-    const bool closed = throttle_closed(bare_throttle(inputs));
+    const bool closed = throttle_closed(bare_throttle(inputs, position));
     if (closed) {
         throttle_armed = false;
         watching_open = false;
@@ -697,7 +701,7 @@ ControllerStatus SdlJoystick::controller_status() {
     // The stick as it is now, without changing what the next read holds.
     ControllerInputs inputs;
     read_inputs(in_use, inputs);
-    const BareThrottle stick = bare_throttle(inputs);
+    const BareThrottle stick = bare_throttle(inputs, profile_position(in_use_profile, inputs, in_use_id));
     const bool closed = throttle_closed(stick);
     status.throttle_percent = has_throttle_axis() ? throttle_open_percent(stick) : 0;
     status.throttle_held = throttle_armed && !closed;

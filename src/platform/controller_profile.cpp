@@ -106,10 +106,6 @@ std::uint32_t axis_position(const AxisSource& source, const ControllerInputs& in
     return centred_position(value, source);
 }
 
-bool button_held(std::int32_t button, const ControllerInputs& inputs) {
-    return button >= 0 && button < inputs.button_count && button < max_controller_buttons && inputs.buttons[button];
-}
-
 struct StickMode {
     std::int32_t aileron, elevator, throttle;  // SDL axes
 };
@@ -117,6 +113,10 @@ struct StickMode {
 constexpr StickMode stick_modes[] = {{2, 1, 3}, {2, 3, 1}, {0, 1, 3}, {0, 3, 1}};
 
 }  // namespace
+
+bool button_held(std::int32_t button, const ControllerInputs& inputs) {
+    return button >= 0 && button < inputs.button_count && button < max_controller_buttons && inputs.buttons[button];
+}
 
 bool has_centre(const AxisSource& source) {
     const Travel travel = travel_of(source);

@@ -105,6 +105,9 @@ struct ControllerInputs {
     bool buttons[max_controller_buttons]{};
 };
 
+// True when the button is mapped, the device has it and it is held.
+bool button_held(std::int32_t button, const ControllerInputs& inputs);
+
 // The capabilities that calibration sees for a device with axis_count axes read through the
 // profile: each control's travel plus 32768 (a reversed control's minimum is 65535 - (max +
 // 32768), its maximum 65535 - (min + 32768)); three axes when the throttle's axis is mapped and

@@ -748,7 +748,7 @@ void JoystickSetupDialog::refresh() {
     zoom_out_reads_->setText(preview.zoom_out ? "held" : "-");
     for (int f = 0; f < function_count; ++f) {
         const std::int32_t button = profile.*function_buttons[f].member;
-        const bool held = button >= 0 && button < inputs.button_count && inputs.buttons[button];
+        const bool held = platform::button_held(button, inputs);
         functions_[f].reads->setText(held ? "held" : "-");
     }
     if (detecting_ >= 0 && take_detection_sample(detection_, inputs)) {

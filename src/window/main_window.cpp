@@ -284,18 +284,16 @@ void MainWindow::poll_switches() {
         switch_profile_stale_ = false;
         last_inputs_ = inputs;
     }
-    const auto held = [](const platform::ControllerInputs& in, std::int32_t button) {
-        return button >= 0 && button < in.button_count && button < platform::max_controller_buttons &&
-               in.buttons[button];
+    const auto pressed = [&](std::int32_t button) {
+        return platform::button_held(button, inputs) && !platform::button_held(button, last_inputs_);
     };
-    const auto pressed = [&](std::int32_t button) { return held(inputs, button) && !held(last_inputs_, button); };
     const platform::ControllerProfile& p = switch_profile_;
     const bool restart = pressed(p.restart_button);
     const bool pause = pressed(p.pause_button);
     const bool joystick = pressed(p.joystick_button);
     const bool throttle = pressed(p.throttle_button);
     const bool take_over = pressed(p.take_over_button);
-    const bool low_rate = held(inputs, p.low_rate_button);
+    const bool low_rate = platform::button_held(p.low_rate_button, inputs);
     last_inputs_ = inputs;
     if (low_rate != low_rate_held_) {
         low_rate_held_ = low_rate;

@@ -1,5 +1,5 @@
 # The rooms of the code, each a library of its own that links only the rooms below it, in this
-# order from the bottom: base; platform and sim; aircraft, view, controls, game, recording; the
+# order from the bottom: base; platform and sim; aircraft, view, sound, controls, game, recording; the
 # window and the tool; the benchmarks. scripts/check_room_order.py reads every include and the
 # link graph written below, and fails on an edge that runs upward.
 

@@ -24,6 +24,7 @@ ROOMS = [
     ["sim"],
     ["aircraft"],
     ["view"],
+    ["sound"],
     ["controls"],
     ["game"],
     ["recording"],

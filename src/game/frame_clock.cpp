@@ -57,9 +57,15 @@ void frame_tick(std::uint32_t step_count, StepObserver after_step, void* context
         if (after_step != nullptr) {
             after_step(step_count - counter, context);
         }
+        if (world.run.step_listener != nullptr) {
+            world.run.step_listener->step_done();
+        }
     }
     render_frame();
     publish_frame_facts();
+    if (world.run.step_listener != nullptr) {
+        world.run.step_listener->tick_done();
+    }
     if (recording_hooks.recorder != nullptr) {
         recording_hooks.recorder->tick_ends();
     }

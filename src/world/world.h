@@ -18,6 +18,7 @@
 #include "world/recording_hooks.h"
 #include "world/scene_colours.h"
 #include "world/scene_view.h"
+#include "world/step_listener.h"
 #include "world/view_options.h"
 
 namespace avilo {
@@ -32,6 +33,9 @@ struct RunRecords {
     FlightSettings flight_settings;
     RecordingHooks recording_hooks;
     ViewOptions view_options;
+    // What hears every step and every tick (the window's sound), or null. Set and cleared with
+    // the tick lock held.
+    StepListener* step_listener = nullptr;
 };
 
 // Everything a flight and its picture are made of, each at its program-start value: a new plane

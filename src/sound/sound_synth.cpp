@@ -23,7 +23,7 @@ constexpr std::uint8_t crash_event = 2;
 
 // The loudness of each voice at full volume and full loudness at the eye, as a share of the
 // int16 range.
-constexpr double engine_gain = 0.2;
+constexpr double engine_gain = 0.4;
 constexpr std::array<double, 5> engine_harmonics{1.0, 0.5, 0.3, 0.2, 0.1};
 constexpr double air_gain = 0.25;
 constexpr double thump_gain = 0.6;

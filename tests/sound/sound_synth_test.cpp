@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -50,6 +51,7 @@ struct Flight {
     // The steps of a tick: fills steps for tick number `tick`.
     std::function<void(std::int32_t tick, std::vector<SoundStep>& steps)> steps_of;
     std::size_t chunk_frames = 4096;
+    std::int32_t silenced_from_tick = -1;  // before this tick's steps the volume goes to 0
 };
 
 // Everything the flight's ticks give, rendered after each tick as the live sound does.
@@ -60,6 +62,11 @@ std::vector<std::int16_t> render_flight(const Flight& flight) {
     std::vector<std::int16_t> chunk(2 * flight.chunk_frames);
     std::vector<SoundStep> steps;
     for (std::int32_t tick = 0; tick < flight.ticks; ++tick) {
+        if (tick == flight.silenced_from_tick) {
+            SoundSettings silenced = flight.settings;
+            silenced.volume = 0;
+            synth.set_settings(silenced);
+        }
         steps.clear();
         flight.steps_of(tick, steps);
         for (const SoundStep& step : steps) {
@@ -372,6 +379,15 @@ TEST(SoundSynthTest, TheVolumeAndTheSwitchesTakeExactlyTheirVoices) {
     }
     EXPECT_LE(worst, 2);
     EXPECT_GT(channel_rms(all, Channel::both, 4800, 96000), 1000.0);
+
+    // New settings take effect from the next tick's first frame, and the frames before are as
+    // they were.
+    Flight silenced = still_flight(step, 80, settings_of(true, true, true));
+    silenced.silenced_from_tick = 50;
+    const std::vector<std::int16_t> frames = render_flight(silenced);
+    const std::size_t from = 50 * 1440;
+    EXPECT_TRUE(std::equal(frames.begin(), frames.begin() + 2 * from, all.begin()));
+    EXPECT_TRUE(silent(frames, from));
 }
 
 TEST(SoundSynthTest, SoundTakesItsTimeToReachTheEyeAndANewFlightStartsAfresh) {

@@ -25,7 +25,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 DOCUMENTS=(README.md docs/manual.md docs/formats/plane-file.md docs/formats/settings-file.md
            docs/formats/controls-file.md docs/formats/input-script.md docs/formats/recording.md
-           docs/plane-authors.md docs/air.md HACKING.md bench/README.md)
+           docs/plane-authors.md docs/air.md docs/sound.md HACKING.md bench/README.md)
 NOT_COMMANDS=('[controls]' 'joystick 3 2 ' 'avilo plane [--strict] FILE' 'avilo-recording 1')
 
 work=$(mktemp -d)

@@ -130,6 +130,10 @@ TEST(LiveSoundTest, TheTickPlaysWhatTheSynthesiserMakesOfTheSameStepsAndSilenceW
         EXPECT_EQ(tap.steps.size(), static_cast<std::size_t>(perf::flight_ticks * c.moves));
         std::vector<std::int16_t> expected = rendered_alone(tap, settings, c.period_ms, c.moves);
         ASSERT_EQ(expected.size(), perf::flight_ticks * tick_frames * 2);
+        if (c.moves > 0) {
+            EXPECT_NE(std::count(expected.begin(), expected.end(), 0), static_cast<std::ptrdiff_t>(expected.size()))
+                << "the flight is heard";
+        }
         for (std::size_t tick = 0; tick < muted.size(); ++tick) {
             if (muted[tick]) {
                 std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(tick * tick_frames * 2), tick_frames * 2, 0);

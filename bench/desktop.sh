@@ -30,9 +30,6 @@ source "$here/scripts/desktop_session.sh"
 # crowd out the user's own: the program gets folders of its own.
 export XDG_CONFIG_HOME=$work/config XDG_CONFIG_DIRS=$work/config_dirs XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # user and system time in clock ticks
-height_of() { local X Y WIDTH HEIGHT WINDOW SCREEN; eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$HEIGHT"; }
-width_of() { local X Y WIDTH HEIGHT WINDOW SCREEN; eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$WIDTH"; }
-sized() { [ "$(width_of "$1")" -eq "$2" ] && [ "$(height_of "$1")" -eq "$3" ]; }
 
 # The screen holds the largest client with its menu, status bar and frame.
 start_desktop 4096x2400 >&2 || exit 1

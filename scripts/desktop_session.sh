@@ -1,6 +1,7 @@
 # Sourced by the scripts that run windows on a desktop of their own: a folder for the session's
 # files ($work), the processes to end when the script ends ($pids), polling, finding a shown
-# window by its title, and an X server (Xvfb) with the openbox window manager.
+# window by its title and telling its size, and an X server (Xvfb) with the openbox window
+# manager.
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -21,6 +22,10 @@ wait_for() {
 
 visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
 shown() { [ -n "$(visible "$1")" ]; }
+# A window's size, and whether it is WIDTH by HEIGHT: sized WINDOW WIDTH HEIGHT.
+height_of() { local X Y WIDTH HEIGHT WINDOW SCREEN; eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$HEIGHT"; }
+width_of() { local X Y WIDTH HEIGHT WINDOW SCREEN; eval "$(xdotool getwindowgeometry --shell "$1")"; echo "$WIDTH"; }
+sized() { [ "$(width_of "$1")" -eq "$2" ] && [ "$(height_of "$1")" -eq "$3" ]; }
 
 # start_desktop WIDTHxHEIGHT: starts Xvfb with one screen of that size and openbox on it, sets
 # DISPLAY and the xcb platform, and puts the server's process id into $server. Prints what

@@ -15,6 +15,9 @@ public:
     virtual void close() = 0;
     // Called from the tick; neither waits nor allocates.
     virtual void write(const std::int16_t* samples, std::size_t frames) = 0;
+    // How many frames a tick writes at once (frame_period_ms at the rate): the buffer then holds a
+    // tick's frames and a margin whatever its latency would be. Until told, a tick of 30 ms.
+    virtual void set_tick_frames(std::size_t) {}
     // While paused the device plays silence and counts no underrun (the flight is held).
     virtual void set_paused(bool paused) = 0;
     // The times the device wanted frames while playing and found too few.

@@ -8,6 +8,9 @@ LiveSound::LiveSound(platform::AudioOutput& output) : output_(output) {}
 
 void LiveSound::start(const SoundSettings& settings, std::int32_t frame_period_ms, std::int32_t moves_per_frame) {
     synth_.start(settings, frame_period_ms, moves_per_frame);
+    // A tick's frames come to the output at once; its buffer makes room for them.
+    const std::int64_t tick_frames = static_cast<std::int64_t>(frame_period_ms) * sound_sample_rate / 1000;
+    output_.set_tick_frames(tick_frames > 0 ? static_cast<std::size_t>(tick_frames) : 0);
 }
 
 void LiveSound::set_settings(const SoundSettings& settings) { synth_.set_settings(settings); }

@@ -11,10 +11,13 @@
 #include "perf/counting_allocator.h"
 #include "platform/controls_file.h"
 #include "platform/qt/offscreen_client.h"
+#include "platform/sdl/audio_output.h"
 #include "platform/sdl/joystick_device.h"
 #include "platform/services.h"
 #include "recording/flight_recorder.h"
+#include "sound/live_sound.h"
 #include "test_support/platform_doubles.h"
+#include "test_support/scoped_process_state.h"
 #include "view/drawing_surface.h"
 #include "world/world.h"
 
@@ -201,6 +204,41 @@ TEST_F(FrameTickAllocationTest, TicksAndKeysRecordedIntoASinkOfItsOwnAllocateNot
     recorder.finish();
     release_surface();
     platform::services() = platform::Services{};
+}
+
+// The flight heard by the live sound, which plays it through SDL's dummy device: the synthesiser,
+// the writes into the ring and a mute in the middle of the flight.
+TEST_F(FrameTickAllocationTest, TicksHeardByTheLiveSoundThroughSdlAllocateNothing) {
+    const testing::ScopedVariables dummy({{"SDL_AUDIODRIVER", std::string("dummy")}});
+    platform::SdlAudioOutput output;
+    std::string error;
+    ASSERT_TRUE(output.open(sound_sample_rate, error)) << error;
+    LiveSound live(output);
+    SoundSettings settings;
+    settings.on = true;
+    live.start(settings, flight_settings.frame_period_ms, 1);
+    world.run.step_listener = &live;
+    platform::OffscreenClient client{640, 350};
+    platform::services().surface = &client.surface();
+    load_aircraft("");
+    calibrate_joystick();
+    perf::hold_controls(1);
+    frame_tick(1);
+
+    long counted = 0;
+    for (int tick = 2; tick <= perf::flight_ticks; ++tick) {
+        perf::hold_controls(tick);
+        counted += perf::allocations_made_by([&] {
+            live.set_muted(tick >= 150 && tick < 170);
+            frame_tick(1);
+        });
+    }
+    EXPECT_EQ(counted, 0);
+    EXPECT_NE(flight_state.airborne, 0) << "the flight must leave the ground";
+    world.run.step_listener = nullptr;
+    output.close();
+    release_surface();
+    platform::services().surface = nullptr;
 }
 
 }  // namespace

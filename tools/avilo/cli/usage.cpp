@@ -74,8 +74,9 @@ Options:
   --controls FILE     a controls file (as controls.ini) that the script's devices are
                       read with; without it they read as with no controls file
   --settings FILE     fly, render, plot, report: a settings file (as AviloWin.ini),
-                      read as the simulator reads its own: the flight settings and
-                      the air; --moves, --period, --weather and --page-flip win over it
+                      read as the simulator reads its own: the flight settings, the
+                      air and for render the sound; --moves, --period, --weather and
+                      --page-flip win over it
   --scene             fly: add the screen points of the model, shadow and markers
   --record FILE       fly: write the flight's recording to FILE (replaced whole)
   --weather TEXT      render: "CLOUDY" in any case gives the grey scene (default),

@@ -17,6 +17,7 @@
 
 #include "test_support/child_process.h"
 #include "test_support/platform_doubles.h"
+#include "render_folder.h"
 #include "tool_runner.h"
 
 namespace avilo::testing {
@@ -24,40 +25,7 @@ namespace {
 
 constexpr int hang_seconds = 120;
 
-bool have_program(const char* name) { return run_shell(std::string("command -v ") + name).exit_status == 0; }
-
-class RenderVideoTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        reset_program_state();
-        char folder[] = "/tmp/avilo_render_video_XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
-        // Qt warns on standard error when it has no runtime folder; the tool's own standard
-        // error is what these tests read.
-        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-        // Under LeakSanitizer the tool would list the suppressions it used (fontconfig's) there
-        // too; a leak it finds is still reported and still fails the run.
-        if (const char* leaks = std::getenv("LSAN_OPTIONS")) {
-            setenv("LSAN_OPTIONS", (std::string(leaks) + ":print_suppressions=0").c_str(), 1);
-        }
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string path(const std::string& name) const { return folder_ + "/" + name; }
-    // The names in the test's folder, other than the runtime files Qt may put there.
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-            if (entry.is_regular_file()) {
-                names.push_back(entry.path().filename().string());
-            }
-        }
-        return names;
-    }
-
-    std::string folder_;
-};
+class RenderVideoTest : public RenderFolderTest {};
 
 // ffprobe's key=value lines of the video's first stream, as the manual's check reads them.
 std::map<std::string, std::string> probe(const std::string& video) {
@@ -362,15 +330,6 @@ TEST_F(RenderVideoTest, AFailureNamesTheReasonAndLeavesNoFile) {
 // then ends by that signal, as the shell expects of it; an older video of the name stays as it was.
 TEST_F(RenderVideoTest, ASignalWhileFilmingLeavesNoFileAndEndsTheToolByIt) {
     const std::string video = path("flight.mp4");
-    const auto part_written = [&] {
-        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(".flight.mp4.", 0) == 0 && entry.is_regular_file() && entry.file_size() > 0) {
-                return true;
-            }
-        }
-        return false;
-    };
     ChildOptions from_sources;
     from_sources.folder = AVILO_SOURCE_DIR;
     for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
@@ -381,7 +340,7 @@ TEST_F(RenderVideoTest, ASignalWhileFilmingLeavesNoFileAndEndsTheToolByIt) {
                           from_sources);
         ASSERT_TRUE(tool.started());
         // Part of the video is in its temporary file by then.
-        ASSERT_TRUE(holds_within(hang_seconds, [&] { return part_written() || !tool.running(); }));
+        ASSERT_TRUE(holds_within(hang_seconds, [&] { return part_written(".flight.mp4.") || !tool.running(); }));
         ASSERT_TRUE(tool.running());
         tool.signal(number);
         EXPECT_EQ(tool.wait(hang_seconds), 128 + number);

@@ -32,9 +32,12 @@ Commands:
                [--page-flip yes|no] [--size WxH] [--period MS] [--tick T]
                --out FILE.png
   avilo render [OPTIONS] [--out FILE.png] --video FILE.mp4
+  avilo render [OPTIONS] [--out FILE.png] [--video FILE.mp4] --audio FILE.wav
       Flies as 'avilo fly' does, drawing every tick, and writes the picture of
       the last tick (or of tick T) as PNG. With --video, also a video of every
-      tick, one frame a tick: H.264 in MP4 at 1000/MS frames a second.
+      tick, one frame a tick: H.264 in MP4 at 1000/MS frames a second. With
+      --audio, the flight's sound as a WAV file, which the video then carries
+      too (as it does when the settings' [sound] has sound=on).
   avilo report [--with-default] [--csv] [--moves M] [--period MS]
                [--settings FILE] FILE...
       Flies the same test flights with each plane file through the simulator's
@@ -71,8 +74,9 @@ Options:
   --controls FILE     a controls file (as controls.ini) that the script's devices are
                       read with; without it they read as with no controls file
   --settings FILE     fly, render, plot, report: a settings file (as AviloWin.ini),
-                      read as the simulator reads its own: the flight settings and
-                      the air; --moves, --period, --weather and --page-flip win over it
+                      read as the simulator reads its own: the flight settings, the
+                      air and for render the sound; --moves, --period, --weather and
+                      --page-flip win over it
   --scene             fly: add the screen points of the model, shadow and markers
   --record FILE       fly: write the flight's recording to FILE (replaced whole)
   --weather TEXT      render: "CLOUDY" in any case gives the grey scene (default),
@@ -85,6 +89,10 @@ Options:
   --video FILE.mp4    render: the video of every tick, H.264 (yuv420p) in MP4, with
                       a progress bar on a terminal; --size must be even both ways
                       (an odd side is refused), and --period at most 60000
+  --audio FILE.wav    render: the flight's sound, as the simulator plays it, in a WAV
+                      file of 48000 16-bit stereo frames a second, MS * 48 a tick;
+                      the video gets it as an AAC track. Loudness and voices come
+                      from the --settings file's [sound]
   --compare FILE2     plot: also fly FILE2 under the same script, in one figure
   --with-default      report: a column for the built-in trainer first
   --csv               report: print the table as CSV

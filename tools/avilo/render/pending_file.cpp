@@ -20,15 +20,18 @@ namespace {
 // file size limit (a full disk's stand-in) when the parent left that signal at its default.
 constexpr int removing_signals[] = {SIGHUP, SIGINT, SIGTERM, SIGXFSZ};
 
-// The temporary file that such a signal removes. Its name is copied here before the file is
-// armed, so that the handler needs nothing but unlink and raise, both async-signal-safe.
-char armed_name[PATH_MAX + 1];
-std::atomic<bool> armed{false};
+// The temporary files that such a signal removes, one a slot. A name is copied into its slot
+// before the slot is armed, so that the handler needs nothing but unlink and raise, both
+// async-signal-safe.
+char armed_names[max_armed_files][PATH_MAX + 1];
+std::atomic<bool> armed[max_armed_files]{};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void remove_and_end(int number) {
-    if (armed.load()) {
-        unlink(armed_name);
+    for (int slot = 0; slot < max_armed_files; ++slot) {
+        if (armed[slot].load()) {
+            unlink(armed_names[slot]);
+        }
     }
     // SA_RESETHAND put the default action back as the handler began, and SA_NODEFER leaves the
     // signal unblocked, so that raised again it ends the tool as it would have without the
@@ -47,16 +50,21 @@ void install_removal_handlers() {
     platform::install_end_signal_handlers(removing_signals, remove_and_end, SA_RESETHAND | SA_NODEFER);
 }
 
-// Whether the signals now remove this file: not while another one is armed, nor for a longer
-// name than the system takes, which could not have been made.
-bool arm(const std::string& temporary) {
+// The slot in which the signals now remove this file, or -1: none while every slot is taken,
+// nor for a longer name than the system takes, which could not have been made.
+int arm(const std::string& temporary) {
     install_removal_handlers();
-    if (armed.load() || temporary.size() >= sizeof armed_name) {
-        return false;
+    if (temporary.size() >= sizeof armed_names[0]) {
+        return -1;
     }
-    std::memcpy(armed_name, temporary.c_str(), temporary.size() + 1);
-    armed.store(true);
-    return true;
+    for (int slot = 0; slot < max_armed_files; ++slot) {
+        if (!armed[slot].load()) {
+            std::memcpy(armed_names[slot], temporary.c_str(), temporary.size() + 1);
+            armed[slot].store(true);
+            return slot;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -93,7 +101,7 @@ bool PendingFile::open(const std::string& path, std::string& error) {
     path_ = path;
     temporary_ = temporary;
     failure_.clear();
-    armed_ = arm(temporary_);
+    armed_slot_ = arm(temporary_);
     return true;
 }
 
@@ -177,9 +185,9 @@ void PendingFile::discard() {
 }
 
 void PendingFile::disarm() {
-    if (armed_) {
-        armed.store(false);
-        armed_ = false;
+    if (armed_slot_ >= 0) {
+        armed[armed_slot_].store(false);
+        armed_slot_ = -1;
     }
 }
 

@@ -10,8 +10,10 @@ namespace avilo::tool {
 // that name only when it is whole, so a write that fails or is given up never leaves part of
 // it under the name, nor spoils a file already there. A SIGHUP, SIGINT, SIGTERM or SIGXFSZ
 // while it is pending removes the temporary file and then ends the tool by that signal, as it
-// would have ended without it; one pending file at a time is so removed (the tool writes one
-// video).
+// would have ended without it; up to max_armed_files pending files at a time are so removed
+// (the tool writes a video and a sound file at most).
+inline constexpr int max_armed_files = 4;
+
 class PendingFile {
 public:
     PendingFile() = default;
@@ -46,7 +48,7 @@ private:
     std::string path_;       // the final name
     std::string temporary_;  // where the file is until it is kept; empty once kept or removed
     std::string failure_;
-    bool armed_ = false;     // a signal removes the temporary file
+    int armed_slot_ = -1;    // from 0 while a signal removes the temporary file
 };
 
 }  // namespace avilo::tool

@@ -9,6 +9,7 @@
 
 #include "base/logical_screen.h"
 #include "run/flight_options.h"
+#include "sound/sound_settings.h"
 
 namespace avilo::tool {
 
@@ -26,6 +27,9 @@ struct RenderOptions {
     // The video of every tick, and the tick whose frame --out shows.
     std::string video_file;          // the MP4 to write; empty for none
     std::uint32_t out_tick = 0;      // from 1; 0 for the last tick flown
+    // The flight's sound: in the WAV of --audio, and in the video when it is on.
+    std::string audio_file;          // the WAV to write; empty for none
+    SoundSettings sound{};           // a --settings file's [sound], on with --audio
 };
 
 // Reads the words after "render". Returns the one-line reason when they are wrong.

@@ -1,5 +1,7 @@
 #include "render/render_command.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 
@@ -10,6 +12,8 @@
 #include "render/video_encoder.h"
 #include "run/headless_run.h"
 #include "run/settings_option.h"
+#include "sound/sound_settings.h"
+#include "sound/sound_synth.h"
 #include "view/drawing_surface.h"
 
 namespace avilo::tool {
@@ -21,8 +25,26 @@ struct RenderFlight : TickFlight {
     RenderOutputs& outputs;
     std::optional<int> status;
     bool carry_on() const { return !status; }
+    bool observes_steps() const { return outputs.hears(); }
+    void after_step(std::uint32_t /*tick*/, std::uint32_t /*step*/) { outputs.after_step(); }
     void after_tick(std::uint32_t tick) { status = outputs.after_tick(tick); }
 };
+
+// Whether the flight's sound fits a WAV file: ticks of period_ms (a period alone, without ticks,
+// still has to give a tick's frames a count). Prints why not and returns status 2.
+std::optional<int> refuse_endless_sound(std::uint32_t ticks, std::uint32_t period_ms) {
+    const std::uint64_t frames_a_tick = std::uint64_t{period_ms} * (sound_sample_rate / 1000);
+    const std::uint64_t frames = frames_a_tick * std::max<std::uint64_t>(ticks, 1);
+    if (frames <= max_wav_frames) {
+        return std::nullopt;
+    }
+    std::fprintf(stderr,
+                 "avilo: --audio needs fewer ticks or a shorter period: %u ticks of %u ms are %llu frames, "
+                 "and a WAV file holds at most %llu\n",
+                 static_cast<unsigned>(ticks), static_cast<unsigned>(period_ms),
+                 static_cast<unsigned long long>(frames), static_cast<unsigned long long>(max_wav_frames));
+    return 2;
+}
 
 }  // namespace
 
@@ -32,6 +54,13 @@ int run_render_command(const RenderOptions& given) {
     RenderOptions options = given;
     if (auto status = read_timed_settings_option(options.flight, options.period_given, options.period_ms)) {
         return *status;
+    }
+    if (options.flight.has_settings_file) {
+        options.sound = read_sound_settings({options.flight.settings_file});
+    }
+    // --audio asks for the sound whatever the file says; the file's loudness and voices stay.
+    if (!options.audio_file.empty()) {
+        options.sound.on = true;
     }
     if (options.flight.has_settings_file) {
         // The options given win over the file, and the file's picture is flown as the options'.
@@ -65,8 +94,21 @@ int run_render_command(const RenderOptions& given) {
                              static_cast<int>(period));
                 return 2;
             }
-        } else {
+        }
+        if (period >= 1) {
             options.period_ms = static_cast<std::uint32_t>(period);
+        } else if (!options.audio_file.empty()) {
+            // Sound, like a video, goes by the ticks' time, which such a period does not give.
+            std::fprintf(stderr,
+                         "avilo: %s: sound needs a frame period of 1 ms or more, and the recording has "
+                         "frame_period_ms %d\n",
+                         options.flight.input_file.c_str(), static_cast<int>(period));
+            return 2;
+        }
+    }
+    if (!options.audio_file.empty()) {
+        if (auto status = refuse_endless_sound(options.flight.ticks, options.period_ms)) {
+            return *status;
         }
     }
     // A --tick that the flight never reaches is known once its ticks are: the recording's or --ticks.
@@ -90,7 +132,7 @@ int run_render_command(const RenderOptions& given) {
         return *status;
     }
     RenderOutputs outputs{options, client};
-    RenderFlight flight{{}, outputs, outputs.start(options.period_ms)};
+    RenderFlight flight{{}, outputs, outputs.start(options.period_ms, run.steps_per_tick())};
     run.fly(flight);
     int result = flight.status ? *flight.status : outputs.finish();
     run.finish();

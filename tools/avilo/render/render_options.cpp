@@ -44,6 +44,7 @@ std::vector<OptionReader> render_options(RenderOptions& options) {
     readers.push_back(positive_count_option("--period", options.period_ms, &options.period_given));
     readers.push_back(text_option("--video", options.video_file));
     readers.push_back(positive_count_option("--tick", options.out_tick));
+    readers.push_back(text_option("--audio", options.audio_file));
     return readers;
 }
 
@@ -51,7 +52,7 @@ std::optional<std::string> parse_render_options(std::span<const std::string_view
     if (auto reason = read_options(words, "render", render_options(options))) {
         return reason;
     }
-    if (options.out_file.empty() && options.video_file.empty()) {
+    if (options.out_file.empty() && options.video_file.empty() && options.audio_file.empty()) {
         return "render needs --out FILE.png";
     }
     return check_video(options);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/qt/offscreen_client.h"
+#include "sound/sound_step.h"
 
 namespace avilo::tool {
 namespace {
@@ -26,20 +27,61 @@ RenderOutputs::RenderOutputs(const RenderOptions& options, const platform::Offsc
       png_tick_(options.out_tick != 0 ? options.out_tick : options.flight.ticks),
       progress_(options.video_file.empty() ? 0 : options.flight.ticks) {}
 
-std::optional<int> RenderOutputs::start(std::uint32_t frame_period_ms) {
-    if (options_.video_file.empty()) {
-        return std::nullopt;
+std::optional<int> RenderOutputs::start(std::uint32_t frame_period_ms, std::uint32_t moves_per_frame) {
+    const bool wav = !options_.audio_file.empty();
+    const bool video = !options_.video_file.empty();
+    sound_in_video_ = video && options_.sound.on;
+    hearing_ = wav || sound_in_video_;
+    if (hearing_) {
+        // The command has refused the periods a tick's frames cannot be counted in.
+        synth_.start(options_.sound, static_cast<std::int32_t>(frame_period_ms),
+                     static_cast<std::int32_t>(moves_per_frame));
     }
     std::string error;
-    const VideoFormat format{client_.width(), client_.height(), frame_period_ms};
-    if (!video_.open(options_.video_file, format, error)) {
-        return fail(options_.video_file, error);
+    if (video) {
+        const VideoFormat format{client_.width(), client_.height(), frame_period_ms,
+                                 sound_in_video_ ? sound_sample_rate : 0};
+        if (!video_.open(options_.video_file, format, error)) {
+            return fail(options_.video_file, error);
+        }
+        filming_ = true;
     }
-    filming_ = true;
+    if (wav) {
+        if (!wav_.open(options_.audio_file, sound_sample_rate, error)) {
+            return fail(options_.audio_file, error);
+        }
+        writing_wav_ = true;
+    }
+    return std::nullopt;
+}
+
+void RenderOutputs::after_step() { synth_.add_step(sound_step_from_world()); }
+
+// The tick's frames, rendered a chunk at a time into the WAV and the video's sound track.
+std::optional<int> RenderOutputs::write_sound() {
+    synth_.end_tick();
+    std::string error;
+    while (synth_.pending_frames() > 0) {
+        const std::size_t frames = synth_.render(sound_chunk_, sound_chunk_frames);
+        if (frames == 0) {
+            break;
+        }
+        if (writing_wav_ && !wav_.add(sound_chunk_, frames, error)) {
+            return fail(options_.audio_file, error);
+        }
+        if (sound_in_video_ && !video_.add_sound(sound_chunk_, frames, error)) {
+            return fail(options_.video_file, error);
+        }
+    }
     return std::nullopt;
 }
 
 std::optional<int> RenderOutputs::after_tick(std::uint32_t tick) {
+    if (hearing_) {
+        if (auto status = write_sound()) {
+            return status;
+        }
+    }
     if (filming_) {
         FrameToVideo frame{video_, {}, false};
         client_.read_presented(&FrameToVideo::add, &frame);
@@ -65,6 +107,13 @@ int RenderOutputs::finish() {
             return *fail(options_.video_file, error);
         }
         progress_.end();
+    }
+    if (writing_wav_) {
+        writing_wav_ = false;
+        std::string error;
+        if (!wav_.finish(error)) {
+            return *fail(options_.audio_file, error);
+        }
     }
     return 0;
 }

@@ -1,6 +1,8 @@
 // The video through FFmpeg's libraries: the pictures converted by libswscale, encoded by
-// libavcodec's H.264 encoder (libx264 where it is there) and stored by libavformat's MP4 muxer,
-// which writes into a pending file through callbacks of this file.
+// libavcodec's H.264 encoder (libx264 where it is there), the sound by its own AAC encoder, and
+// both stored by libavformat's MP4 muxer, which writes into a pending file through callbacks of
+// this file.
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <mutex>
@@ -24,6 +26,10 @@ namespace {
 constexpr const char* x264_preset = "medium";
 constexpr const char* x264_crf = "18";
 constexpr int io_buffer_size = 1 << 16;
+// The sound track's bits a second: enough for the engine's harmonics and the air's noise in stereo.
+constexpr std::int64_t aac_bit_rate = 192000;
+// The frames of sound handed to an encoder at a time when it has no size of its own.
+constexpr int default_sound_frame_size = 1024;
 
 // FFmpeg prints its own messages to standard error; the tool prints one line of its own, so
 // the libraries stay quiet and their latest error is kept to explain a failure.
@@ -89,6 +95,13 @@ struct VideoEncoder::Parts {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     std::int64_t next_frame = 0;  // the presentation time of the next frame, in frame periods
+    // The sound track, when there is one: its encoder, its stream and the frame of samples being
+    // filled, which goes to the encoder once it holds the encoder's frame size.
+    AVCodecContext* sound_codec = nullptr;
+    AVStream* sound_stream = nullptr;
+    AVFrame* sound_frame = nullptr;
+    std::int64_t next_sound = 0;  // the presentation time of sound_frame, in sound frames
+    int sound_frame_size = 0;     // the samples a channel of each frame the encoder takes
 
     ~Parts() {
         if (container != nullptr && container->pb != nullptr) {
@@ -100,6 +113,8 @@ struct VideoEncoder::Parts {
         sws_freeContext(convert);
         av_frame_free(&frame);
         av_packet_free(&packet);
+        avcodec_free_context(&sound_codec);
+        av_frame_free(&sound_frame);
     }
 
     // The reason of a failed call: the file's own when writing it failed, else FFmpeg's latest
@@ -114,17 +129,20 @@ struct VideoEncoder::Parts {
 
     // Passes the frame (null at the end) to the encoder and stores every packet it gives back.
     bool encode(const AVFrame* next, std::string& error) {
-        int code = avcodec_send_frame(codec, next);
+        return encode(codec, stream, next, "the H.264 encoder failed", error);
+    }
+    bool encode(AVCodecContext* with, AVStream* into, const AVFrame* next, const char* failed, std::string& error) {
+        int code = avcodec_send_frame(with, next);
         if (code < 0) {
-            error = reason(code, "the H.264 encoder failed");
+            error = reason(code, failed);
             return false;
         }
-        while ((code = avcodec_receive_packet(codec, packet)) >= 0) {
+        while ((code = avcodec_receive_packet(with, packet)) >= 0) {
             if (packet->duration == 0) {
                 packet->duration = 1;
             }
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-            packet->stream_index = stream->index;
+            av_packet_rescale_ts(packet, with->time_base, into->time_base);
+            packet->stream_index = into->index;
             code = av_interleaved_write_frame(container, packet);
             if (code < 0) {
                 error = reason(code, "cannot store the video");
@@ -132,10 +150,96 @@ struct VideoEncoder::Parts {
             }
         }
         if (code != AVERROR(EAGAIN) && code != AVERROR_EOF) {
-            error = reason(code, "the H.264 encoder failed");
+            error = reason(code, failed);
             return false;
         }
         return true;
+    }
+
+    // Starts the AAC encoder of the sound track and its stream, before the file's header.
+    bool open_sound(std::int32_t rate, std::string& error) {
+        const AVCodec* aac = avcodec_find_encoder_by_name("aac");
+        if (aac == nullptr) {
+            error = "this FFmpeg has no AAC encoder";
+            return false;
+        }
+        sound_codec = avcodec_alloc_context3(aac);
+        sound_frame = av_frame_alloc();
+        if (sound_codec == nullptr || sound_frame == nullptr) {
+            error = "out of memory";
+            return false;
+        }
+        AVCodecContext& sound = *sound_codec;
+        sound.sample_fmt = AV_SAMPLE_FMT_FLTP;
+        sound.sample_rate = rate;
+        sound.bit_rate = aac_bit_rate;
+        sound.time_base = AVRational{1, rate};
+        const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+        av_channel_layout_copy(&sound.ch_layout, &stereo);
+        sound.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (const int code = avcodec_open2(&sound, aac, nullptr); code < 0) {
+            error = reason(code, "the AAC encoder would not start");
+            return false;
+        }
+        sound_stream = avformat_new_stream(container, nullptr);
+        if (sound_stream == nullptr) {
+            error = "out of memory";
+            return false;
+        }
+        avcodec_parameters_from_context(sound_stream->codecpar, &sound);
+        sound_stream->time_base = sound.time_base;
+        sound_frame->format = sound.sample_fmt;
+        sound_frame->sample_rate = rate;
+        sound_frame_size = sound.frame_size > 0 ? sound.frame_size : default_sound_frame_size;
+        sound_frame->nb_samples = sound_frame_size;
+        av_channel_layout_copy(&sound_frame->ch_layout, &stereo);
+        if (const int code = av_frame_get_buffer(sound_frame, 0); code < 0) {
+            error = reason(code, "cannot hold the sound");
+            return false;
+        }
+        sound_frame->nb_samples = 0;
+        return true;
+    }
+
+    // Encodes the samples gathered in sound_frame, a whole frame or, at the end, what there is.
+    bool encode_sound(std::string& error) {
+        sound_frame->pts = next_sound;
+        next_sound += sound_frame->nb_samples;
+        if (!encode(sound_codec, sound_stream, sound_frame, "the AAC encoder failed", error)) {
+            return false;
+        }
+        if (const int code = av_frame_make_writable(sound_frame); code < 0) {
+            error = reason(code, "cannot hold the sound");
+            return false;
+        }
+        sound_frame->nb_samples = 0;
+        return true;
+    }
+
+    // The sound still held back, then the end of both streams.
+    bool flush(std::string& error) {
+        if (sound_codec != nullptr) {
+            if (sound_frame->nb_samples > 0 && !complete_last_sound_frame(error)) {
+                return false;
+            }
+            if (!encode(sound_codec, sound_stream, nullptr, "the AAC encoder failed", error)) {
+                return false;
+            }
+        }
+        return encode(nullptr, error);
+    }
+
+    // An encoder that takes only whole frames gets the last one filled up with silence.
+    bool complete_last_sound_frame(std::string& error) {
+        if ((sound_codec->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) == 0) {
+            const int held = sound_frame->nb_samples;
+            for (int channel = 0; channel < 2; ++channel) {
+                auto* plane = reinterpret_cast<float*>(sound_frame->extended_data[channel]);
+                std::fill(plane + held, plane + sound_codec->frame_size, 0.0f);
+            }
+            sound_frame->nb_samples = sound_codec->frame_size;
+        }
+        return encode_sound(error);
     }
 };
 
@@ -215,6 +319,9 @@ bool VideoEncoder::open(const std::string& path, const VideoFormat& format, std:
     avcodec_parameters_from_context(parts->stream->codecpar, &codec);
     parts->stream->time_base = codec.time_base;
     parts->stream->avg_frame_rate = codec.framerate;
+    if (format.sound_rate > 0 && !parts->open_sound(format.sound_rate, error)) {
+        return false;
+    }
     if (const int code = avformat_write_header(parts->container, nullptr); code < 0) {
         error = parts->reason(code, "cannot start an MP4 file");
         return false;
@@ -260,13 +367,33 @@ bool VideoEncoder::add_frame(const VideoPicture& picture, std::string& error) {
     return parts.encode(parts.frame, error);
 }
 
+bool VideoEncoder::add_sound(const std::int16_t* samples, std::size_t frames, std::string& error) {
+    if (!parts_ || parts_->sound_codec == nullptr) {
+        error = "the video has no sound track";
+        return false;
+    }
+    Parts& parts = *parts_;
+    AVFrame& frame = *parts.sound_frame;
+    for (std::size_t i = 0; i < frames; ++i) {
+        // The encoder may keep the planes of the frame before, so they are looked up afresh.
+        for (std::size_t channel = 0; channel < 2; ++channel) {
+            reinterpret_cast<float*>(frame.extended_data[channel])[frame.nb_samples] =
+                static_cast<float>(samples[2 * i + channel]) / 32768.0f;
+        }
+        if (++frame.nb_samples == parts.sound_frame_size && !parts.encode_sound(error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool VideoEncoder::finish(std::string& error) {
     if (!parts_) {
         error = "the video is not open";
         return false;
     }
     std::unique_ptr<Parts> parts = std::move(parts_);
-    if (!parts->encode(nullptr, error)) {
+    if (!parts->flush(error)) {
         return false;
     }
     if (const int code = av_write_trailer(parts->container); code < 0) {

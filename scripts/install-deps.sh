@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages that building, running and testing need; does nothing when
 # they are all there already.
 set -euo pipefail
-packages=(cmake g++ make ccache pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake ninja-build g++ make lld ccache pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
           qt6-base-dev qt6-svg-dev libgl-dev libsdl2-dev clang-14 libclang-rt-14-dev
           libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
           xvfb xauth xdotool openbox imagemagick fonts-liberation locales

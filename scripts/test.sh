@@ -30,6 +30,9 @@ export CCACHE_BASEDIR=$(pwd -P)
 export CCACHE_NOHASHDIR=1
 export CMAKE_C_COMPILER_LAUNCHER=ccache
 export CMAKE_CXX_COMPILER_LAUNCHER=ccache
+# Ninja, again taken from the environment by every new build folder, the clone's as well: it
+# keeps both cores busy across the targets, where make waits at each folder's and target's end.
+export CMAKE_GENERATOR=Ninja
 mkdir -p build-tmp
 
 configure() {  # configure DIR extra-cmake-args...
@@ -51,7 +54,7 @@ import json, os, sys
 print("\n".join(sorted({os.path.basename(t["command"][0]) for t in json.load(sys.stdin)["tests"]})))')
   targets=$(cmake --build "$2" --target help)
   for p in $programs; do
-    grep -qxF "... $p" <<<"$targets" || { echo all; return; }
+    grep -qxF -e "$p: phony" -e "... $p" <<<"$targets" || { echo all; return; }
   done
   echo $programs
 }

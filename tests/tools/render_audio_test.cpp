@@ -17,6 +17,7 @@
 
 #include "test_support/child_process.h"
 #include "test_support/platform_doubles.h"
+#include "test_support/sound_analysis.h"
 #include "render_folder.h"
 #include "tool_runner.h"
 
@@ -138,6 +139,26 @@ TEST_F(RenderAudioTest, TheWavHoldsEachTicksPeriodOfStereoFrames) {
             std::filesystem::remove(path(name));
         }
     }
+}
+
+// What the WAV holds is measured from its samples: the trainer at rest on the runway, its throttle
+// a quarter open and then full, is heard higher at full throttle.
+TEST_F(RenderAudioTest, TheEngineInTheWavRisesWithTheThrottleOnTheRunway) {
+    std::ofstream(path("throttle.txt")) << "1 throttle 0.25\n60 throttle 1\n";
+    const ToolRun run = run_avilo({"render", "--input", path("throttle.txt"), "--ticks", "120", "--audio",
+                                   path("flight.wav")},
+                                  RunOptions{-1, false, hang_seconds});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::string wav = read_file(path("flight.wav"));
+    ASSERT_GT(wav.size(), wav_header_bytes);
+    std::vector<std::int16_t> frames((wav.size() - wav_header_bytes) / 2);
+    memcpy(frames.data(), wav.data() + wav_header_bytes, 2 * frames.size());
+    // Each throttle holds for 60 ticks of 1440 frames; a span starts well after its change.
+    const double quarter = dominant_frequency(frames, Channel::both, 20 * 1440, 32768, 40.0, 400.0);
+    const double full = dominant_frequency(frames, Channel::both, 80 * 1440, 32768, 40.0, 400.0);
+    EXPECT_GT(quarter, 40.0);
+    EXPECT_GT(full, 1.3 * quarter) << "a quarter open " << quarter << " Hz, full " << full << " Hz";
+    EXPECT_GT(channel_rms(frames, Channel::both, 80 * 1440, 32768), 100.0);
 }
 
 // A recording is heard as it flew, at its own pace and steps: twice the same bytes, and the same

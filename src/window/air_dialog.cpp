@@ -6,18 +6,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
-#include <memory>
 
 #include "game/frame_clock.h"
 #include "game/settings.h"
 #include "platform/atomic_file.h"
 #include "platform/ini_text.h"
-#include "platform/regular_file.h"
 #include "window/air_texts.h"
+#include "window/user_settings_file.h"
 #include "world/world.h"
 
 namespace avilo {
@@ -46,31 +43,6 @@ QString range_text(const AirSettingKey& key) {
     return QString("%1 from %2 to %3")
         .arg(key.form == AirForm::whole ? "a whole number" : "a number", QString::fromStdString(number_text(key.low)),
              QString::fromStdString(number_text(key.high)));
-}
-
-// The user's file as it is, or false with the reason: a missing file is an empty one, and one
-// that cannot be read is never written over.
-bool read_settings_text(const std::string& path, std::string& text, std::string& error) {
-    int open_error = 0;
-    std::FILE* const file = platform::open_regular_file(path.c_str(), open_error);
-    if (file == nullptr) {
-        if (open_error == ENOENT) {
-            return true;
-        }
-        error = platform::open_error_text(open_error);
-        return false;
-    }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
-    char chunk[16384];
-    std::size_t read = 0;
-    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        text.append(chunk, read);
-    }
-    if (std::ferror(file) != 0) {
-        error = "it cannot be read";
-        return false;
-    }
-    return true;
 }
 
 }  // namespace

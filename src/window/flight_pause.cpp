@@ -25,6 +25,9 @@ void FlightPause::apply() {
     if (held != held_) {
         held_ = held;
         hold_command(held);
+        if (changed_) {
+            changed_(held);
+        }
     }
 }
 

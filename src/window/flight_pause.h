@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 namespace avilo {
 
 // What holds the flight while the window stays shown: the pilot's own pause (P, Flight > Pause)
@@ -23,6 +26,10 @@ public:
     bool pilot_paused() const { return pilot_paused_; }
     bool dialog_open() const { return dialogs_open_ > 0; }
     void set_pilot_paused(bool paused);
+    // Whether the flight is held now, by the pilot or a dialog.
+    bool held() const { return held_; }
+    // Called with the new hold each time the flight comes to be held or goes on.
+    void on_hold_change(std::function<void(bool)> changed) { changed_ = std::move(changed); }
 
 private:
     void apply();
@@ -30,6 +37,7 @@ private:
     bool pilot_paused_ = false;
     int dialogs_open_ = 0;
     bool held_ = false;  // what the frame clock was last told
+    std::function<void(bool)> changed_;
 };
 
 }  // namespace avilo

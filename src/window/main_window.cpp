@@ -28,7 +28,6 @@
 #include "platform/atomic_file.h"
 #include "platform/controller_devices.h"
 #include "platform/controls_file.h"
-#include "platform/xdg_folders.h"
 #include "platform/services.h"
 #include "recording/flight_file_sink.h"
 #include "recording/flight_files.h"
@@ -48,6 +47,8 @@
 #include "window/opening_size.h"
 #include "window/status_label.h"
 #include "window/status_texts.h"
+#include "window/user_settings_file.h"
+#include "window/volume_dialog.h"
 #include "world/world.h"
 
 namespace avilo {
@@ -61,13 +62,6 @@ bool same_guid(const std::string& a, const std::string& b) {
 }
 
 void show_text(StatusLabel* label, const std::string& text) { label->show_text(QString::fromStdString(text)); }
-
-// The user's own settings file, the first that the settings are looked up in, which the Air
-// dialog's Save writes; none without a configuration folder, so that neither the system's
-// files nor the shipped one is ever written.
-std::string user_settings_path() {
-    return platform::xdg_config_home().empty() ? std::string() : settings_file_paths().front();
-}
 
 // The large icon at its own 32 x 32 and the small one at the 16 x 16 the platform shows small
 // icons at, so that each is picked where its size is asked for.
@@ -85,6 +79,7 @@ MainWindow::MainWindow() {
     setObjectName("AviloWin");
     setWindowTitle("AviloWin");
     setWindowIcon(window_icon());
+    pause_.on_hold_change([this](bool) { hold_sound(); });
 
     QMenu* file_menu = menuBar()->addMenu("&File");
     add_command(file_menu, "&Open plane...", open_plane_command_id);
@@ -97,6 +92,7 @@ MainWindow::MainWindow() {
     add_command(controls_menu, "&Keys...", keys_command_id);
     add_flight_menu();
     add_view_menu();
+    add_sound_menu();
     add_command(menuBar(), "&About", about_command_id);
     add_help_menu_and_shortcuts();
 
@@ -108,6 +104,7 @@ MainWindow::MainWindow() {
     client_view_ = view;
     setCentralWidget(client_view_);
     add_status_bar();
+    show_sound_state();
     fit_opening_size();
 
     // Called on the timer thread after each recorded frame: the repaint is asked for without
@@ -142,11 +139,14 @@ void MainWindow::add_status_bar() {
     controls_status_ = add_label("controls_status");
     replay_status_ = add_label("replay_status");
     air_status_ = add_label("air_status");
+    sound_status_ = add_label("sound_status");
     bar->addWidget(flight_status_);
     bar->addWidget(replay_status_);
     bar->addWidget(tick_status_, 1);
     // In still air the label is hidden, so that the bar is laid out as it always was.
     air_status_->hide();
+    sound_status_->hide();
+    bar->addPermanentWidget(sound_status_);
     bar->addPermanentWidget(air_status_);
     bar->addPermanentWidget(plane_status_);
     bar->addPermanentWidget(controls_status_);
@@ -490,6 +490,7 @@ void MainWindow::refresh_status() {
     show_text(air_status_, air);
     air_status_->setVisible(!air.empty());
     show_view_state();
+    show_sound_state();
 }
 
 void MainWindow::add_command(QWidget* menu, const char* text, int command) {
@@ -553,6 +554,16 @@ void MainWindow::on_command(int command) {
         // A restart of the pilot's own ends a replay first: the recording has restarts of its own.
         take_over_replay();
         restart_command();
+        break;
+    case sound_command_id:
+    case mute_command_id:
+    case engine_sound_command_id:
+    case airflow_sound_command_id:
+    case variometer_sound_command_id:
+        sound_command(command);
+        break;
+    case volume_command_id:
+        run_dialog_command(command);
         break;
     case about_command_id:
         // Modal on the window thread; the ticks go on behind it on the timer thread.
@@ -692,6 +703,13 @@ void MainWindow::run_dialog_command(int command) {
             air_command(*air);
         }
         break;
+    case volume_command_id:
+        if (const std::optional<std::int32_t> volume = ask_volume(this, sound_.settings().volume)) {
+            SoundSettings settings = sound_.settings();
+            settings.volume = *volume;
+            change_sound(settings);
+        }
+        break;
     default:
         break;
     }
@@ -716,6 +734,7 @@ void MainWindow::open_plane() {
     }
     set_plane_in_use(plane_choice.plane_in_use);
     switch_profile_stale_ = true;
+    sound_.restart();
 }
 
 void MainWindow::end_at_once() {
@@ -739,6 +758,7 @@ bool MainWindow::event(QEvent* event) {
             started_ = true;
             if (!replay_file_.empty() && start_replay(QFile::decodeName(replay_file_.c_str()))) {
                 start_up_done_ = true;
+                begin_sound();
                 look_for_new_devices();
                 refresh_status();
                 return true;
@@ -754,6 +774,7 @@ bool MainWindow::event(QEvent* event) {
                 end_at_once();
             }
             start_up_done_ = true;
+            begin_sound();
             // The devices plugged in at start-up are known from here on; any other is news.
             look_for_new_devices();
             set_plane_in_use(plane_choice.plane_in_use);
@@ -773,6 +794,7 @@ void MainWindow::changeEvent(QEvent* event) {
         } else {
             client_resized();
         }
+        hold_sound();
         // "Paused" comes and goes with the window, not with the status bar's next refresh.
         refresh_status();
     }
@@ -784,6 +806,12 @@ void MainWindow::client_resized() { size_command(false); }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
+    // The mute key is the window's while the sound is on, in a replay too; with the sound off it
+    // goes to the flight as it always did.
+    if (sound_.settings().on && text.toLower() == QChar(mute_key)) {
+        on_command(mute_command_id);
+        return;
+    }
     // While a replay flies, the keys are the recording's: only Escape minimises, which pauses the
     // replay too, P pauses it with the window shown, and the space bar takes over.
     if (replay_running()) {
@@ -837,6 +865,7 @@ void MainWindow::shut_down() {
             save_trims();
         }
         shut_down_application();
+        sound_.end();
     }
 }
 
@@ -886,6 +915,7 @@ bool MainWindow::start_replay(const QString& file) {
         sink_->next_is_replay();
     }
     start_replay_command(*replay_, *recording_);
+    sound_.restart();
     set_plane_in_use(plane_choice.plane_in_use.empty() ? std::string(built_in_trainer_text) : plane_choice.plane_in_use);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/controller_devices.h"
 #include "platform/qt/window_frames.h"
 #include "window/flight_pause.h"
+#include "window/window_sound.h"
 
 class QAction;
 class QCloseEvent;
@@ -42,6 +43,13 @@ inline constexpr int auto_zoom_command_id = 40021;
 inline constexpr int show_thermals_command_id = 40022;
 // The Flight menu's Air dialog.
 inline constexpr int air_command_id = 40011;
+// The Sound menu's commands.
+inline constexpr int sound_command_id = 40030;
+inline constexpr int mute_command_id = 40031;
+inline constexpr int volume_command_id = 40032;
+inline constexpr int engine_sound_command_id = 40033;
+inline constexpr int airflow_sound_command_id = 40034;
+inline constexpr int variometer_sound_command_id = 40035;
 
 // The private start message that the window posts itself once it is shown. The number is that
 // of the message on the original platform; it lies in Qt's range of user event types.
@@ -94,6 +102,9 @@ public:
     static constexpr int device_look_ms = 1000;
     // How long after the last trim key the trims are saved.
     static constexpr int trim_save_ms = 1000;
+
+    // The sound, for a test to see whether its device is paused.
+    const WindowSound& sound() const { return sound_; }
 
     // How many times the buttons of a device in use have been read, for a test to wait on.
     std::uint64_t switch_reads() const { return switch_reads_; }
@@ -177,6 +188,16 @@ private:
     void add_flight_menu();
     void toggle_pause();
     void run_dialog_command(int command);
+    // The Sound menu (sound_menu.cpp): the sound on or off, mute, the volume and the voices. Each
+    // change but mute's is kept in the user's settings file; a save that fails is a note.
+    void add_sound_menu();
+    void sound_command(int command);
+    void change_sound(const SoundSettings& settings);
+    // The sound once the flight flies, with the settings the settings files give.
+    void begin_sound();
+    // The device pauses whenever the flight is held: minimised, paused or under a dialog.
+    void hold_sound();
+    void show_sound_state();
 
     platform::WindowFrames frames_;
     QWidget* client_view_;
@@ -192,6 +213,7 @@ private:
     StatusLabel* controls_status_;  // the keyboard or the joystick's name
     StatusLabel* replay_status_;    // the replay's state, or why the run is not recorded
     StatusLabel* air_status_;       // the wind and the thermals, shown only while the air moves
+    StatusLabel* sound_status_;     // why there is no sound, or why its settings were not saved
     FlightRecorder* recorder_ = nullptr;
     FlightFileSink* sink_ = nullptr;
     std::string replay_file_;              // --replay
@@ -231,6 +253,13 @@ private:
     bool ending_ = false;     // request_end: the loop is ending, and nothing more starts
     FlightPause pause_;
     QAction* pause_action_ = nullptr;  // Flight > Pause, checked while the pilot's pause holds
+    WindowSound sound_;
+    std::string sound_note_;  // why the Sound menu's last change was not saved, or empty
+    QAction* sound_action_ = nullptr;
+    QAction* mute_action_ = nullptr;
+    QAction* engine_action_ = nullptr;
+    QAction* airflow_action_ = nullptr;
+    QAction* variometer_action_ = nullptr;
 };
 
 }  // namespace avilo

@@ -70,6 +70,8 @@ inline constexpr char aileron_trim_left_key = 'k';
 inline constexpr char aileron_trim_right_key = 'l';
 inline constexpr char elevator_trim_up_key = 'u';
 inline constexpr char elevator_trim_down_key = 'n';
+// The key that mutes the sound and lets it be heard again, while the sound is on.
+inline constexpr char mute_key = 'm';
 // A trim key's step, in thousandths of the control's half travel: at the joystick's usual range
 // of 80 units (40 a half) the smallest step that moves the model's control by a unit each press.
 inline constexpr int trim_step_thousandths = 30;

@@ -30,7 +30,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -50,6 +49,7 @@
 #include "window/file_dialogs.h"
 #include "window/main_window.h"
 #include "window/program.h"
+#include "window_test_run.h"
 #include "window_modal_loop.h"
 #include "world/world.h"
 
@@ -126,18 +126,7 @@ private:
     std::atomic<int> firings_{0};
 };
 
-std::mutex debug_mutex;
-std::string debug_texts;  // everything written to the debug output, guarded by debug_mutex
-
-void record_debug(const char* text) {
-    const std::lock_guard<std::mutex> lock(debug_mutex);
-    debug_texts += text;
-}
-
-std::string recorded_debug() {
-    const std::lock_guard<std::mutex> lock(debug_mutex);
-    return debug_texts;
-}
+std::string recorded_debug() { return testing::DebugTexts::recorded(); }
 
 struct Snapshot {
     Vector3 position;
@@ -169,15 +158,7 @@ QAction* find_action(QWidget* menu, const char* text) {
 class MainWindowTest : public ::testing::Test {
 public:  // the tables' rows reach the window through the fixture
     void SetUp() override {
-        testing::reset_program_state();
-        {
-            const std::lock_guard<std::mutex> lock(debug_mutex);
-            debug_texts.clear();
-        }
-        platform::Services& s = platform::services();
-        s.debug_output = record_debug;
-        s.question = &question_;
-        s.timer = &timer_;
+        testing::fresh_window_run(question_, timer_);
         // No joystick is installed: every read fails, start-up switches it off and the keys
         // alone fly the model.
     }
@@ -295,7 +276,7 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(window_->windowIcon().pixmap(32, 32).size(), QSize(32, 32));
 
     const QList<QAction*> bar = window_->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 6);
+    ASSERT_EQ(bar.size(), 7);
     EXPECT_EQ(bar[0]->text().toStdString(), "&File");
     ASSERT_NE(bar[0]->menu(), nullptr);
     EXPECT_EQ(bar[1]->text().toStdString(), "&Controls");
@@ -304,9 +285,11 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     ASSERT_NE(bar[2]->menu(), nullptr);
     EXPECT_EQ(bar[3]->text().toStdString(), "&View");
     ASSERT_NE(bar[3]->menu(), nullptr);
-    EXPECT_EQ(bar[4]->text().toStdString(), "&About");
-    EXPECT_EQ(bar[4]->menu(), nullptr);  // a command of its own on the menu bar
-    EXPECT_EQ(bar[4]->data().toInt(), 65535);
+    EXPECT_EQ(bar[4]->text().toStdString(), "&Sound");
+    ASSERT_NE(bar[4]->menu(), nullptr);
+    EXPECT_EQ(bar[5]->text().toStdString(), "&About");
+    EXPECT_EQ(bar[5]->menu(), nullptr);  // a command of its own on the menu bar
+    EXPECT_EQ(bar[5]->data().toInt(), 65535);
     const QList<QAction*> flight = bar[2]->menu()->actions();
     ASSERT_EQ(flight.size(), 2);
     EXPECT_EQ(flight[0]->text().toStdString(), "&Pause\tP");
@@ -339,9 +322,30 @@ TEST_F(MainWindowTest, TitleIconAndMenu) {
     EXPECT_EQ(file[3]->data().toInt(), 40003);
     EXPECT_EQ(file[4]->text().toStdString(), "E&xit");
     EXPECT_EQ(file[4]->data().toInt(), 40002);
-    EXPECT_EQ(bar[5]->text().toStdString(), "&Help");
-    ASSERT_NE(bar[5]->menu(), nullptr);
-    const QList<QAction*> help = bar[5]->menu()->actions();
+    // The sound is off by default, with every voice on; there is nothing to mute while it is off.
+    const QList<QAction*> sound = bar[4]->menu()->actions();
+    ASSERT_EQ(sound.size(), 7);
+    const struct {
+        const char* text;
+        bool checkable;
+        bool checked;
+        bool enabled;
+    } sound_entries[] = {
+        {"&Sound", true, false, true},  {"&Mute\tM", true, false, false}, {"&Volume...", false, false, true},
+        {"", false, false, true},       {"&Engine", true, true, true},      {"Air&flow", true, true, true},
+        {"Va&riometer", true, true, true},
+    };
+    for (int i = 0; i < sound.size(); ++i) {
+        SCOPED_TRACE(sound_entries[i].text);
+        EXPECT_EQ(sound[i]->text().toStdString(), sound_entries[i].text);
+        EXPECT_EQ(sound[i]->isSeparator(), *sound_entries[i].text == '\0');
+        EXPECT_EQ(sound[i]->isCheckable(), sound_entries[i].checkable);
+        EXPECT_EQ(sound[i]->isChecked(), sound_entries[i].checked);
+        EXPECT_EQ(sound[i]->isEnabled(), sound_entries[i].enabled);
+    }
+    EXPECT_EQ(bar[6]->text().toStdString(), "&Help");
+    ASSERT_NE(bar[6]->menu(), nullptr);
+    const QList<QAction*> help = bar[6]->menu()->actions();
     ASSERT_EQ(help.size(), 1);
     EXPECT_EQ(help[0]->text().toStdString(), "&About AviloWin");
 }

@@ -1,0 +1,108 @@
+#include "window/window_sound.h"
+
+#include "game/frame_clock.h"
+#include "platform/services.h"
+#include "sound/sound_synth.h"
+#include "world/world.h"
+
+namespace avilo {
+
+WindowSound::~WindowSound() { end(); }
+
+void WindowSound::begin(const SoundSettings& settings) {
+    settings_ = settings;
+    begun_ = true;
+    if (settings_.on) {
+        open();
+    }
+}
+
+void WindowSound::set_settings(const SoundSettings& settings) {
+    const bool was_on = settings_.on;
+    settings_ = settings;
+    if (!begun_) {
+        return;
+    }
+    if (settings_.on && !was_on) {
+        open();
+    } else if (!settings_.on && was_on) {
+        close();
+        problem_.clear();
+    } else if (open_) {
+        const TickLock lock;
+        live_.set_settings(settings_);
+    }
+}
+
+void WindowSound::restart() {
+    if (!open_) {
+        return;
+    }
+    const TickLock lock;
+    live_.start(settings_, flight_settings.frame_period_ms, flight_settings.moves_per_frame);
+}
+
+void WindowSound::set_muted(bool muted) {
+    muted_ = muted;
+    if (!open_) {
+        return;
+    }
+    const TickLock lock;
+    live_.set_muted(muted_);
+}
+
+void WindowSound::set_paused(bool paused) {
+    paused_ = paused;
+    if (!open_) {
+        return;
+    }
+    const TickLock lock;
+    output_.set_paused(paused_);
+}
+
+void WindowSound::end() {
+    if (!begun_) {
+        return;
+    }
+    begun_ = false;
+    close();
+    if (ever_open_) {
+        const std::string line = "sound: " + std::to_string(output_.underruns()) + " underruns, " +
+                                 std::to_string(output_.dropped_frames()) + " frames dropped\n";
+        platform::debug_output(line.c_str());
+    }
+}
+
+void WindowSound::open() {
+    problem_.clear();
+    // No tick uses the device before the live sound listens, so it opens without the lock, and
+    // paused when the flight is held.
+    output_.set_paused(paused_);
+    if (!output_.open(sound_sample_rate, problem_)) {
+        if (problem_.empty()) {
+            problem_ = "the audio device cannot be opened";
+        }
+        return;
+    }
+    open_ = true;
+    ever_open_ = true;
+    const TickLock lock;
+    live_.set_muted(muted_);
+    live_.start(settings_, flight_settings.frame_period_ms, flight_settings.moves_per_frame);
+    world.run.step_listener = &live_;
+}
+
+void WindowSound::close() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    {
+        const TickLock lock;
+        world.run.step_listener = nullptr;
+    }
+    // No tick reaches the device any more, so it closes without the lock.
+    output_.close();
+}
+
+}  // namespace avilo

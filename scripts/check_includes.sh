@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 qt_headers='Q[A-Za-z]*|Qt[A-Za-z]*/[^>"]*'
-qt_allowed='^(src/platform/qt/|src/window/(main\.cpp|program\.|main_window\.|client_view\.|about_dialog\.|about_program_box\.|file_dialogs\.|end_signals\.|joystick_setup_dialog\.|joystick_setup_rows\.|keys_dialog\.|air_dialog\.|status_label\.)|tests/platform/qt/|tests/window/(program_|main_window_|about_dialog_|about_program_box_|file_dialogs_|joystick_setup_dialog_|keys_dialog_|air_dialog_|window_)|tools/avilo/plot/plot_drawing_qt\.cpp|bench/floor_window\.cpp|bench/render_frame_bench\.cpp|tests/tools/plot_command_test\.cpp|tests/perf/window_paint_allocation_test\.cpp)'
+qt_allowed='^(src/platform/qt/|src/window/(main\.cpp|program\.|main_window\.|client_view\.|about_dialog\.|about_program_box\.|file_dialogs\.|end_signals\.|joystick_setup_dialog\.|joystick_setup_rows\.|keys_dialog\.|air_dialog\.|status_label\.|sound_menu\.|volume_dialog\.)|tests/platform/qt/|tests/window/(program_|main_window_|about_dialog_|about_program_box_|file_dialogs_|joystick_setup_dialog_|keys_dialog_|air_dialog_|sound_menu_|window_)|tools/avilo/plot/plot_drawing_qt\.cpp|bench/floor_window\.cpp|bench/render_frame_bench\.cpp|tests/tools/plot_command_test\.cpp|tests/perf/window_paint_allocation_test\.cpp)'
 sdl_headers='SDL2?/[^>"]*|SDL[_A-Za-z0-9]*\.h'
 sdl_allowed='^(src/platform/sdl/|tests/platform/sdl/)'
 ffmpeg_headers='libav[a-z]*/[^>"]*|libsw[a-z]*/[^>"]*'

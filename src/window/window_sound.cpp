@@ -75,8 +75,10 @@ void WindowSound::end() {
 
 void WindowSound::open() {
     problem_.clear();
-    // No tick uses the device before the live sound listens, so it opens without the lock, and
-    // paused when the flight is held.
+    // The device opens under the lock, as every command that touches the run does: SDL is not to
+    // start its audio while the tick reads the joystick through it. It opens paused when the
+    // flight is held.
+    const TickLock lock;
     output_.set_paused(paused_);
     if (!output_.open(sound_sample_rate, problem_)) {
         if (problem_.empty()) {
@@ -86,7 +88,6 @@ void WindowSound::open() {
     }
     open_ = true;
     ever_open_ = true;
-    const TickLock lock;
     live_.set_muted(muted_);
     live_.start(settings_, flight_settings.frame_period_ms, flight_settings.moves_per_frame);
     world.run.step_listener = &live_;
@@ -97,11 +98,9 @@ void WindowSound::close() {
         return;
     }
     open_ = false;
-    {
-        const TickLock lock;
-        world.run.step_listener = nullptr;
-    }
-    // No tick reaches the device any more, so it closes without the lock.
+    // The listener goes before the device, so that no tick writes to a device that is closing.
+    const TickLock lock;
+    world.run.step_listener = nullptr;
     output_.close();
 }
 

@@ -20,6 +20,7 @@ const KeyHelp key_help[] = {
     {"j", "joystick on or off"},
     {"t", "joystick's third axis drives the throttle, on or off"},
     {"p", "pause with the window shown, or go on (the same as Flight, Pause)"},
+    {"m", "while the sound is on, mute it or hear it again (the same as Sound, Mute)"},
     {"Escape", "minimise the window, which pauses the simulation"},
     {"Space", "take over from a replay (File, Replay flight)"},
 };

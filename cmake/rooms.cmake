@@ -1,7 +1,7 @@
 # The rooms of the code, each a library of its own that links only the rooms below it, in this
-# order from the bottom: base; platform and sim; aircraft, view, sound, controls, game, recording; the
-# window and the tool; the benchmarks. scripts/check_room_order.py reads every include and the
-# link graph written below, and fails on an edge that runs upward.
+# order from the bottom: base; platform and sim; aircraft, view, sound, controls, game, tasks,
+# recording; the window and the tool; the benchmarks. scripts/check_room_order.py reads every
+# include and the link graph written below, and fails on an edge that runs upward.
 
 # A logic room: a static library of the given sources in src/<room>, linked against the rooms
 # it names. The flight model is bit-exact, so whatever links a logic room compiles without

@@ -27,6 +27,7 @@ ROOMS = [
     ["sound"],
     ["controls"],
     ["game"],
+    ["tasks"],
     ["recording"],
     ["window", "tools"],
     ["bench"],

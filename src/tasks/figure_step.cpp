@@ -1,0 +1,41 @@
+#include "tasks/figure_step.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "world/world.h"
+
+namespace avilo {
+
+std::int32_t altitude_text_value(std::string_view text) {
+    std::size_t at = text.find(':');
+    at = at == std::string_view::npos ? 0 : at + 1;
+    while (at < text.size() && text[at] == ' ') {
+        ++at;
+    }
+    const bool negative = at < text.size() && text[at] == '-';
+    if (negative) {
+        ++at;
+    }
+    // Unsigned arithmetic wraps as the text's own product did, so no digit string overflows.
+    std::uint32_t value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        value = value * 10u + static_cast<std::uint32_t>(text[at] - '0');
+    }
+    if (negative) {
+        value = 0u - value;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+FigureStep figure_step_from_world() {
+    FigureStep step;
+    step.airborne = flight_state.airborne;
+    step.crashed = flight_state.crashed;
+    const char* text = instrument_texts.altitude_text;
+    step.altitude = altitude_text_value(std::string_view(text, strnlen(text, instrument_text_size)));
+    step.launches = frame_clock.facts.launches.load(std::memory_order_relaxed);
+    return step;
+}
+
+}  // namespace avilo

@@ -5,7 +5,7 @@
 #include "cli/option_reader.h"
 #include "cli/standard_output.h"
 #include "run/headless_run.h"
-#include "script/script_file.h"
+#include "run/recording_run.h"
 
 namespace avilo::tool {
 namespace {
@@ -23,15 +23,12 @@ std::optional<std::string> parse_check_options(std::span<const std::string_view>
 }
 
 int run_check_command(const CheckOptions& options) {
-    Recording recording;
-    if (auto status = load_recording(options.recording_file, recording)) {
+    RecordingRun replay(options.recording_file);
+    if (auto status = replay.start()) {
         return *status;
     }
-    HeadlessRun run(recording, options.recording_file);
-    run.set_up();
-    if (auto status = run.start()) {
-        return *status;
-    }
+    HeadlessRun& run = replay.run();
+    const Recording& recording = replay.recording();
     CheckFlight flight{{}, run};
     run.fly(flight);
     run.finish();

@@ -22,7 +22,7 @@ TEST_F(ArgumentsTest, BadArgumentsNameTheProblemAndExitWithTwo) {
     };
     const Case cases[] = {
         {"nothing", {}, "no command given"},
-        {"unknown command", {"crash"}, "unknown command 'crash' (known: plane, fly, render, report, plot, check)"},
+        {"unknown command", {"crash"}, "unknown command 'crash' (known: plane, fly, render, report, plot, check, score)"},
         {"plane without file", {"plane"}, "plane needs exactly one FILE"},
         {"plane with two files", {"plane", "a.pla", "b.pla"}, "plane needs exactly one FILE"},
         {"plane with an option", {"plane", "--ticks"}, "unknown option '--ticks'"},

@@ -15,6 +15,7 @@
 #include "plot/plot_command.h"
 #include "render/render_command.h"
 #include "report/report_command.h"
+#include "score/score_command.h"
 
 namespace avilo::tool {
 namespace {
@@ -51,7 +52,7 @@ bool has_option(std::vector<OptionReader> (*readers)(Options&), std::string_view
 
 bool is_tool_option(std::string_view name) {
     return has_option(fly_options, name) || has_option(render_options, name) || has_option(plot_options, name) ||
-           has_option(report_options, name);
+           has_option(report_options, name) || has_option(score_options, name);
 }
 
 int run_command_line(int argc, const char* const* argv) {
@@ -89,7 +90,10 @@ int run_command_line(int argc, const char* const* argv) {
     if (command == "check") {
         return parse_and_run(rest, parse_check_options, run_check_command);
     }
-    return refuse("unknown command " + quoted(command) + " (known: plane, fly, render, report, plot, check)");
+    if (command == "score") {
+        return parse_and_run(rest, parse_score_options, run_score_command);
+    }
+    return refuse("unknown command " + quoted(command) + " (known: plane, fly, render, report, plot, check, score)");
 }
 
 }  // namespace avilo::tool

@@ -62,6 +62,13 @@ Commands:
       replay differs from the recording at tick N". A recording without its
       end line, as a crash or a power cut leaves it, is checked as far as its
       whole lines go, and the line says so.
+  avilo score [--csv] RECORDING
+      Replays a flight recording as 'avilo check' does and prints the figures
+      of its flight, a line each: "flight time: S" (the ticks times
+      frame_period_ms, in seconds to one decimal), "landings: N" (touchdowns
+      without a crash), "crashes: N" and "highest altitude: N" (the altitude
+      text's highest number). A recording that cannot be read or differs from
+      its replay is refused as 'avilo fly --input' refuses it.
 
 Options:
   --plane FILE        plane file to fly (default: the built-in trainer; no file is read)
@@ -95,7 +102,8 @@ Options:
                       from the --settings file's [sound]
   --compare FILE2     plot: also fly FILE2 under the same script, in one figure
   --with-default      report: a column for the built-in trainer first
-  --csv               report: print the table as CSV
+  --csv               report: print the table as CSV; score: the figures as a
+                      header line and a line of values
   --strict            plane: any warning makes the exit status 1
   --help, -h          shows this text
   --version           shows the version

@@ -119,7 +119,7 @@ TEST_F(ScoreCommandTest, TheFiguresAreThoseCountedFromTheReplaysRows) {
     struct Case {
         const char* name;
         std::vector<std::string> arguments;  // of fly --record; "@script" is the script below
-        const char* script;
+        const char* script;                  // or, without arguments, a shipped recording
         int landings;  // what the flight was flown to give
         int crashes;
     };
@@ -137,6 +137,7 @@ TEST_F(ScoreCommandTest, TheFiguresAreThoseCountedFromTheReplaysRows) {
          {"--ticks", "140", "--input", "tests/tools/golden/crash_and_restart.txt"}, nullptr, 0, 1},
         {"restarts in the air are no landings", {"--ticks", "250", "--input", "@script"}, restarts_script, 0, 0},
         {"no tick at all", {"--ticks", "0"}, nullptr, 0, 0},
+        {"the window's recording of a circuit flown by hand", {}, "docs/trainer_circuit.avf", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +147,7 @@ TEST_F(ScoreCommandTest, TheFiguresAreThoseCountedFromTheReplaysRows) {
                 argument = file(c.script);
             }
         }
-        const std::string recording = record(arguments);
+        const std::string recording = arguments.empty() ? source_path(c.script) : record(arguments);
         const ToolRun rows = run_avilo({"fly", "--input", recording});
         ASSERT_EQ(rows.exit_status, 0) << rows.err;
         const Figures counted = counted_from_rows(parse_csv(rows.out), relaunch_ticks(read_file(recording)), 30);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <set>
 #include <sstream>
@@ -44,8 +43,11 @@ std::set<std::uint32_t> relaunch_ticks(const std::string& recording) {
         std::uint32_t tick = 0;
         std::string word;
         std::string text;
-        if (words >> tick >> word && (word == "restart" || (word == "key" && words >> text && text.size() == 1 &&
-                                                            std::tolower(static_cast<unsigned char>(text[0])) == 'i'))) {
+        if (!(words >> tick >> word)) {
+            continue;
+        }
+        const bool key_i = word == "key" && words >> text && (text == "i" || text == "I");
+        if (word == "restart" || key_i) {
             ticks.insert(tick);
         }
     }
@@ -80,7 +82,8 @@ Figures counted_from_rows(const CsvTable& rows, const std::set<std::uint32_t>& r
         airborne_before = airborne;
         crashed_before = crashed;
     }
-    const std::uint32_t ticks = rows.rows.empty() ? 0 : static_cast<std::uint32_t>(rows.number(rows.rows.size() - 1, "tick"));
+    const std::size_t count = rows.rows.size();
+    const auto ticks = count == 0 ? 0u : static_cast<std::uint32_t>(rows.number(count - 1, "tick"));
     const long long tenths = (static_cast<long long>(ticks) * period_ms + 50) / 100;
     figures.flight_time = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
     figures.highest_altitude = rows.rows.empty() ? "none" : std::to_string(highest);

@@ -68,6 +68,13 @@ void set_up_aircraft_from_bytes(const PlaneFileBytes& bytes) {
     derive_from_plane_values();
 }
 
+Vector3 launch_position() {
+    if (aircraft_params.thrust_coef > glider_thrust_limit) {
+        return Vector3{4.5f, -4.0f, ground_contact_height};
+    }
+    return Vector3{4.5f, 0.0f, -1.2f};
+}
+
 void launch_aircraft() {
     // Counted for the status bar, which tells a restart by it; the flight's records do not hold it.
     frame_clock.facts.launches.fetch_add(1, std::memory_order_relaxed);
@@ -75,17 +82,13 @@ void launch_aircraft() {
     s.forward = Vector3{0.0f, 1.0f, 0.0f};
     s.side = Vector3{1.0f, 0.0f, 0.0f};
     s.up = Vector3{0.0f, 0.0f, 1.0f};
-    s.position.x = 4.5f;
+    s.position = launch_position();
     s.velocity.y = 0.01f;
     s.velocity.z = 0.0f;
     if (aircraft_params.thrust_coef > glider_thrust_limit) {
-        s.position.y = -4.0f;
-        s.position.z = ground_contact_height;
         s.velocity.x = 0.0f;
         s.throttle = 0.0;
     } else {
-        s.position.y = 0.0f;
-        s.position.z = -1.2f;
         s.velocity.x = 0.1f;
         s.throttle = 1.0;
         saved_view_scale = glider_view_scale;

@@ -19,6 +19,10 @@ bool set_up_aircraft(const char* file_name);
 // The same set-up from the bytes of a plane file (read_plane_bytes), with no file and no question.
 void set_up_aircraft_from_bytes(const PlaneFileBytes& bytes);
 
+// Where a launch puts the aircraft, for the plane in use: on the runway for a powered aircraft,
+// in the air for a glider.
+Vector3 launch_position();
+
 // Puts the aircraft at its start: on the runway for a powered aircraft, in the air for a glider.
 void launch_aircraft();
 

@@ -34,6 +34,7 @@ FigureStep figure_step_from_world() {
     step.crashed = flight_state.crashed;
     const char* text = instrument_texts.altitude_text;
     step.altitude = altitude_text_value(std::string_view(text, strnlen(text, instrument_text_size)));
+    step.position = flight_state.position;
     step.launches = frame_clock.facts.launches.load(std::memory_order_relaxed);
     return step;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "world/vector3.h"
+
 namespace avilo {
 
 // What the figures of a flight take from the flight after one flight step: the columns of
@@ -12,6 +14,7 @@ struct FigureStep {
     std::int32_t crashed = 0;    // flight_state.crashed after the step
     std::int32_t altitude = 0;   // the number the altitude text shows
     std::uint32_t launches = 0;  // frame_clock.facts.launches: a change is a launch or a restart before the step
+    Vector3 position{};          // flight_state.position after the step, world units
 };
 
 // The number an altitude text ("alt:   %3d") shows: the whole number after its word, read

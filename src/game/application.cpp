@@ -29,7 +29,7 @@ void note_plane_in_use(const std::string& plane_file) {
 // The end of a start-up: a recorder in force gets its header.
 void recording_started(const FlightSettings& settings) {
     if (Recorder* recorder = recording_hooks.recorder) {
-        recorder->start_up_done(RecordingHeader{plane_choice.plane_in_use, plane_file_bytes, settings});
+        recorder->start_up_done(RecordingHeader{plane_choice.plane_in_use, plane_file_bytes, settings, {}});
     }
 }
 

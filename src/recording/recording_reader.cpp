@@ -9,6 +9,7 @@
 #include "game/settings.h"
 #include "recording/recording_text.h"
 #include "recording/recording_words.h"
+#include "tasks/task_name.h"
 #include "recording/script_words.h"
 
 namespace avilo {
@@ -36,6 +37,7 @@ constexpr unsigned plane_bytes_line = 2;
 constexpr unsigned first_setting_line = 4;
 constexpr std::size_t setting_count = std::size(flight_setting_keys);
 constexpr unsigned air_line = first_setting_line << setting_count;
+constexpr unsigned task_line = air_line << 1;
 
 unsigned setting_line(std::size_t index) { return first_setting_line << index; }
 
@@ -130,7 +132,7 @@ std::string header_words() {
     for (const SettingKey& key : flight_setting_keys) {
         words += std::string(", ") + key.name;
     }
-    return words + ", " + std::string(air_word);
+    return words + ", " + std::string(air_word) + ", " + std::string(task_word);
 }
 
 // "key, restart, throttle, ...": every command word of a record line.
@@ -311,6 +313,8 @@ std::optional<std::string> RecordingParser::header_line(const std::vector<std::s
         line = plane_bytes_line;
     } else if (words[0] == air_word) {
         line = air_line;
+    } else if (words[0] == task_word) {
+        line = task_line;
     }
     for (std::size_t i = 0; i < setting_count; ++i) {
         if (words[0] == flight_setting_keys[i].name) {
@@ -331,6 +335,16 @@ std::optional<std::string> RecordingParser::header_line(const std::vector<std::s
     }
     if (line == air_line) {
         return read_air_words(words, 1, header.settings.air);
+    }
+    if (line == task_line) {
+        // Free flight is written with no line, and read as no task from one that names it.
+        const std::optional<Task> task = words.size() == 2 ? task_from_name(words[1]) : std::nullopt;
+        if (!task) {
+            return (words.size() == 2 ? "unknown task " + shown_word(words[1]) : std::string("'task' needs one name")) +
+                   " (tasks: " + task_names() + ")";
+        }
+        header.task = *task == Task::free ? std::string() : std::string(task_name(*task));
+        return std::nullopt;
     }
     std::string text;
     switch (line) {

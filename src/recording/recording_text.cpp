@@ -172,6 +172,10 @@ std::string recording_header_text(const RecordingHeader& header) {
         append_air(out, s.air);
         out += '\n';
     }
+    // Free flight has no line, so its recording is what it always was.
+    if (!header.task.empty()) {
+        append_word(out, std::string(task_word), header.task);
+    }
     return out;
 }
 

@@ -21,6 +21,9 @@ inline constexpr std::string_view plane_bytes_word = "plane-bytes";
 // its defaults, and as the record of a change of the air.
 inline constexpr std::string_view air_word = "air";
 
+// The task's line: "task NAME", in the header only when the flight had a task other than free flight.
+inline constexpr std::string_view task_word = "task";
+
 // What a read line holds in place of its values when the read failed, and a caps line when the
 // device gave no capabilities.
 inline constexpr std::string_view read_failed_word = "fail";

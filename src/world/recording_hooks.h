@@ -14,6 +14,7 @@ struct RecordingHeader {
     std::string plane_name;  // the plane file as the program named it; empty for the built-in trainer
     PlaneFileBytes plane;    // its bytes as the reader read them; not from a file for the built-in trainer
     FlightSettings settings;
+    std::string task;        // the task flown, by the name the recording spells it with; empty for free flight
 };
 
 enum class ControlKind : std::uint8_t { throttle, elevator, aileron };

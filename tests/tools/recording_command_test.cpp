@@ -388,7 +388,7 @@ TEST_F(RecordingCommandTest, AHostileRecordingGivesStatusTwoAndOneLine) {
         {"an unknown header line", replaced(good, "page_flip 0\n", "page_flip 0\nwind 5\n"),
          line_of(good, "page_flip") + 1,
          "unknown header line 'wind' (known: plane, plane-bytes, moves_per_frame, frame_period_ms, joy_x_range, "
-         "joy_y_range, weather, page_flip, air)"},
+         "joy_y_range, weather, page_flip, air, task)"},
         {"a second air line", replaced(good, "page_flip 0\n", "page_flip 0\nair wind_speed 5\nair gusts 1\n"),
          line_of(good, "page_flip") + 2, "a second 'air' line"},
         {"an air key without its value", replaced(good, "page_flip 0\n", "page_flip 0\nair wind_speed 5 gusts\n"),

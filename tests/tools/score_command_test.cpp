@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <set>
 #include <sstream>
@@ -96,8 +97,21 @@ std::string lines_of(const Figures& f) {
 }
 
 std::string csv_of(const Figures& f) {
-    return "flight_time,landings,crashes,highest_altitude\n" + f.flight_time + "," + std::to_string(f.landings) +
-           "," + std::to_string(f.crashes) + "," + (f.highest_altitude == "none" ? "" : f.highest_altitude) + "\n";
+    return "flight_time,landings,crashes,highest_altitude,task,score\n" + f.flight_time + "," +
+           std::to_string(f.landings) + "," + std::to_string(f.crashes) + "," +
+           (f.highest_altitude == "none" ? "" : f.highest_altitude) + ",,\n";
+}
+
+// The recording with the line put before its first record, the checkpoint of tick 0's line.
+std::string insert_after_header(std::string recording, const std::string& line) {
+    recording.insert(recording.find("\n0 ") + 1, line);
+    return recording;
+}
+
+// A number to one decimal, halves up, as the tasks' page rounds a score and a distance.
+std::string tenths_text(double value) {
+    const auto tenths = static_cast<long long>(std::floor(std::max(value, 0.0) * 10.0 + 0.5));
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 
 class ScoreCommandTest : public ::testing::Test {
@@ -192,6 +206,7 @@ TEST_F(ScoreCommandTest, ARecordingThatCannotBeReadOrDoesNotCheckIsRefusedAsFlyR
         {"binary bytes", file(std::string("avilo-recording 1\n\x01\x02\xff", 21)), 2, true},
         {"an input script", file(restarts_script), 2, false},
         {"no such file", missing, 1, false},
+        {"an unknown task", file(insert_after_header(good, "task limbo\n")), 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,6 +225,55 @@ TEST_F(ScoreCommandTest, ARecordingThatCannotBeReadOrDoesNotCheckIsRefusedAsFlyR
             EXPECT_EQ(fly.err, score.err);
         }
     }
+}
+
+TEST_F(ScoreCommandTest, ASpotLandingScoresTheLastTouchdownCountedFromTheRows) {
+    const std::string recording =
+        record({"--ticks", "1500", "--task", "spot-landing", "--input", "tests/tools/scripts/spot_landing.txt"});
+    EXPECT_NE(read_file(recording).find("\ntask spot-landing\n"), std::string::npos);
+    const ToolRun fly = run_avilo({"fly", "--input", recording});
+    ASSERT_EQ(fly.exit_status, 0) << fly.err;
+    const CsvTable rows = parse_csv(fly.out);
+
+    // The trainer launches on the runway at (4.5, -4, -1.8), its spot. The script relaunches
+    // nothing, so every row after the first may touch down.
+    bool reached = false;
+    int touchdowns = 0;
+    double distance = -1.0;
+    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+        const std::string text = rows.field(i, "altitude_text");
+        reached = reached || std::stoi(text.substr(text.find(':') + 1)) >= 50;
+        ASSERT_EQ(rows.field(i, "crashed"), "0");
+        if (i > 0 && reached && rows.field(i - 1, "airborne") == "1" && rows.field(i, "airborne") == "0") {
+            ++touchdowns;
+            const double dx = static_cast<double>(std::stof(rows.field(i, "pos_x"))) - 4.5;
+            const double dy = static_cast<double>(std::stof(rows.field(i, "pos_y"))) + 4.0;
+            const double dz = static_cast<double>(std::stof(rows.field(i, "pos_z"))) + 1.8f;
+            distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+        }
+    }
+    EXPECT_EQ(touchdowns, 2) << "it bounces";
+    ASSERT_GE(distance, 0.0);
+    const std::string score = tenths_text(100.0 - 10.0 * distance);
+    const std::string reason = "landed " + tenths_text(distance) + " from the spot";
+
+    const ToolRun lines = run_avilo({"score", recording});
+    EXPECT_EQ(lines.exit_status, 0) << lines.err;
+    EXPECT_NE(lines.out.find("\nhighest altitude: "), std::string::npos);
+    EXPECT_EQ(lines.out.substr(lines.out.find("score: ")), "score: " + score + " (" + reason + ")\n");
+    const ToolRun csv = run_avilo({"score", "--csv", recording});
+    EXPECT_EQ(csv.exit_status, 0) << csv.err;
+    EXPECT_EQ(csv.out.substr(csv.out.rfind(',', csv.out.rfind(',') - 1)), ",spot-landing," + score + "\n");
+}
+
+TEST_F(ScoreCommandTest, AnUnknownTaskIsRefusedAndListsTheTasks) {
+    const ToolRun fly = run_avilo({"fly", "--ticks", "1", "--task", "limbo"});
+    EXPECT_EQ(fly.exit_status, 2);
+    EXPECT_NE(fly.err.find("unknown task 'limbo' for --task (tasks: free, spot-landing)"), std::string::npos) << fly.err;
+    const std::string recording = record({"--ticks", "1"});
+    const ToolRun score = run_avilo({"score", file(insert_after_header(read_file(recording), "task limbo\n"))});
+    EXPECT_EQ(score.exit_status, 2);
+    EXPECT_NE(score.err.find("unknown task 'limbo' (tasks: free, spot-landing)"), std::string::npos) << score.err;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "fly/csv_row.h"
 #include "run/headless_run.h"
 #include "run/record_option.h"
+#include "tasks/task_name.h"
 #include "run/settings_option.h"
 #include "world/world.h"
 
@@ -72,6 +73,11 @@ int run_fly_command(const FlyOptions& given) {
     if (auto status = run.read_input()) {
         return *status;
     }
+    if (run.replays() && options.task_given) {
+        std::fprintf(stderr, "avilo: %s: a flight recording flies under the task its header names, so --task does not go with it\n",
+                     options.flight.input_file.c_str());
+        return 2;
+    }
     if (auto status = run.set_up()) {
         return *status;
     }
@@ -79,7 +85,11 @@ int run_fly_command(const FlyOptions& given) {
     if (auto status = run.start()) {
         return *status;
     }
-    record.started(run.replays() ? run.recording().header : flight_header(options.flight));
+    RecordingHeader header = run.replays() ? run.recording().header : flight_header(options.flight);
+    if (!run.replays() && *task_from_name(options.task_name) != Task::free) {
+        header.task = options.task_name;
+    }
+    record.started(header);
     CsvFlight flight{{}, options.row_every_step, CsvColumns{options.scene, air_moves(run)}};
     run.fly(flight);
     if (flight.written) {

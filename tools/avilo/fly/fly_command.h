@@ -15,6 +15,8 @@ struct FlyOptions {
     bool row_every_step = true;  // one CSV row per flight step, else one per tick
     bool scene = false;          // add the projected points to every row
     std::string record_file;     // where the flight's recording goes; empty for none
+    std::string task_name = "free";  // the task a script is flown under, as --task names it
+    bool task_given = false;         // --task was given
 };
 
 // Reads the words after "fly". Returns the one-line reason when they are wrong.

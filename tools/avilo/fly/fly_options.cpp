@@ -2,6 +2,7 @@
 
 #include "fly/fly_command.h"
 #include "recording/flight_record.h"
+#include "tasks/task_name.h"
 
 namespace avilo::tool {
 
@@ -11,6 +12,7 @@ std::vector<OptionReader> fly_options(FlyOptions& options) {
     readers.push_back(choice_option("--every", "step", "tick", options.row_every_step));
     readers.push_back(flag_option("--scene", options.scene));
     readers.push_back(text_option("--record", options.record_file));
+    readers.push_back(text_option("--task", options.task_name, &options.task_given));
     return readers;
 }
 
@@ -29,6 +31,9 @@ std::optional<std::string> record_pace_fault(const FlyOptions& options) {
 std::optional<std::string> parse_fly_options(std::span<const std::string_view> words, FlyOptions& options) {
     if (auto reason = read_options(words, "fly", fly_options(options))) {
         return reason;
+    }
+    if (!task_from_name(options.task_name)) {
+        return "unknown task '" + options.task_name + "' for --task (tasks: " + task_names() + ")";
     }
     return record_pace_fault(options);
 }

@@ -56,7 +56,7 @@ std::optional<int> RecordOption::finish() {
 
 RecordingHeader flight_header(const FlightOptions& options) {
     return RecordingHeader{options.has_plane_file ? options.plane_file : std::string(), plane_file_bytes,
-                           flown_settings(options)};
+                           flown_settings(options), {}};
 }
 
 }  // namespace avilo::tool

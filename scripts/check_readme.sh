@@ -2,9 +2,9 @@
 # Runs every command that the README and the documents show, in a fresh clone of this repository,
 # as a new user would, and fails on the first that fails. The documents are read in the order of
 # DOCUMENTS, each file's commands in its own order: the README first, since it builds and installs
-# what the others use, then the manual, the file formats, the plane designer's guide, the air,
-# HACKING.md and the benchmarks. Every Markdown file of the repository must be one of them, so
-# that no new document's commands go unrun. The commands are the indented code blocks, a line
+# what the others use, then the manual, the file formats, the plane designer's guide, the air, the
+# sound, the tasks, HACKING.md and the benchmarks. Every Markdown file of the repository must be
+# one of them, so that no new document's commands go unrun. The commands are the indented code blocks, a line
 # ending in a backslash joined with the next, except the blocks that show a file's content or a command's
 # form (NOT_COMMANDS; each must still be found in some document). Where running a command as
 # written does not fit into a test run, the walk-through runs it thus:
@@ -25,7 +25,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 DOCUMENTS=(README.md docs/manual.md docs/formats/plane-file.md docs/formats/settings-file.md
            docs/formats/controls-file.md docs/formats/input-script.md docs/formats/recording.md
-           docs/plane-authors.md docs/air.md docs/sound.md HACKING.md bench/README.md)
+           docs/plane-authors.md docs/air.md docs/sound.md docs/tasks.md HACKING.md bench/README.md)
 NOT_COMMANDS=('[controls]' 'joystick 3 2 ' 'avilo plane [--strict] FILE' 'avilo-recording 1')
 
 work=$(mktemp -d)

@@ -21,12 +21,14 @@ Commands:
       --strict any warning makes the exit status 1.
   avilo fly [--plane FILE] [--ticks N] [--moves M] [--every step|tick]
             [--input FILE] [--controls FILE] [--settings FILE] [--scene]
-            [--record FILE]
+            [--record FILE] [--task NAME]
       Sets up and launches the aircraft as the simulator's start-up does, runs
       N frame ticks of M flight steps each and prints the flight as CSV. With
       --input RECORDING it replays a flight recording instead, with its own
       plane, settings and ticks; --record writes the flight's recording. In
       air that is not still, the CSV adds the air's velocity at the model.
+      --task flies a script under a task, which --record writes in the
+      recording's header (docs/tasks.md).
   avilo render [--plane FILE] [--ticks N] [--moves M] [--input FILE]
                [--controls FILE] [--settings FILE] [--weather TEXT]
                [--page-flip yes|no] [--size WxH] [--period MS] [--tick T]
@@ -67,8 +69,10 @@ Commands:
       of its flight, a line each: "flight time: S" (the ticks times
       frame_period_ms, in seconds to one decimal), "landings: N" (touchdowns
       without a crash), "crashes: N" and "highest altitude: N" (the altitude
-      text's highest number). A recording that cannot be read or differs from
-      its replay is refused as 'avilo fly --input' refuses it.
+      text's highest number). A recording of a task then gives "score: X" and
+      what gave it, as in score: 68.0 (landed 3.2 from the spot), score: 0.0
+      (crashed) or score: no landing. A recording that cannot be read or
+      differs from its replay is refused as 'avilo fly --input' refuses it.
 
 Options:
   --plane FILE        plane file to fly (default: the built-in trainer; no file is read)
@@ -86,6 +90,8 @@ Options:
                       --page-flip win over it
   --scene             fly: add the screen points of the model, shadow and markers
   --record FILE       fly: write the flight's recording to FILE (replaced whole)
+  --task NAME         fly: the task a script is flown under: free (default) or
+                      spot-landing
   --weather TEXT      render: "CLOUDY" in any case gives the grey scene (default),
                       anything else the blue sky and green ground
   --page-flip yes|no  render: draw into an off-screen page and copy it (default no)
@@ -102,8 +108,8 @@ Options:
                       from the --settings file's [sound]
   --compare FILE2     plot: also fly FILE2 under the same script, in one figure
   --with-default      report: a column for the built-in trainer first
-  --csv               report: print the table as CSV; score: the figures as a
-                      header line and a line of values
+  --csv               report: print the table as CSV; score: the figures, the
+                      task and the score as a header line and a line of values
   --strict            plane: any warning makes the exit status 1
   --help, -h          shows this text
   --version           shows the version

@@ -31,10 +31,11 @@ TEST(FigureStepTest, ReadsTheNumberOfTheAltitudeText) {
     }
 }
 
-TEST(FigureStepTest, TakesTheFlagsTheAltitudeAndTheLaunchesFromTheWorld) {
+TEST(FigureStepTest, TakesTheFlagsTheAltitudeTheLaunchesAndThePositionFromTheWorld) {
     world.flight = FlightRecords{};
     flight_state.airborne = 1;
     flight_state.crashed = 1;
+    flight_state.position = Vector3{7.25f, -3.5f, -1.8f};
     std::snprintf(instrument_texts.altitude_text, sizeof instrument_texts.altitude_text, "alt:   %3d", 45);
     frame_clock.facts.launches.store(3);
 
@@ -43,6 +44,9 @@ TEST(FigureStepTest, TakesTheFlagsTheAltitudeAndTheLaunchesFromTheWorld) {
     EXPECT_EQ(step.crashed, 1);
     EXPECT_EQ(step.altitude, 45);
     EXPECT_EQ(step.launches, 3u);
+    EXPECT_EQ(step.position.x, 7.25f);
+    EXPECT_EQ(step.position.y, -3.5f);
+    EXPECT_EQ(step.position.z, -1.8f);
     world.flight = FlightRecords{};
     frame_clock.facts.launches.store(0);
 }

@@ -266,7 +266,7 @@ TEST_F(ScoreCommandTest, ASpotLandingScoresTheLastTouchdownCountedFromTheRows) {
     EXPECT_EQ(csv.out.substr(csv.out.rfind(',', csv.out.rfind(',') - 1)), ",spot-landing," + score + "\n");
 }
 
-TEST_F(ScoreCommandTest, AnUnknownTaskIsRefusedAndListsTheTasks) {
+TEST_F(ScoreCommandTest, AnUnknownTaskIsRefusedAndListsTheTasksAndARecordingKeepsItsOwn) {
     const ToolRun fly = run_avilo({"fly", "--ticks", "1", "--task", "limbo"});
     EXPECT_EQ(fly.exit_status, 2);
     EXPECT_NE(fly.err.find("unknown task 'limbo' for --task (tasks: free, spot-landing)"), std::string::npos) << fly.err;
@@ -274,6 +274,11 @@ TEST_F(ScoreCommandTest, AnUnknownTaskIsRefusedAndListsTheTasks) {
     const ToolRun score = run_avilo({"score", file(insert_after_header(read_file(recording), "task limbo\n"))});
     EXPECT_EQ(score.exit_status, 2);
     EXPECT_NE(score.err.find("unknown task 'limbo' (tasks: free, spot-landing)"), std::string::npos) << score.err;
+    const ToolRun replay = run_avilo({"fly", "--input", recording, "--task", "spot-landing"});
+    EXPECT_EQ(replay.exit_status, 2);
+    EXPECT_EQ(replay.err, "avilo: " + recording +
+                              ": a flight recording flies under the task its header names, so --task does not go "
+                              "with it\n");
 }
 
 }  // namespace

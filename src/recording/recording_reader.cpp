@@ -9,8 +9,8 @@
 #include "game/settings.h"
 #include "recording/recording_text.h"
 #include "recording/recording_words.h"
-#include "tasks/task_name.h"
 #include "recording/script_words.h"
+#include "tasks/task_name.h"
 
 namespace avilo {
 namespace {

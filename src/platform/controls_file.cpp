@@ -35,42 +35,6 @@ std::size_t first_blank(std::string_view text) {
     return std::string_view::npos;
 }
 
-// A whole decimal number from low to high, an optional sign included, and nothing else.
-bool parse_integer(std::string_view text, std::int32_t low, std::int32_t high, std::int32_t& value) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') {
-            return false;
-        }
-    }
-    if (text.empty() || text.size() > 12) {
-        return false;
-    }
-    std::int64_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || number < low || number > high) {
-        return false;
-    }
-    value = static_cast<std::int32_t>(number);
-    return true;
-}
-
-bool parse_flag(std::string_view text, bool& value) {
-    for (const char* on : {"yes", "true", "on", "1"}) {
-        if (same_ignoring_ascii_case(text, on)) {
-            value = true;
-            return true;
-        }
-    }
-    for (const char* off : {"no", "false", "off", "0"}) {
-        if (same_ignoring_ascii_case(text, off)) {
-            value = false;
-            return true;
-        }
-    }
-    return false;
-}
-
 // A decimal number from low to high thousandths, an optional sign included, with at most three
 // digits after its point: "0.35" is 350. It is read in whole numbers, so that the thousandths
 // are exact.
@@ -89,7 +53,7 @@ bool parse_thousandths(std::string_view text, std::int32_t low, std::int32_t hig
         digits += '0';
     }
     digits += std::string(fraction) + std::string(3 - fraction.size(), '0');
-    return parse_integer(digits, low, high, value);
+    return ini_integer(digits, low, high, value);
 }
 
 // Thousandths as parse_thousandths reads them, without the trailing zeros of the fraction.
@@ -364,7 +328,7 @@ private:
     // "#N", the place of a device among those with its GUID, from 1 to max_twin_index.
     static bool parse_twin(std::string_view text, std::int32_t& index) {
         return text.size() >= 2 && text.front() == '#' && text[1] != '+' && text[1] != '-' &&
-               parse_integer(text.substr(1), 1, max_twin_index, index);
+               ini_integer(text.substr(1), 1, max_twin_index, index);
     }
 
     void take_profile_key(std::string_view key, std::string_view value) {
@@ -393,7 +357,7 @@ private:
                 }
                 return;
             case ValueKind::axis:
-                if (!parse_integer(value, 0, max_controller_axes - 1, number)) {
+                if (!ini_integer(value, 0, max_controller_axes - 1, number)) {
                     note(key_name + " is not an axis number from 0 to " + std::to_string(max_controller_axes - 1) +
                          ", so the joystick's own is used");
                     return;
@@ -405,7 +369,7 @@ private:
                     (p.*k.control).axis = no_axis;
                     return;
                 }
-                if (!parse_integer(value, 0, max_controller_axes - 1, number)) {
+                if (!ini_integer(value, 0, max_controller_axes - 1, number)) {
                     note(key_name + " is neither none nor an axis number from 0 to " +
                          std::to_string(max_controller_axes - 1) + ", so the joystick's own is used");
                     return;
@@ -413,7 +377,7 @@ private:
                 (p.*k.control).axis = number;
                 return;
             case ValueKind::reverse:
-                if (!parse_flag(value, flag)) {
+                if (!ini_flag(value, flag)) {
                     note(key_name + " is neither yes nor no, so it stays no");
                     return;
                 }
@@ -422,7 +386,7 @@ private:
             case ValueKind::travel:
             case ValueKind::centre: {
                 const bool centre = k.kind == ValueKind::centre;
-                if (!parse_integer(value, sdl_axis_min, sdl_axis_max, number)) {
+                if (!ini_integer(value, sdl_axis_min, sdl_axis_max, number)) {
                     note(key_name + " is not a whole number from -32768 to 32767, so " +
                          (centre ? "the travel has no centre" : "the joystick's own is used"));
                     return;
@@ -447,7 +411,7 @@ private:
                     p.*k.button = no_button;
                     return;
                 }
-                if (!parse_integer(value, 0, max_controller_buttons - 1, number)) {
+                if (!ini_integer(value, 0, max_controller_buttons - 1, number)) {
                     note(key_name + " is neither none nor a button number from 0 to " +
                          std::to_string(max_controller_buttons - 1) +
                          (k.kind == ValueKind::button ? ", so the joystick's own is used" : ", so no button works it"));
@@ -457,14 +421,14 @@ private:
                 return;
             case ValueKind::mode:
                 // The mode fills the axes here, so that the axis keys after it change what it gave.
-                if (!parse_integer(value, 1, 4, number)) {
+                if (!ini_integer(value, 1, 4, number)) {
                     note("mode is not a stick mode from 1 to 4, so the axes stay as they are");
                     return;
                 }
                 apply_stick_mode(p, number);
                 return;
             case ValueKind::failsafe:
-                if (!parse_flag(value, flag)) {
+                if (!ini_flag(value, flag)) {
                     note("failsafe is neither yes nor no, so it stays no");
                     return;
                 }

@@ -1,5 +1,6 @@
 #include "platform/ini_text.h"
 
+#include <charconv>
 #include <cstddef>
 #include <vector>
 
@@ -16,6 +17,41 @@ std::string_view ini_trimmed(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+bool ini_integer(std::string_view text, std::int32_t low, std::int32_t high, std::int32_t& value) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return false;
+        }
+    }
+    if (text.empty() || text.size() > 12) {
+        return false;
+    }
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number < low || number > high) {
+        return false;
+    }
+    value = static_cast<std::int32_t>(number);
+    return true;
+}
+
+bool ini_flag(std::string_view text, bool& value) {
+    for (const char* on : {"yes", "true", "on", "1"}) {
+        if (same_ignoring_ascii_case(text, on)) {
+            value = true;
+            return true;
+        }
+    }
+    for (const char* off : {"no", "false", "off", "0"}) {
+        if (same_ignoring_ascii_case(text, off)) {
+            value = false;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string ini_with_values(std::string_view text, std::string_view section, std::span<const IniValue> values) {

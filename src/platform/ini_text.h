@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,12 @@ namespace avilo::platform {
 
 // The text without the blanks (is_blank) at either end.
 std::string_view ini_trimmed(std::string_view text);
+
+// A whole decimal number from low to high, an optional sign included, and nothing else.
+bool ini_integer(std::string_view text, std::int32_t low, std::int32_t high, std::int32_t& value);
+
+// A switch in any case: yes, true, on or 1, and no, false, off or 0.
+bool ini_flag(std::string_view text, bool& value);
 
 // One key and the value to write for it.
 struct IniValue {

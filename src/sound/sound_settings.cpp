@@ -1,11 +1,9 @@
 #include "sound/sound_settings.h"
 
-#include <charconv>
 #include <cstddef>
 #include <string_view>
-#include <system_error>
 
-#include "base/ascii_case.h"
+#include "platform/ini_text.h"
 #include "platform/profile_file.h"
 
 namespace avilo {
@@ -16,14 +14,6 @@ constexpr std::int32_t loudest_volume = 100;
 // Long enough for any value worth reading; a text that fills it may have been cut, and is read
 // as no value at all.
 constexpr std::size_t value_text_size = 80;
-
-// The words a switch takes, in any case: on and off, yes and no, 1 and 0.
-struct SwitchWord {
-    const char* word;
-    bool on;
-};
-constexpr SwitchWord switch_words[] = {{"on", true}, {"off", false}, {"yes", true},
-                                       {"no", false}, {"1", true},   {"0", false}};
 
 struct SwitchKey {
     const char* name;
@@ -44,28 +34,12 @@ std::string_view read_value(const char* key, const std::vector<std::string>& pat
 
 void read_switch(const SwitchKey& key, const std::vector<std::string>& paths, SoundSettings& settings) {
     char text[value_text_size];
-    const std::string_view value = read_value(key.name, paths, text);
-    for (const SwitchWord& word : switch_words) {
-        if (same_ignoring_ascii_case(value, word.word)) {
-            settings.*key.field = word.on;
-            return;
-        }
-    }
+    platform::ini_flag(read_value(key.name, paths, text), settings.*key.field);
 }
 
-// A whole number in decimal digits with an optional plus, from 0 to the loudest.
 void read_volume(const std::vector<std::string>& paths, SoundSettings& settings) {
     char text[value_text_size];
-    std::string_view value = read_value("volume", paths, text);
-    if (value.size() > 1 && value.front() == '+' && value[1] != '-') {
-        value.remove_prefix(1);
-    }
-    std::int32_t volume = 0;
-    const char* const end = value.data() + value.size();
-    const auto [ptr, ec] = std::from_chars(value.data(), end, volume, 10);
-    if (!value.empty() && ec == std::errc{} && ptr == end && volume >= 0 && volume <= loudest_volume) {
-        settings.volume = volume;
-    }
+    platform::ini_integer(read_value("volume", paths, text), 0, loudest_volume, settings.volume);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ TEST(SoundSettingsTest, EachKeyIsReadOrKeepsItsDefault) {
         {"the engine off", "engine=no", with(&SoundSettings::engine, false)},
         {"the air off", "air=0", with(&SoundSettings::air, false)},
         {"the variometer off", "VARIOMETER=OFF", with(&SoundSettings::variometer, false)},
+        {"the variometer off as the controls file says it", "variometer=False", with(&SoundSettings::variometer, false)},
         {"the engine on, as it was", "engine=yes", silent},
         {"an empty switch", "air=", silent},
         {"silent", "volume=0", with(&SoundSettings::volume, 0)},

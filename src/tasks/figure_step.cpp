@@ -7,6 +7,18 @@
 
 namespace avilo {
 
+StepChange step_change(const FigureStep* previous, const FigureStep& step) {
+    StepChange change;
+    // A launch puts the model back at its start and clears the crash but leaves airborne as it
+    // was, so the first step after one may come down from a flight that is over: it is no touchdown.
+    change.launched = previous == nullptr || step.launches != previous->launches;
+    const std::int32_t crashed_before = change.launched ? 0 : previous->crashed;
+    change.touched_down = !change.launched && previous->airborne != 0 && step.airborne == 0 && crashed_before == 0 &&
+                          step.crashed == 0;
+    change.crashed = crashed_before == 0 && step.crashed != 0;
+    return change;
+}
+
 std::int32_t altitude_text_value(std::string_view text) {
     std::size_t at = text.find(':');
     at = at == std::string_view::npos ? 0 : at + 1;

@@ -17,6 +17,14 @@ struct FigureStep {
     Vector3 position{};          // flight_state.position after the step, world units
 };
 
+// What a step did, told from the step before it (none before the flight's first step).
+struct StepChange {
+    bool launched = false;      // the first step, or a launch or a restart came before it
+    bool touched_down = false;  // airborne went from 1 to 0 with no crash before or at the step
+    bool crashed = false;       // crashed went from 0 to 1
+};
+StepChange step_change(const FigureStep* previous, const FigureStep& step);
+
 // The number an altitude text ("alt:   %3d") shows: the whole number after its word, read
 // with the wrap-around of 32-bit arithmetic as the text was written; 0 for a text without one.
 std::int32_t altitude_text_value(std::string_view text);

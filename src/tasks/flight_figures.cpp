@@ -3,16 +3,9 @@
 namespace avilo {
 
 void FigureCounter::count_step(const FigureStep& step) {
-    // A launch puts the model back at its start and clears the crash but leaves airborne as it
-    // was, so the first step after one may come down from a flight that is over: it is no landing.
-    const bool launched = !stepped_ || step.launches != previous_.launches;
-    const std::int32_t crashed_before = launched ? 0 : previous_.crashed;
-    if (!launched && previous_.airborne != 0 && step.airborne == 0 && crashed_before == 0 && step.crashed == 0) {
-        ++landings_;
-    }
-    if (crashed_before == 0 && step.crashed != 0) {
-        ++crashes_;
-    }
+    const StepChange change = step_change(stepped_ ? &previous_ : nullptr, step);
+    landings_ += change.touched_down ? 1 : 0;
+    crashes_ += change.crashed ? 1 : 0;
     if (!stepped_ || step.altitude > highest_altitude_) {
         highest_altitude_ = step.altitude;
     }
@@ -32,9 +25,12 @@ FlightFigures FigureCounter::figures(std::int32_t frame_period_ms) const {
     return figures;
 }
 
-std::string seconds_text(std::int64_t milliseconds) {
-    const std::int64_t tenths = milliseconds > 0 ? (milliseconds + 50) / 100 : 0;
+std::string tenths_text(std::int64_t tenths) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+std::string seconds_text(std::int64_t milliseconds) {
+    return tenths_text(milliseconds > 0 ? (milliseconds + 50) / 100 : 0);
 }
 
 }  // namespace avilo

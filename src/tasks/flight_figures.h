@@ -37,6 +37,9 @@ private:
     std::int32_t highest_altitude_ = 0;  // only once stepped_
 };
 
+// A whole number of tenths, at least 0, as a number to one decimal: 123 is "12.3".
+std::string tenths_text(std::int64_t tenths);
+
 // Milliseconds as seconds to one decimal, the nearest tenth and halves up: 12345 is "12.3",
 // 12350 "12.4"; none below 0 is "0.0".
 std::string seconds_text(std::int64_t milliseconds);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/ground_contact.h"
+#include "tasks/flight_figures.h"
 #include "sim/truncate.h"
 
 namespace avilo {
@@ -10,10 +11,6 @@ namespace {
 
 // The largest number to_tenths gives whole: a distance beyond it is shown as it.
 constexpr double most_tenths_value = 100000000.0;
-
-std::string tenths_text(std::int32_t tenths) {
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-}
 
 double distance_between(Vector3 a, Vector3 b) {
     const double dx = static_cast<double>(a.x) - static_cast<double>(b.x);
@@ -25,24 +22,20 @@ double distance_between(Vector3 a, Vector3 b) {
 }  // namespace
 
 void SpotLandingScorer::count_step(const FigureStep& step) {
-    // As in FigureCounter, the first step after a launch comes down from the flight before it,
-    // so it is no touchdown; and the launch clears the crash.
-    const bool launched = !stepped_ || step.launches != previous_.launches;
-    if (launched) {
+    const StepChange change = step_change(stepped_ ? &previous_ : nullptr, step);
+    if (change.launched) {
         reached_ = false;
         crashed_ = false;
         landed_ = false;
     }
-    const std::int32_t crashed_before = launched ? 0 : previous_.crashed;
     if (step.altitude >= spot_landing_altitude) {
         reached_ = true;
     }
-    if (reached_ && !launched && previous_.airborne != 0 && step.airborne == 0 && crashed_before == 0 &&
-        step.crashed == 0) {
+    if (reached_ && change.touched_down) {
         landed_ = true;
         touchdown_ = step.position;
     }
-    if (reached_ && crashed_before == 0 && step.crashed != 0) {
+    if (reached_ && change.crashed) {
         crashed_ = true;
     }
     stepped_ = true;

@@ -10,6 +10,7 @@ namespace avilo {
 namespace {
 
 constexpr std::int32_t loudest_volume = 100;
+constexpr const char* volume_key = "volume";
 
 // Long enough for any value worth reading; a text that fills it may have been cut, and is read
 // as no value at all.
@@ -39,7 +40,7 @@ void read_switch(const SwitchKey& key, const std::vector<std::string>& paths, So
 
 void read_volume(const std::vector<std::string>& paths, SoundSettings& settings) {
     char text[value_text_size];
-    platform::ini_integer(read_value("volume", paths, text), 0, loudest_volume, settings.volume);
+    platform::ini_integer(read_value(volume_key, paths, text), 0, loudest_volume, settings.volume);
 }
 
 }  // namespace
@@ -51,6 +52,18 @@ SoundSettings read_sound_settings(const std::vector<std::string>& paths) {
     }
     read_volume(paths, settings);
     return settings;
+}
+
+std::vector<platform::IniValue> sound_settings_values(const SoundSettings& settings) {
+    std::vector<platform::IniValue> values;
+    for (const SwitchKey& key : switch_keys) {
+        values.push_back({key.name, settings.*key.field ? "on" : "off"});
+        // The volume stands after the switch of the sound itself.
+        if (key.field == &SoundSettings::on) {
+            values.push_back({volume_key, std::to_string(settings.volume)});
+        }
+    }
+    return values;
 }
 
 }  // namespace avilo

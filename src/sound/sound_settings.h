@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini_text.h"
+
 namespace avilo {
 
 inline constexpr const char* sound_section = "sound";
@@ -21,5 +23,9 @@ struct SoundSettings {
 // Reads [sound] from the first of the files that has each key, as the settings reader reads the
 // other sections; a value that cannot be read keeps its default, silently.
 SoundSettings read_sound_settings(const std::vector<std::string>& paths);
+
+// The keys of [sound] with the values that read_sound_settings reads back as these settings: the
+// switches as on or off and the volume as a whole number, in the shipped file's order.
+std::vector<platform::IniValue> sound_settings_values(const SoundSettings& settings);
 
 }  // namespace avilo

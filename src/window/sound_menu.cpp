@@ -74,7 +74,7 @@ void MainWindow::change_sound(const SoundSettings& settings) {
     if (path.empty()) {
         error = "no configuration folder is known";
     } else {
-        save_settings_values(path, sound_section, sound_ini_values(settings), error);
+        save_settings_values(path, sound_section, sound_settings_values(settings), error);
     }
     sound_note_ = error.empty() ? std::string() : sound_not_saved_text(error);
     show_sound_state();

@@ -86,6 +86,28 @@ TEST(SoundSettingsTest, EachKeyComesFromTheFirstFileThatHasIt) {
     expect_settings(read_sound_settings({}), SoundSettings{});
 }
 
+// What the Sound menu writes is what the next start reads: each setting, written into a file with
+// other lines, reads back as it was.
+TEST(SoundSettingsTest, TheValuesWrittenReadBackAsTheSettings) {
+    testing::TempFolder folder;
+    const SoundSettings cases[] = {
+        SoundSettings{},
+        SoundSettings{true, 0, false, true, false},
+        SoundSettings{true, 100, true, false, true},
+        SoundSettings{false, 55, false, false, false},
+    };
+    for (const SoundSettings& settings : cases) {
+        const std::vector<platform::IniValue> values = sound_settings_values(settings);
+        const std::string text = platform::ini_with_values("[config]\nsound=off\n[sound]\nvolume=7\n", sound_section, values);
+        expect_settings(read_sound_settings({folder.write("own.ini", text)}), settings);
+    }
+    const std::vector<platform::IniValue> values = sound_settings_values(SoundSettings{});
+    ASSERT_EQ(values.size(), 5u);
+    EXPECT_EQ(values[0].key, "sound");
+    EXPECT_EQ(values[1].key, "volume");
+    EXPECT_EQ(values[1].value, "80");
+}
+
 TEST(SoundSettingsTest, TheShippedFileIsSilent) {
     const std::string shipped = AVILO_SHIPPED_SETTINGS;
     ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;

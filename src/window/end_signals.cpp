@@ -24,6 +24,8 @@ int pipe_ends[2] = {-1, -1};
 std::atomic<int> first_caught{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 platform::ReplacedSignalAction replaced[end_signal_count];
+struct sigaction pipe_before {};
+bool pipe_ignored = false;
 
 extern "C" void note_end_signal(int number) {
     const int saved = errno;
@@ -38,6 +40,12 @@ extern "C" void note_end_signal(int number) {
 }  // namespace
 
 EndSignals::EndSignals(std::function<void(int)> ended) : ended_(std::move(ended)) {
+    // A lost X server shows in its socket's writes: with SIGPIPE ignored they fail with EPIPE and
+    // the program ends as a close does, its recording whole, instead of dying in the write.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    pipe_ignored = sigaction(SIGPIPE, &ignore, &pipe_before) == 0;
     if (pipe2(pipe_ends, O_CLOEXEC | O_NONBLOCK) != 0) {
         pipe_ends[0] = pipe_ends[1] = -1;
         return;  // without a pipe the signals keep their actions
@@ -49,6 +57,10 @@ EndSignals::EndSignals(std::function<void(int)> ended) : ended_(std::move(ended)
 }
 
 EndSignals::~EndSignals() {
+    if (pipe_ignored) {
+        sigaction(SIGPIPE, &pipe_before, nullptr);
+        pipe_ignored = false;
+    }
     for (int i = 0; i < end_signal_count; ++i) {
         if (replaced[i].installed) {
             sigaction(end_signals[i], &replaced[i].before, nullptr);
